@@ -1,0 +1,106 @@
+#include "framework/Configuracao.h"
+
+#include <QDir>
+
+namespace {
+const QString kNomeArquivo = QStringLiteral("Zirovuzur.ini");
+}
+
+Configuracao::Configuracao() = default;
+
+Configuracao &Configuracao::instancia()
+{
+    static Configuracao c;
+    return c;
+}
+
+void Configuracao::defineArquivo(const QString &caminho)
+{
+    Configuracao &c = instancia();
+    c.m_caminho = caminho;
+    c.m_ini.reset();
+}
+
+QString Configuracao::arquivo() const
+{
+    if (!m_caminho.isEmpty())
+        return m_caminho;
+    const QString dir = rtl::programDir();
+    const QString achado = rtl::findFileNoCase(dir, kNomeArquivo);
+    return achado.isEmpty() ? QDir(dir).filePath(kNomeArquivo) : achado;
+}
+
+void Configuracao::recarrega() { m_ini.reset(); }
+
+const rtl::IniFile &Configuracao::ini() const
+{
+    if (!m_ini)
+        m_ini = std::make_unique<rtl::IniFile>(arquivo());
+    return *m_ini;
+}
+
+QString Configuracao::valor(const QString &secao, const QString &chave, const QString &padrao) const
+{
+    return ini().readString(secao, chave, padrao);
+}
+
+int Configuracao::valorInteiro(const QString &secao, const QString &chave, int padrao) const
+{
+    return ini().readInteger(secao, chave, padrao);
+}
+
+bool Configuracao::valorLogico(const QString &secao, const QString &chave, bool padrao) const
+{
+    const QString v = valor(secao, chave).toUpper();
+    if (v == QLatin1String("S") || v == QLatin1String("1"))
+        return true;
+    if (v == QLatin1String("N") || v == QLatin1String("0"))
+        return false;
+    return padrao;
+}
+
+bool Configuracao::moduloAtivo(const QString &codigo) const
+{
+    return valorLogico(QStringLiteral("Modulos"), codigo, true);
+}
+
+QString Configuracao::codigoCliente() const { return valor(QStringLiteral("Instalacao"), QStringLiteral("CodCliente")); }
+
+QString Configuracao::textoFornecedor() const
+{
+    return valor(QStringLiteral("Instalacao"), QStringLiteral("TextoFornecedor"));
+}
+
+QString Configuracao::senhaAdministrador() const
+{
+    return valor(QStringLiteral("Banco"), QStringLiteral("SenhaAdministrador"));
+}
+
+QString Configuracao::chaveCriptografia() const
+{
+    return valor(QStringLiteral("Criptografia"), QStringLiteral("ChaveConfiguracao"));
+}
+
+QString Configuracao::chaveSenhaProxy() const
+{
+    return valor(QStringLiteral("Criptografia"), QStringLiteral("ChaveSenhaProxy"));
+}
+
+QString Configuracao::programaCalculadora() const
+{
+    return valor(QStringLiteral("Programas"), QStringLiteral("Calculadora"), QStringLiteral("gnome-calculator"));
+}
+
+QString Configuracao::programaServidorFirebird() const
+{
+    return valor(QStringLiteral("Firebird"), QStringLiteral("ProgramaServidor"), QStringLiteral("/usr/sbin/firebird"));
+}
+
+QStringList Configuracao::versoesFirebirdRecusadas() const
+{
+    QStringList prefixos;
+    for (const QString &p : valor(QStringLiteral("Firebird"), QStringLiteral("VersoesRecusadas")).split(QLatin1Char(';')))
+        if (!p.trimmed().isEmpty())
+            prefixos << p.trimmed();
+    return prefixos;
+}

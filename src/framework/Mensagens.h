@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+
+class QMessageBox;
+class QWidget;
+
+// Every message box of the program goes through here, to one presenter. The program uses the
+// QMessageBox presenter; tests install one that records the messages and answers questions
+// (tests/support/RecordingPresenter.h), so no modal box ever blocks a test.
+namespace msg {
+
+// The kinds of the message dialog, with their captions "Alerta", "Erro", "Informação", "Confirmação".
+enum class Tipo { Alerta, Erro, Informacao, Confirmacao };
+
+enum class Icone { Nenhum, Alerta, Erro, Informacao, Pergunta };
+
+// Buttons "&Sim", "&Não", "Cancelar", "OK"; also the answer of a box.
+enum Botao { Nenhum = 0x0, Sim = 0x1, Nao = 0x2, Cancelar = 0x4, OK = 0x8 };
+Q_DECLARE_FLAGS(Botoes, Botao)
+
+struct Mensagem
+{
+    QString titulo;
+    QString texto;   // as the program wrote it (a lone "\r" is a line break)
+    Icone icone = Icone::Nenhum;
+    Botoes botoes = OK;
+    Botao padrao = OK;    // the button Enter presses
+    Botao escape = OK;    // the answer when the box is closed with Esc or its close button
+};
+
+class Apresentador
+{
+public:
+    virtual ~Apresentador() = default;
+    // Shows the message and returns the button chosen.
+    virtual Botao apresenta(const Mensagem &mensagem) = 0;
+};
+
+// Modal QMessageBox over the active window.
+class ApresentadorQt : public Apresentador
+{
+public:
+    Botao apresenta(const Mensagem &mensagem) override;
+    // The box for a message, not shown (the caller owns it); each button's answer is in the
+    // button's property "botao".
+    static QMessageBox *criaCaixa(const Mensagem &mensagem, QWidget *pai = nullptr);
+};
+
+// Installs a presenter (not owned); nullptr goes back to the QMessageBox presenter.
+void defineApresentador(Apresentador *apresentador);
+Apresentador &apresentador();
+
+// Message dialog of a kind, with its caption, icon and the given buttons.
+Botao dialogo(const QString &texto, Tipo tipo, Botoes botoes = OK);
+// Plain message box: the application's title as caption, no icon, OK.
+void mostra(const QString &texto);
+// System message box with a caption of its own and an icon.
+Botao caixa(const QString &texto, const QString &titulo, Icone icone, Botoes botoes = OK);
+
+// The caption of a dialog kind.
+QString tituloDe(Tipo tipo);
+// The text as shown: "\r\n" and a lone "\r" become line breaks.
+QString textoExibido(const QString &texto);
+
+} // namespace msg
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(msg::Botoes)
+
+// Warning and confirmation boxes of the framework's newer windows.
+class TMessageUtil
+{
+public:
+    // Warning dialog with OK; then focuses Controle when it can take the focus. Always true.
+    static bool Alerta(const QString &Mensagem, QWidget *Controle = nullptr);
+    // Confirmation dialog with Yes and No; true when the answer is Yes.
+    static bool Confirma(const QString &Mensagem);
+    // Confirma, then focuses Controle when it can take the focus; returns the answer.
+    static bool ConfirmaFoco(const QString &Mensagem, QWidget *Controle);
+};

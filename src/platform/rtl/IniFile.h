@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace rtl {
+
+// A Windows-style INI file: "[Section]" headers and "Key=Value" lines, ";" comments.
+// Section and key names are not case-sensitive; values are taken raw (trimmed, never unquoted
+// or unescaped), so Windows paths with backslashes and commas survive. The file is read when the
+// object is made; every write goes straight to disk and keeps the other lines, their order and the
+// file's line endings. Files from Windows are Windows-1252; a file that is valid UTF-8 is read as
+// UTF-8. A write keeps the encoding the file was read with (new files are UTF-8).
+class IniFile
+{
+public:
+    explicit IniFile(const QString &path);
+
+    const QString &path() const { return m_path; }
+    bool exists() const;
+
+    QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
+    // Decimal or "0x"/"$" hexadecimal; anything else gives def.
+    int readInteger(const QString &section, const QString &key, int def = 0) const;
+
+    // Write a value and save the file; throws rtl::Exception when the file cannot be written.
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+
+    QStringList sections() const;
+    QStringList keys(const QString &section) const;
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+
+    // Reread the file from disk.
+    void reload();
+
+private:
+    struct Line
+    {
+        QString text;    // the line as read (or written), without its end
+        QString section; // for a header: its name; for a key line: the name of its section
+        QString key;     // empty unless a key line
+        QString value;
+    };
+    const Line *find(const QString &section, const QString &key) const;
+    void save() const;
+
+    QString m_path;
+    std::vector<Line> m_lines;
+    bool m_crlf = false;
+    bool m_utf8 = true;
+    bool m_bom = false;
+};
+
+// The path of the file called `name` in `dir`, whatever the case of the name on disk (Windows file
+// names are not case-sensitive). An exact match wins; otherwise the first match in name order.
+// Empty when there is none. An empty `dir` means the current directory.
+QString findFileNoCase(const QString &dir, const QString &name);
+
+// The folder of the running program.
+QString programDir();
+
+} // namespace rtl

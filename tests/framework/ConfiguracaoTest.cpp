@@ -1,0 +1,68 @@
+#include "framework/Configuracao.h"
+#include "framework/funcoes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+class ConfiguracaoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Configuracao::defineArquivo(dir.filePath("Zirovuzur.ini")); }
+    void TearDown() override
+    {
+        Configuracao::defineArquivo(QString());
+        CarregaModulosSistema();
+    }
+    void escreve(const QByteArray &texto)
+    {
+        QFile f(dir.filePath("Zirovuzur.ini"));
+        f.open(QIODevice::WriteOnly);
+        f.write(texto);
+        f.close();
+        Configuracao::instancia().recarrega();
+    }
+    QTemporaryDir dir;
+};
+} // namespace
+
+TEST_F(ConfiguracaoTest, WithoutAFileEverySettingHasItsDefault)
+{
+    const Configuracao &c = Configuracao::instancia();
+    EXPECT_EQ(c.senhaAdministrador(), "");
+    EXPECT_EQ(c.chaveCriptografia(), "");
+    EXPECT_EQ(c.chaveSenhaProxy(), "");
+    EXPECT_EQ(c.codigoCliente(), "");
+    EXPECT_EQ(c.textoFornecedor(), "");
+    EXPECT_EQ(c.programaCalculadora(), "gnome-calculator");
+    EXPECT_EQ(c.valor("Outra", "Chave", "padrão"), "padrão");
+    EXPECT_EQ(c.valorInteiro("Outra", "Numero", 42), 42);
+    for (const ModuloSistema &m : ModulosSistema())
+        EXPECT_TRUE(c.moduloAtivo(m.codigo)) << m.codigo;
+}
+
+TEST_F(ConfiguracaoTest, ReadsTheSettingsOfTheFile)
+{
+    escreve("[banco]\nsenhaadministrador=s3cr,et\\x\n"
+            "[Criptografia]\nChaveConfiguracao=QWERTY\nChaveSenhaProxy=ZYXWVUTSRQPO\n"
+            "[Instalacao]\nCodCliente=0042\nTextoFornecedor=Fornecedor Exemplo\n"
+            "[Programas]\nCalculadora=/usr/bin/galculator\n"
+            "[Modulos]\nCOM=N\nITD=0\nFAT=S\nREC=talvez\n");
+    const Configuracao &c = Configuracao::instancia();
+    EXPECT_EQ(c.senhaAdministrador(), "s3cr,et\\x");
+    EXPECT_EQ(c.chaveCriptografia(), "QWERTY");
+    EXPECT_EQ(c.chaveSenhaProxy(), "ZYXWVUTSRQPO");
+    EXPECT_EQ(c.codigoCliente(), "0042");
+    EXPECT_EQ(c.textoFornecedor(), "Fornecedor Exemplo");
+    EXPECT_EQ(c.programaCalculadora(), "/usr/bin/galculator");
+
+    CarregaModulosSistema();
+    EXPECT_FALSE(UsaModuloCOM);
+    EXPECT_FALSE(UsaModuloITD);
+    EXPECT_TRUE(UsaModuloFAT);
+    EXPECT_TRUE(UsaModuloREC); // an unknown value keeps the default
+    EXPECT_TRUE(UsaModuloCMT);
+    EXPECT_EQ(ModulosSistema().size(), 30u);
+}

@@ -1,0 +1,165 @@
+#include "platform/rtl/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+const QByteArray kSample = "; settings\r\n"
+                           "[DATABASENF]\r\n"
+                           "Caminho = C:\\Dados\\Quorian.gdb \r\n"
+                           "Usuario=\"quoted, with comma\"\r\n"
+                           "; Senha=commented\r\n"
+                           "Porta=3050\r\n"
+                           "Hex=$1F\r\n"
+                           "NotANumber=12a\r\n"
+                           "\r\n"
+                           "[databaseestoque]\r\n"
+                           "CAMINHO=D:\\Outro\\,x.gdb\r\n"
+                           "Caminho=second one is ignored\r\n";
+
+} // namespace
+
+TEST(IniFile, LooksUpSectionsAndKeysWithoutCaseAndKeepsValuesRaw)
+{
+    QTemporaryDir dir;
+    rtl::IniFile ini(write(dir, "a.ini", kSample));
+
+    struct Case
+    {
+        const char *section, *key, *expected;
+    } cases[] = {
+        {"DATABASENF", "Caminho", "C:\\Dados\\Quorian.gdb"},
+        {"databasenf", "CAMINHO", "C:\\Dados\\Quorian.gdb"},
+        {"DataBaseNF", "usuario", "\"quoted, with comma\""},
+        {"DATABASENF", "Senha", "<default>"}, // commented out
+        {"DATABASEESTOQUE", "Caminho", "D:\\Outro\\,x.gdb"},
+        {"Missing", "Caminho", "<default>"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ini.readString(c.section, c.key, "<default>"), QString::fromUtf8(c.expected))
+            << c.section << "/" << c.key;
+
+    EXPECT_EQ(ini.readInteger("DATABASENF", "Porta", -1), 3050);
+    EXPECT_EQ(ini.readInteger("DATABASENF", "Hex", -1), 31);
+    EXPECT_EQ(ini.readInteger("DATABASENF", "NotANumber", -1), -1);
+    EXPECT_EQ(ini.readInteger("DATABASENF", "Missing", 7), 7);
+
+    EXPECT_EQ(ini.sections(), QStringList({"DATABASENF", "databaseestoque"}));
+    EXPECT_EQ(ini.keys("DATABASENF"), QStringList({"Caminho", "Usuario", "Porta", "Hex", "NotANumber"}));
+    EXPECT_TRUE(ini.sectionExists("DatabaseEstoque"));
+    EXPECT_TRUE(ini.valueExists("databasenf", "porta"));
+    EXPECT_FALSE(ini.valueExists("databasenf", "Senha"));
+}
+
+TEST(IniFile, MissingFileGivesDefaults)
+{
+    QTemporaryDir dir;
+    rtl::IniFile ini(dir.filePath("none.ini"));
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.readString("A", "B", "d"), "d");
+    EXPECT_TRUE(ini.sections().isEmpty());
+}
+
+TEST(IniFile, ReadsWindows1252AndUtf8Files)
+{
+    QTemporaryDir dir;
+    rtl::IniFile ansi(write(dir, "ansi.ini", "[Empresa]\nNome=Impress\xE3o \x80\n"));
+    EXPECT_EQ(ansi.readString("Empresa", "Nome"), QString::fromUtf8("Impressão €"));
+    rtl::IniFile utf8(write(dir, "utf8.ini", "\xEF\xBB\xBF[Empresa]\nNome=Impress\xC3\xA3o\n"));
+    EXPECT_EQ(utf8.readString("Empresa", "Nome"), QString::fromUtf8("Impressão"));
+}
+
+TEST(IniFile, WritesInPlaceKeepingOrderCommentsLineEndsAndEncoding)
+{
+    QTemporaryDir dir;
+    const QString path = write(dir, "w.ini",
+                               "; top\r\n[A]\r\nOne=1\r\n; note\r\nTwo=2\r\n\r\n[B]\r\nX=\xE9\r\n");
+    rtl::IniFile ini(path);
+    ini.writeString("a", "TWO", "C:\\novo,2");       // existing key: replaced where it is
+    ini.writeInteger("A", "Three", 3);               // new key: after the section's last key
+    ini.writeString("C", "Nome", QString::fromUtf8("Ação")); // new section at the end
+
+    EXPECT_EQ(read(path), QByteArray("; top\r\n[A]\r\nOne=1\r\n; note\r\nTwo=C:\\novo,2\r\nThree=3\r\n\r\n"
+                                     "[B]\r\nX=\xE9\r\n[C]\r\nNome=A\xE7\xE3o\r\n"));
+    rtl::IniFile again(path);
+    EXPECT_EQ(again.readString("C", "Nome"), QString::fromUtf8("Ação"));
+    EXPECT_EQ(again.readInteger("A", "Three", 0), 3);
+}
+
+TEST(IniFile, WriteCreatesAMissingFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.ini");
+    rtl::IniFile ini(path);
+    ini.writeString("Sec", "Key", "v");
+    EXPECT_EQ(read(path), QByteArray("[Sec]\nKey=v\n"));
+}
+
+TEST(IniFile, WriteToAnUnwritablePlaceThrows)
+{
+    QTemporaryDir dir;
+    rtl::IniFile ini(dir.filePath("no/such/folder/x.ini"));
+    EXPECT_ANY_THROW(ini.writeString("A", "B", "c"));
+}
+
+TEST(FindFileNoCase, FindsAFileWhateverTheCaseOfItsName)
+{
+    QTemporaryDir dir;
+    write(dir, "Caminho.ini", "");
+    write(dir, "QUORIAN.INI", "");
+    QDir(dir.path()).mkdir("caminho.dir"); // a folder is not a file
+
+    struct Case
+    {
+        const char *asked, *found;
+    } cases[] = {
+        {"Caminho.ini", "Caminho.ini"},
+        {"caminho.INI", "Caminho.ini"},
+        {"Quorian.ini", "QUORIAN.INI"},
+        {"Caminho.Dir", ""},
+        {"QuorianCheckout.ini", ""},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        const QString expected = *c.found ? dir.filePath(c.found) : QString();
+        EXPECT_EQ(rtl::findFileNoCase(dir.path(), c.asked), expected) << c.asked;
+    }
+}
+
+TEST(FindFileNoCase, EmptyFolderMeansTheCurrentDirectory)
+{
+    QTemporaryDir dir;
+    write(dir, "Caminho.Dir", "");
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    EXPECT_EQ(QFileInfo(rtl::findFileNoCase(QString(), "CAMINHO.DIR")).fileName(), "Caminho.Dir");
+    QDir::setCurrent(old);
+}
+
+TEST(ProgramDir, IsTheFolderOfTheRunningProgram)
+{
+    EXPECT_EQ(rtl::programDir(), QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(QFileInfo(rtl::programDir()).isDir());
+}
