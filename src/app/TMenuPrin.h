@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QDialog;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace db
+{
+class Connection;
+class Database;
+class SqlQuery;
+class Table;
+} // namespace db
+
+// The main window: an MDI frame that owns the program's data-access components for the whole run,
+// connects them from the installation's settings while it is created, and opens the other windows.
+class TMenuPrin : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The child windows the frame opens, one instance of each at a time.
+    enum class JanelaFilha { CadastraRotulo, ImprimeRotulo };
+
+    // Makes the window (not its frame: the caller adds it to the MDI area). The window frees itself
+    // when it closes.
+    using FabricaJanela = std::function<QWidget *(TMenuPrin &)>;
+    // Returns the login window, creating it when it does not exist yet; the main window shows it modally.
+    using FabricaLogin = std::function<QDialog *(TMenuPrin &)>;
+
+    // Creation runs FormCreate; an error there is shown by the application's error display and the
+    // window comes up without the remaining start-up steps.
+    explicit TMenuPrin(QWidget *parent = nullptr);
+    ~TMenuPrin() override;
+
+    // --- seams for the windows that other modules supply ---
+    static void setFabricaJanela(JanelaFilha janela, FabricaJanela fabrica);
+    static void setLoginWindowFactory(FabricaLogin fabrica);
+
+    // --- data-access components ---
+    db::Database &DbQuorian() const { return *FDbQuorian; }
+    db::Connection &CnQuorian() const { return *FCnQuorian; }
+    db::Connection &CnQuorianLocal() const { return *FCnQuorianLocal; }
+    db::Table &ParaCad() const { return *FParaCad; }
+    db::Table &Empresa() const { return *FEmpresa; }
+    db::Table &Acessos() const { return *FAcessos; }
+    db::Table &CadUsua() const { return *FCadUsua; }
+    db::Table &Filiais() const { return *FFiliais; }
+    db::SqlQuery &RelatorP() const { return *FRelatorP; }
+    db::SqlQuery &RlPadrao() const { return *FRlPadrao; }
+
+    // --- controls other windows use ---
+    QMenuBar *MainMenu1() const { return FMainMenu1; }
+    QMenu *Arquivo1() const { return FArquivo1; }
+    QMenu *PopEmpresa() const { return FPopEmpresa; }
+    QToolBar *ToolBar1() const { return FToolBar1; }
+    QWidget *Panel1() const { return FPanel1; }
+    QStatusBar *StatusBar1() const { return FStatusBar1; }
+    QToolButton *BtSenhaIni() const { return FBtSenhaIni; }
+    QMdiArea *mdiArea() const { return FMdiArea; }
+    QString textoPainel(int painel) const;
+    void setTextoPainel(int painel, const QString &texto);
+    // The open child window of that kind, or nullptr.
+    QMdiSubWindow *janelaAberta(JanelaFilha janela) const;
+
+    bool LoginExibido() const { return FLoginExibido; }
+
+    // --- operations (named after the window's event handlers) ---
+    void FormActivate();
+    void BtSenhaIniClick();
+    void compProdClick();
+    void EtiquetaClick();
+    void BitBtn1Click();
+    void PSelecionaEmpresa(QAction *item);
+    void PTrocaEmpresa(QAction *item);
+    void Sair1Click();
+    // Called by the login after each menu level it has processed; nothing to do in this program.
+    void PPosHabilitaMenu() {}
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void criaComponentes();
+    void criaControles();
+    void FormCreate();
+    void PConectaBanco();
+    void conectaDbQuorian();
+    void montaMenuEmpresas();
+    void atualizaStatus();
+    void abreJanelaFilha(JanelaFilha janela);
+    void listaJanelas();
+    void FormClose();
+
+    std::unique_ptr<db::Database> FDbQuorian;
+    std::unique_ptr<db::Connection> FCnQuorian;
+    std::unique_ptr<db::Connection> FCnQuorianLocal;
+    std::unique_ptr<db::Table> FParaCad, FEmpresa, FAcessos, FCadUsua, FFiliais;
+    std::unique_ptr<db::SqlQuery> FRelatorP, FRlPadrao;
+
+    QMdiArea *FMdiArea = nullptr;
+    QMenuBar *FMainMenu1 = nullptr;
+    QMenu *FArquivo1 = nullptr;
+    QMenu *FPopEmpresa = nullptr;
+    QToolBar *FToolBar1 = nullptr;
+    QWidget *FPanel1 = nullptr;
+    QStatusBar *FStatusBar1 = nullptr;
+    QLabel *FPaineis[5] = {};
+    QToolButton *FBtSenhaIni = nullptr;
+
+    QPointer<QMdiSubWindow> FCadastraRotulo, FImprimeRotulo;
+    QPointer<QDialog> FTelaSenha;
+    bool FLoginExibido = false;
+};
+
+// The main window of the run (set while it is created, cleared when it goes).
+extern TMenuPrin *MenuPrin;
