@@ -1,0 +1,40 @@
+#include "framework/TFiliaisDao.h"
+
+#include "framework/TCidadesDao.h"
+#include "framework/TEstadosDao.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlQuery.h"
+
+QString TFiliaisDao::getSQL()
+{
+    return QStringLiteral("Select * From Filiais Where CODEMPRESA = :CODEMPRESA");
+}
+
+std::unique_ptr<TFiliais> TFiliaisDao::getFilial(const QString &CodEmpresa)
+{
+    db::SqlQuery consulta;
+    consulta.setConnection(FConexao);
+    consulta.setSql(getSQL());
+    consulta.paramByName(QStringLiteral("CODEMPRESA")).setAsString(CodEmpresa);
+    consulta.open();
+    if (consulta.isEmpty())
+        return nullptr;
+    return CarregaFilial(consulta);
+}
+
+std::unique_ptr<TFiliais> TFiliaisDao::CarregaFilial(const db::DataSet &Consulta)
+{
+    if (Consulta.isEmpty())
+        return nullptr;
+    auto filial = std::make_unique<TFiliais>();
+    entidade::carrega(*filial, Consulta, TFiliais::colunas());
+
+    const QString codCidade = Consulta.fieldByName(QStringLiteral("CodCidade")).asString();
+    auto cidade = TCidadesDao(FConexao).getCidade(codCidade);
+    filial->Cidade = cidade ? std::optional<TCidades>(std::move(*cidade)) : std::nullopt;
+
+    const QString estado = Consulta.fieldByName(QStringLiteral("Estado")).asString();
+    auto uf = TEstadosDao(FConexao).getEstado(estado);
+    filial->UF = uf ? std::optional<TEstados>(std::move(*uf)) : std::nullopt;
+    return filial;
+}

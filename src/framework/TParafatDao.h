@@ -1,0 +1,25 @@
+#pragma once
+
+#include "framework/TParafat.h"
+
+#include <memory>
+
+namespace db
+{
+class Connection;
+}
+
+// Loads the single row of PARAFAT on a connection it does not own.
+class TParafatDao
+{
+public:
+    explicit TParafatDao(db::Connection *Conexao) : FConexao(Conexao) {}
+
+    static QString getSQL();
+    // The first row, or nullptr when the table has none. Failures of the data layer (a missing
+    // required column, a value that does not convert, a lost connection) pass through.
+    std::unique_ptr<TParafat> Carrega();
+
+private:
+    db::Connection *FConexao;
+};
