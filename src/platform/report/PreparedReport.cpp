@@ -1,0 +1,175 @@
+#include "platform/report/PreparedReport.h"
+
+#include "platform/report/ReportError.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+
+namespace report
+{
+
+namespace
+{
+
+constexpr quint32 kMagic = 0x5A565250; // "ZVRP"
+constexpr quint32 kVersion = 1;
+
+enum ItemTag : quint8 { TagText = 1, TagLine, TagRect, TagPicture, TagBarcode };
+
+QDataStream &operator<<(QDataStream &s, const BarcodeShape &shape)
+{
+    s << qint32(shape.bars.size());
+    for (const QRectF &r : shape.bars)
+        s << r;
+    s << shape.width << shape.module << qint32(shape.labels.size());
+    for (const auto &l : shape.labels)
+        s << l.text << l.x << qint32(l.halign);
+    return s;
+}
+
+QDataStream &operator>>(QDataStream &s, BarcodeShape &shape)
+{
+    // Counts are read element by element, so a damaged count ends in a stream error, not a huge allocation.
+    qint32 n = 0;
+    s >> n;
+    for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+        QRectF r;
+        s >> r;
+        shape.bars.append(r);
+    }
+    s >> shape.width >> shape.module >> n;
+    for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+        BarcodeShape::Label l;
+        qint32 halign = 0;
+        s >> l.text >> l.x >> halign;
+        l.halign = halign;
+        shape.labels.append(l);
+    }
+    return s;
+}
+
+struct Writer {
+    QDataStream &s;
+    void operator()(const PreparedText &t)
+    {
+        s << quint8(TagText) << t.objectName << t.rect << t.text << t.family << t.size << t.bold
+          << qint32(t.hAlign) << qint32(t.vAlign) << t.wordWrap << qint32(t.rotation) << qint32(t.frame)
+          << t.frameWidth;
+    }
+    void operator()(const PreparedLine &l) { s << quint8(TagLine) << l.from << l.to << l.width; }
+    void operator()(const PreparedRect &r) { s << quint8(TagRect) << r.rect << r.width; }
+    void operator()(const PreparedPicture &p) { s << quint8(TagPicture) << p.rect << p.image; }
+    void operator()(const PreparedBarcode &b)
+    {
+        s << quint8(TagBarcode) << b.objectName << b.rect << qint32(b.type) << b.data << b.error
+          << qint32(b.rotation) << b.showText << b.family << b.size << b.bold << b.shape;
+    }
+};
+
+PreparedItem readItem(QDataStream &s, quint8 tag)
+{
+    qint32 a = 0, b = 0, c = 0, d = 0;
+    switch (tag) {
+    case TagText: {
+        PreparedText t;
+        s >> t.objectName >> t.rect >> t.text >> t.family >> t.size >> t.bold >> a >> b >> t.wordWrap >> c >>
+            d >> t.frameWidth;
+        t.hAlign = HAlign(a);
+        t.vAlign = VAlign(b);
+        t.rotation = c;
+        t.frame = d;
+        return t;
+    }
+    case TagLine: {
+        PreparedLine l;
+        s >> l.from >> l.to >> l.width;
+        return l;
+    }
+    case TagRect: {
+        PreparedRect r;
+        s >> r.rect >> r.width;
+        return r;
+    }
+    case TagPicture: {
+        PreparedPicture p;
+        s >> p.rect >> p.image;
+        return p;
+    }
+    case TagBarcode: {
+        PreparedBarcode bc;
+        s >> bc.objectName >> bc.rect >> a >> bc.data >> bc.error >> b >> bc.showText >> bc.family >>
+            bc.size >> bc.bold >> bc.shape;
+        bc.type = BarcodeType(a);
+        bc.rotation = b;
+        return bc;
+    }
+    }
+    s.setStatus(QDataStream::ReadCorruptData);
+    return PreparedLine{};
+}
+
+} // namespace
+
+QStringList PreparedPage::texts() const
+{
+    QStringList out;
+    for (const PreparedItem &item : items)
+        if (const auto *t = std::get_if<PreparedText>(&item))
+            out << t->text;
+    return out;
+}
+
+void PreparedReport::save(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("Não foi possível gravar o relatório em \"%1\": %2")
+                              .arg(path, file.errorString()));
+    QDataStream s(&file);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << kMagic << kVersion << name << warnings << quint32(pages.size());
+    for (const PreparedPage &page : pages) {
+        s << page.size << quint32(page.items.size());
+        for (const PreparedItem &item : page.items)
+            std::visit(Writer{s}, item);
+    }
+    if (s.status() != QDataStream::Ok || !file.commit())
+        throw ReportError(QStringLiteral("Não foi possível gravar o relatório em \"%1\": %2")
+                              .arg(path, file.errorString()));
+}
+
+PreparedReport PreparedReport::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(
+            QStringLiteral("Não foi possível abrir o relatório \"%1\": %2").arg(path, file.errorString()));
+    QDataStream s(&file);
+    s.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0, version = 0, pageCount = 0;
+    s >> magic >> version;
+    if (magic != kMagic)
+        throw ReportError(QStringLiteral("\"%1\" não é um relatório preparado.").arg(path));
+    if (version != kVersion)
+        throw ReportError(
+            QStringLiteral("O relatório \"%1\" tem a versão %2, não suportada.").arg(path).arg(version));
+    PreparedReport report;
+    s >> report.name >> report.warnings >> pageCount;
+    for (quint32 p = 0; p < pageCount && s.status() == QDataStream::Ok; ++p) {
+        PreparedPage page;
+        quint32 count = 0;
+        s >> page.size >> count;
+        for (quint32 i = 0; i < count && s.status() == QDataStream::Ok; ++i) {
+            quint8 tag = 0;
+            s >> tag;
+            page.items.push_back(readItem(s, tag));
+        }
+        report.pages.push_back(std::move(page));
+    }
+    if (s.status() != QDataStream::Ok)
+        throw ReportError(QStringLiteral("O relatório \"%1\" está danificado.").arg(path));
+    return report;
+}
+
+} // namespace report

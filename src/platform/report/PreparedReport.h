@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/report/Barcode.h"
+#include "platform/report/ReportObjects.h"
+
+#include <QImage>
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
+// A prepared report: pages of positioned primitives, in page millimetres, ready to paint.
+namespace report
+{
+
+struct PreparedText {
+    QString objectName;
+    QRectF rect;
+    QString text;   // line breaks as "\n"
+    QString family; // the installed family the font table chose
+    double size = 10;
+    bool bold = false;
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+    bool wordWrap = true;
+    int rotation = 0;
+    int frame = FrameNone;
+    double frameWidth = 0.25;
+};
+
+struct PreparedLine {
+    QPointF from;
+    QPointF to;
+    double width = 0.25;
+};
+
+struct PreparedRect {
+    QRectF rect;
+    double width = 0.25;
+};
+
+struct PreparedPicture {
+    QRectF rect;
+    QImage image;
+};
+
+struct PreparedBarcode {
+    QString objectName;
+    QRectF rect;
+    BarcodeType type = BarcodeType::Code128;
+    QString data;
+    QString error; // why the symbology refused the data; the barcode then prints as an empty frame
+    int rotation = 0;
+    bool showText = true;
+    QString family;
+    double size = 8;
+    bool bold = false;
+    BarcodeShape shape;
+};
+
+using PreparedItem = std::variant<PreparedText, PreparedLine, PreparedRect, PreparedPicture, PreparedBarcode>;
+
+struct PreparedPage {
+    QSizeF size; // millimetres
+    std::vector<PreparedItem> items;
+
+    // The texts of the page, in drawing order (what find looks through).
+    QStringList texts() const;
+};
+
+class PreparedReport
+{
+public:
+    QString name;
+    std::vector<PreparedPage> pages;
+    QStringList warnings; // notes for the preview's status line (refused barcodes, missing fonts)
+
+    bool isEmpty() const { return pages.empty(); }
+
+    // Our own file format ("ZVRP", versioned). Errors raise ReportError naming the file.
+    void save(const QString &path) const;
+    static PreparedReport load(const QString &path);
+};
+
+} // namespace report

@@ -1,0 +1,245 @@
+#include "platform/report/Renderer.h"
+
+#include "platform/report/ReportError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace report
+{
+
+namespace
+{
+
+constexpr double kTextGapMm = 0.5; // room between a text and the left and right sides of its block
+
+struct PagePainter {
+    QPainter &p;
+    double dpi;
+    QPointF origin;
+
+    double px(double mm) const { return mm * dpi / 25.4; }
+    QPointF px(const QPointF &mm) const { return origin + mm * (dpi / 25.4); }
+    QRectF px(const QRectF &mm) const { return QRectF(px(mm.topLeft()), px(mm.bottomRight())); }
+
+    QFont font(const QString &family, double size, bool bold) const
+    {
+        QFont f(family);
+        // Point sizes relate to the device's logical resolution; scale them to the drawing resolution.
+        const int logical = p.device() ? p.device()->logicalDpiY() : 72;
+        f.setPointSizeF(size * dpi / (logical > 0 ? logical : 72));
+        f.setBold(bold);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    }
+
+    QPen pen(double widthMm) const
+    {
+        QPen pen(Qt::black, std::max(1.0, px(widthMm)));
+        pen.setJoinStyle(Qt::MiterJoin);
+        return pen;
+    }
+
+    void operator()(const PreparedText &t)
+    {
+        const QRectF r = px(t.rect);
+        if (!t.text.isEmpty()) {
+            p.save();
+            p.setFont(font(t.family, t.size, t.bold));
+            p.setPen(Qt::black);
+            QRectF box(0, 0, r.width(), r.height());
+            if (t.rotation == 90) {
+                p.translate(r.bottomLeft());
+                p.rotate(-90);
+                box = QRectF(0, 0, r.height(), r.width());
+            } else {
+                p.translate(r.topLeft());
+            }
+            const double gap = px(kTextGapMm);
+            if (box.width() > 2 * gap)
+                box.adjust(gap, 0, -gap, 0);
+            int flags = t.hAlign == HAlign::Center  ? Qt::AlignHCenter
+                        : t.hAlign == HAlign::Right ? Qt::AlignRight
+                                                    : Qt::AlignLeft;
+            flags |= t.vAlign == VAlign::Center   ? Qt::AlignVCenter
+                     : t.vAlign == VAlign::Bottom ? Qt::AlignBottom
+                                                  : Qt::AlignTop;
+            if (t.wordWrap)
+                flags |= Qt::TextWordWrap;
+            p.drawText(box, flags, t.text); // clips to the box
+            p.restore();
+        }
+        if (t.frame != FrameNone) {
+            p.setPen(pen(t.frameWidth));
+            if (t.frame & FrameLeft)
+                p.drawLine(r.topLeft(), r.bottomLeft());
+            if (t.frame & FrameTop)
+                p.drawLine(r.topLeft(), r.topRight());
+            if (t.frame & FrameRight)
+                p.drawLine(r.topRight(), r.bottomRight());
+            if (t.frame & FrameBottom)
+                p.drawLine(r.bottomLeft(), r.bottomRight());
+        }
+    }
+
+    void operator()(const PreparedLine &l)
+    {
+        QPen pn = pen(l.width);
+        pn.setCapStyle(Qt::FlatCap);
+        p.setPen(pn);
+        p.drawLine(px(l.from), px(l.to));
+    }
+
+    void operator()(const PreparedRect &r)
+    {
+        p.setPen(pen(r.width));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(px(r.rect));
+    }
+
+    void operator()(const PreparedPicture &pic)
+    {
+        if (pic.image.isNull())
+            return;
+        const QRectF r = px(pic.rect);
+        QSizeF size = pic.image.size();
+        size.scale(r.size(), Qt::KeepAspectRatio);
+        const QRectF target(r.center() - QPointF(size.width() / 2, size.height() / 2), size);
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, pic.image);
+        p.restore();
+    }
+
+    void operator()(const PreparedBarcode &b)
+    {
+        const QRectF r = px(b.rect);
+        if (b.shape.isEmpty()) {
+            // Refused data: an empty frame where the barcode would be.
+            p.setPen(pen(0.2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+            return;
+        }
+        paintBarcode(p, r, b.shape, b.rotation, font(b.family, b.size, b.bold), b.showText);
+    }
+};
+
+QPageLayout layoutFor(const PreparedReport &report)
+{
+    const QSizeF size = report.pages.empty() ? QSizeF(210, 297) : report.pages.front().size;
+    const bool landscape = size.width() > size.height();
+    const QSizeF portrait = landscape ? size.transposed() : size;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const PreparedPage &page, double dpi, const QPointF &origin)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    PagePainter pp{painter, dpi, origin};
+    for (const PreparedItem &item : page.items)
+        std::visit(pp, item);
+    painter.restore();
+}
+
+QImage renderPage(const PreparedPage &page, double dpi)
+{
+    const QSize size(int(std::lround(page.size.width() * dpi / 25.4)),
+                     int(std::lround(page.size.height() * dpi / 25.4)));
+    QImage image(size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, page, dpi);
+    return image;
+}
+
+void exportPdf(const PreparedReport &report, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setTitle(report.name);
+    writer.setCreator(QStringLiteral("Zirovuzur"));
+    writer.setPageLayout(layoutFor(report));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw ReportError(QStringLiteral("Não foi possível gravar o PDF \"%1\".").arg(path));
+    for (size_t i = 0; i < report.pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        paintPage(painter, report.pages[i], writer.resolution());
+    }
+    painter.end();
+}
+
+QStringList exportPng(const PreparedReport &report, const QString &path, double dpi)
+{
+    QStringList written;
+    const QFileInfo info(path);
+    for (size_t i = 0; i < report.pages.size(); ++i) {
+        QString file = path;
+        if (report.pages.size() > 1)
+            file = info.dir().filePath(
+                QStringLiteral("%1_%2.%3")
+                    .arg(info.completeBaseName())
+                    .arg(i + 1)
+                    .arg(info.suffix().isEmpty() ? QStringLiteral("png") : info.suffix()));
+        QImage image = renderPage(report.pages[i], dpi);
+        // Without pictures a page is black on white: grey levels keep it exact at a third of the work.
+        const auto &items = report.pages[i].items;
+        if (std::none_of(items.begin(), items.end(), [](const PreparedItem &item) {
+                return std::holds_alternative<PreparedPicture>(item);
+            }))
+            image.convertTo(QImage::Format_Grayscale8);
+        if (!image.save(file, "PNG"))
+            throw ReportError(QStringLiteral("Não foi possível gravar a imagem \"%1\".").arg(file));
+        written << file;
+    }
+    return written;
+}
+
+void setupPrinter(QPrinter &printer, const PreparedReport &report)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutFor(report));
+}
+
+void printReport(const PreparedReport &report, QPrinter &printer)
+{
+    if (report.pages.empty())
+        return;
+    printer.setFullPage(true);
+    const int count = int(report.pages.size());
+    int from = 1, to = count;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = qBound(1, printer.fromPage(), count);
+        to = qBound(from, printer.toPage() > 0 ? printer.toPage() : count, count);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(
+            QStringLiteral("Não foi possível iniciar a impressão em \"%1\".").arg(printer.printerName()));
+    for (int page = from; page <= to; ++page) {
+        if (page > from)
+            printer.newPage();
+        paintPage(painter, report.pages[size_t(page - 1)], printer.resolution());
+    }
+    painter.end();
+}
+
+} // namespace report

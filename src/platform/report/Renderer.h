@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/report/PreparedReport.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QStringList>
+
+class QPainter;
+class QPrinter;
+
+// The one paint routine for prepared pages, and the outputs built on it (screen images, PDF, PNG,
+// printer), so that the preview shows exactly what prints.
+namespace report
+{
+
+// Paints `page` with its top-left corner at `origin` (device pixels), `dpi` device pixels per inch,
+// on an unscaled painter.
+void paintPage(QPainter &painter, const PreparedPage &page, double dpi, const QPointF &origin = {});
+
+// The page on a white image at `dpi` (the image's dots per metre are set to match).
+QImage renderPage(const PreparedPage &page, double dpi);
+
+// Every page into one PDF of the report's page size. Raises ReportError when the file cannot be written.
+void exportPdf(const PreparedReport &report, const QString &path);
+
+// Every page as a PNG image at `dpi`: `path` itself for a single page, else "name_1.png", "name_2.png"...
+// Returns the files written; raises ReportError when one cannot be written.
+QStringList exportPng(const PreparedReport &report, const QString &path, double dpi = 300);
+
+// Gives the printer the report's page size and orientation with no margins (full page).
+void setupPrinter(QPrinter &printer, const PreparedReport &report);
+
+// Prints the pages of the printer's range (all when it has none) at the printer's resolution.
+void printReport(const PreparedReport &report, QPrinter &printer);
+
+} // namespace report

@@ -1,0 +1,222 @@
+#include "ReportTestSupport.h"
+
+#include "platform/report/FontTable.h"
+#include "platform/report/PreviewDialog.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/ReportError.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace report;
+using reporttest::px;
+
+namespace
+{
+
+// A two-page report: a title and a barcode on every page, ten rows of 20 mm on a 100 x 150 mm page.
+void buildReport(Report &report, const QString &barcodeData = QStringLiteral("7891234567895"))
+{
+    report.setName("Etiqueta");
+    report.page().setSize(100, 150);
+    report.page().setMargins(5);
+    report.page().addText("Titulo", {0, 0, 90, 8}, "Tabela nutricional", Font{"Arial", 12, true});
+    report.page().addBarcode("CB", {50, 10, 40, 20}, BarcodeType::Ean13, barcodeData);
+    report.page().setBandsTop(35);
+    auto rows = std::make_shared<MemoryDataSource>(QStringList{"DESCRICAO"});
+    for (int i = 1; i <= 10; ++i)
+        rows->appendRow({QStringLiteral("Nutriente %1").arg(i)});
+    report.setDataSource("FRDBNutrientes", rows);
+    report.page()
+        .addBand(BandKind::MasterData, 20, "FRDBNutrientes")
+        .addText("Desc", {0, 0, 90, 20}, "[FRDBNutrientes.\"DESCRICAO\"]");
+    report.prepare();
+}
+
+// Page boxes of a PDF written by Qt, in millimetres.
+QList<QSizeF> pdfPageSizes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QString pdf = QString::fromLatin1(f.readAll());
+    QList<QSizeF> out;
+    QRegularExpression re(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])");
+    for (auto it = re.globalMatch(pdf); it.hasNext();) {
+        const auto m = it.next();
+        out.append(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) * (25.4 / 72));
+    }
+    return out;
+}
+
+TEST(Output, PdfPagesHaveTheReportsSize)
+{
+    for (const QSizeF size : {QSizeF(100, 150), QSizeF(105, 170), QSizeF(200, 102), QSizeF(96, 96)}) {
+        Report report;
+        buildReport(report);
+        report.page().setSize(size.width(), size.height());
+        report.prepare();
+        QTemporaryDir dir;
+        exportPdf(report.prepared(), dir.filePath("r.pdf"));
+        const QList<QSizeF> sizes = pdfPageSizes(dir.filePath("r.pdf"));
+        ASSERT_EQ(sizes.size(), qsizetype(report.prepared().pages.size())) << size.width();
+        for (const QSizeF &s : sizes) {
+            EXPECT_NEAR(s.width(), size.width(), 0.36) << size.width() << "x" << size.height();
+            EXPECT_NEAR(s.height(), size.height(), 0.36) << size.width() << "x" << size.height();
+        }
+    }
+}
+
+TEST(Output, PngPerPageAtTheAskedResolution)
+{
+    Report report;
+    buildReport(report);
+    ASSERT_EQ(report.prepared().pages.size(), 2u);
+    QTemporaryDir dir;
+    const QStringList files = exportPng(report.prepared(), dir.filePath("etiqueta.png"), 300);
+    EXPECT_EQ(files, QStringList({dir.filePath("etiqueta_1.png"), dir.filePath("etiqueta_2.png")}));
+    const QImage first(files[0]);
+    EXPECT_EQ(first.size(), QSize(px(100, 300), px(150, 300)));
+    EXPECT_EQ(reporttest::zbarDecode(first).value(0).data, "7891234567895");
+    EXPECT_THROW(exportPng(report.prepared(), "/nonexistent/dir/x.png"), ReportError);
+}
+
+TEST(Output, PreparedReportSavesAndLoadsUnchanged)
+{
+    Report report;
+    buildReport(report, "12A"); // a refused barcode: its note travels with the file
+    report.page().addPicture("Logo", {0, 10, 20, 10}, [] {
+        QImage i(8, 4, QImage::Format_RGB32);
+        i.fill(Qt::blue);
+        return i;
+    }());
+    const PreparedReport &original = report.prepare();
+    QTemporaryDir dir;
+    original.save(dir.filePath("r.zvrp"));
+    const PreparedReport loaded = PreparedReport::load(dir.filePath("r.zvrp"));
+    EXPECT_EQ(loaded.name, "Etiqueta");
+    EXPECT_EQ(loaded.warnings, original.warnings);
+    ASSERT_EQ(loaded.pages.size(), original.pages.size());
+    for (size_t i = 0; i < loaded.pages.size(); ++i) {
+        EXPECT_EQ(loaded.pages[i].texts(), original.pages[i].texts());
+        EXPECT_EQ(renderPage(loaded.pages[i], 100), renderPage(original.pages[i], 100)) << "page " << i;
+    }
+
+    {
+        QFile f(dir.filePath("bad.zvrp"));
+        f.open(QIODevice::WriteOnly);
+        f.write("not a report");
+    }
+    EXPECT_THROW(PreparedReport::load(dir.filePath("bad.zvrp")), ReportError);
+}
+
+TEST(Output, PreviewShowsNavigatesFindsAndPrintsWithoutBlocking)
+{
+    Report report;
+    buildReport(report, "12A");
+    bool ran = false;
+    PreviewDialog::setRunHook([&](PreviewDialog &d) {
+        ran = true;
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.pageCount(), 2);
+        EXPECT_EQ(d.currentPage(), 0);
+        EXPECT_FALSE(d.action("actionPrior")->isEnabled());
+        d.action("actionNext")->trigger();
+        EXPECT_EQ(d.currentPage(), 1);
+        EXPECT_FALSE(d.action("actionLast")->isEnabled());
+        d.firstPage();
+        d.lastPage();
+        EXPECT_EQ(d.currentPage(), 1);
+        d.priorPage();
+        EXPECT_EQ(d.currentPage(), 0);
+
+        // The refused barcode's note is on the status line.
+        EXPECT_TRUE(d.statusText().contains("Código de barras \"CB\"")) << d.statusText().toStdString();
+
+        // Find goes on from the last match, wrapping around after the last page.
+        EXPECT_TRUE(d.find("nutriente 8"));
+        EXPECT_EQ(d.currentPage(), 1);
+        EXPECT_TRUE(d.find("TABELA")); // page 2's title comes before its eighth row
+        EXPECT_EQ(d.currentPage(), 0);
+        EXPECT_TRUE(d.find("TABELA"));
+        EXPECT_EQ(d.currentPage(), 1);
+        EXPECT_FALSE(d.find("inexistente"));
+
+        // Zoom: factors and the fitting modes; the shown image follows.
+        d.setZoom(1.0);
+        const QSize actual = d.pageImage().size();
+        d.zoomIn();
+        EXPECT_DOUBLE_EQ(d.zoom(), 1.25);
+        EXPECT_GT(d.pageImage().width(), actual.width());
+        d.zoomOut();
+        d.zoomOut();
+        EXPECT_LT(d.pageImage().width(), actual.width());
+        d.resize(1000, 800);
+        d.setZoomMode(PreviewDialog::ZoomMode::WholePage);
+        const double whole = d.zoom();
+        d.action("actionPageWidth")->trigger();
+        EXPECT_EQ(d.zoomMode(), PreviewDialog::ZoomMode::PageWidth);
+        EXPECT_GT(d.zoom(), whole); // a tall page: its width fits with a larger zoom than the whole page
+
+        d.setOutlineVisible(true);
+        EXPECT_TRUE(d.isOutlineVisible());
+        EXPECT_TRUE(d.action("actionOutline")->isChecked());
+
+        // The printer gets the report's page size; printing to a PDF file writes both pages.
+        const QSizeF paper = d.printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
+        EXPECT_NEAR(paper.width(), 100, 0.4);
+        EXPECT_NEAR(paper.height(), 150, 0.4);
+        QTemporaryDir dir;
+        d.printer().setOutputFormat(QPrinter::PdfFormat);
+        d.printer().setOutputFileName(dir.filePath("impresso.pdf"));
+        d.print(d.printer());
+        EXPECT_EQ(pdfPageSizes(dir.filePath("impresso.pdf")).size(), 2);
+
+        // Save and load in the preview itself.
+        d.savePrepared(dir.filePath("r.zvrp"));
+        d.loadPrepared(dir.filePath("r.zvrp"));
+        EXPECT_EQ(d.pageCount(), 2);
+        EXPECT_EQ(d.exportPng(dir.filePath("p.png")).size(), 2);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(report.showPreview(), int(QDialog::Accepted));
+    PreviewDialog::setRunHook({});
+    EXPECT_TRUE(ran);
+}
+
+TEST(FontTable, MapsLayoutFamiliesToInstalledScalableOnes)
+{
+    FontTable table;
+    struct Case {
+        const char *family;
+        const char *resolved;
+    };
+    const Case cases[] = {
+        {"Arial", "Liberation Sans"},
+        {"arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"MS Gothic", "DejaVu Sans"},
+        {"DejaVu Serif", "DejaVu Serif"},
+        {"Fonte Inexistente", "DejaVu Sans"},
+    };
+    for (const Case &c : cases) {
+        bool ok = false;
+        EXPECT_EQ(table.resolve(c.family, &ok), c.resolved) << c.family;
+        EXPECT_TRUE(ok);
+    }
+    // The setting overrides and extends the table; an uninstalled target falls back, never silently
+    // to a bitmap font.
+    table.applySetting("MS Gothic=Liberation Mono; Tahoma = DejaVu Sans ;Verdana=Inexistente;lixo");
+    EXPECT_EQ(table.resolve("MS Gothic"), "Liberation Mono");
+    EXPECT_EQ(table.resolve("Tahoma"), "DejaVu Sans");
+    EXPECT_EQ(table.resolve("Verdana"), "DejaVu Sans");
+    table.reset();
+    EXPECT_EQ(table.resolve("MS Gothic"), "DejaVu Sans");
+}
+
+} // namespace
