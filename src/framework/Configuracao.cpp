@@ -93,14 +93,41 @@ QString Configuracao::programaCalculadora() const
 
 QString Configuracao::programaServidorFirebird() const
 {
-    return valor(QStringLiteral("Firebird"), QStringLiteral("ProgramaServidor"), QStringLiteral("/usr/sbin/firebird"));
+    return valor(QStringLiteral("Firebird"), QStringLiteral("ProgramaServidor"),
+                 QStringLiteral("/usr/sbin/firebird"));
 }
 
 QStringList Configuracao::versoesFirebirdRecusadas() const
 {
     QStringList prefixos;
-    for (const QString &p : valor(QStringLiteral("Firebird"), QStringLiteral("VersoesRecusadas")).split(QLatin1Char(';')))
+    const QString texto = valor(QStringLiteral("Firebird"), QStringLiteral("VersoesRecusadas"));
+    for (const QString &p : texto.split(QLatin1Char(';')))
         if (!p.trimmed().isEmpty())
             prefixos << p.trimmed();
     return prefixos;
+}
+
+QString Configuracao::envasadorNome() const
+{
+    return valor(QStringLiteral("Envasador"), QStringLiteral("EnvasadorNome"));
+}
+
+QString Configuracao::envasadorMarca() const
+{
+    return valor(QStringLiteral("Envasador"), QStringLiteral("EnvasadorMarca"));
+}
+
+QString Configuracao::envasadorCidadeUF() const
+{
+    return valor(QStringLiteral("Envasador"), QStringLiteral("EnvasadorCidadeUF"));
+}
+
+QString Configuracao::envasadorCNPJ() const
+{
+    return valor(QStringLiteral("Envasador"), QStringLiteral("EnvasadorCNPJ"));
+}
+
+QString Configuracao::envasadorFones() const
+{
+    return valor(QStringLiteral("Envasador"), QStringLiteral("EnvasadorFones"));
 }

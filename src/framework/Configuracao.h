@@ -23,6 +23,9 @@
 //                                     default "/usr/sbin/firebird"
 //                   VersoesRecusadas  engine version prefixes refused at login, separated by ";"
 //                                     (e.g. "3."); default "" (none)
+//   [Envasador]     EnvasadorNome, EnvasadorMarca, EnvasadorCidadeUF, EnvasadorCNPJ, EnvasadorFones
+//                                     the label owner's name, brand, "city - state", registration
+//                                     number and phones, printed on the packaging labels; default ""
 //
 // Secrets (the password and the keys) are never logged or shown.
 class Configuracao
@@ -52,6 +55,11 @@ public:
     QString programaCalculadora() const;
     QString programaServidorFirebird() const;
     QStringList versoesFirebirdRecusadas() const;
+    QString envasadorNome() const;
+    QString envasadorMarca() const;
+    QString envasadorCidadeUF() const;
+    QString envasadorCNPJ() const;
+    QString envasadorFones() const;
 
 private:
     Configuracao();
