@@ -2,13 +2,38 @@
 
 #include "app/TAplicacao.h"
 #include "app/TMenuPrin.h"
+#include "framework/Configuracao.h"
 #include "framework/funcoes.h"
+#include "login/TTelaSenha.h"
+#include "platform/report/FontTable.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QScreen>
 #include <QWidget>
 #include <memory>
 
 QWidget *TelaImp = nullptr;
+
+void RegistraTelaSenha()
+{
+    TMenuPrin::setLoginWindowFactory([](TMenuPrin &menu) -> QDialog * {
+        TJanelaPrincipalLogin p;
+        p.janela = &menu;
+        p.CnQuorian = &menu.CnQuorian();
+        p.MainMenu1 = menu.MainMenu1();
+        p.BtSenhaIni = menu.BtSenhaIni();
+        // "Cadastrar" and "Imprimir" follow the rights of "Comp. Produto" and "Imprimir Etiqueta".
+        p.BotoesDoMenu = {{menu.findChild<QAbstractButton *>(QStringLiteral("SpeedButton4")),
+                           menu.findChild<QAction *>(QStringLiteral("compProd"))},
+                          {menu.findChild<QAbstractButton *>(QStringLiteral("SpeedButton3")),
+                           menu.findChild<QAction *>(QStringLiteral("Etiqueta"))}};
+        p.FormActivate = [&menu] { menu.FormActivate(); };
+        p.PPosHabilitaMenu = [&menu] { menu.PPosHabilitaMenu(); };
+        return new TTelaSenha(p, &menu);
+    });
+    TTelaSenha::Ganchos().MostraExcecao = [](const std::exception &e) { TAplicacao::MostraExcecao(e); };
+}
 
 int ExecutaPrograma(int &argc, char **argv)
 {
@@ -17,8 +42,12 @@ int ExecutaPrograma(int &argc, char **argv)
 
     TAplicacao aplicacao(argc, argv);
     TAplicacao::setApplicationName(QStringLiteral("Zirovuzur"));
+    // Families the label layouts name, mapped to fonts installed here.
+    report::FontTable::global().applySetting(
+        Configuracao::instancia().valor(QStringLiteral("Relatorios"), QStringLiteral("Fontes"), QString()));
 
     // The label windows and the login window register their factories with TMenuPrin here.
+    RegistraTelaSenha();
     const auto menuPrin = std::make_unique<TMenuPrin>();
     // TelaImp: the print-choice dialog is made here, hidden, once it exists.
 

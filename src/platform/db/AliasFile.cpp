@@ -1,0 +1,84 @@
+#include "platform/db/AliasFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+namespace db
+{
+
+namespace
+{
+
+QString &explicitPath()
+{
+    static QString path;
+    return path;
+}
+
+// Sections of the file: name -> lines, names upper-cased.
+QList<QPair<QString, QStringList>> readSections()
+{
+    QList<QPair<QString, QStringList>> sections;
+    QFile file(AliasFile::path());
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return sections;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            sections.append({line.mid(1, line.size() - 2).trimmed().toUpper(), {}});
+        } else if (!sections.isEmpty()) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            sections.last().second << (eq < 0 ? line
+                                              : line.left(eq).trimmed() + QLatin1Char('=') +
+                                                    line.mid(eq + 1).trimmed());
+        }
+    }
+    return sections;
+}
+
+} // namespace
+
+void AliasFile::setPath(const QString &path)
+{
+    explicitPath() = path;
+}
+
+QString AliasFile::path()
+{
+    if (!explicitPath().isEmpty())
+        return explicitPath();
+    const QDir dir(QCoreApplication::applicationDirPath());
+    for (const QString &name : dir.entryList(QDir::Files))
+        if (name.compare(QLatin1String("Aliases.ini"), Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return dir.filePath(QStringLiteral("Aliases.ini"));
+}
+
+bool AliasFile::contains(const QString &alias)
+{
+    return aliasNames().contains(alias.trimmed().toUpper());
+}
+
+ParamList AliasFile::params(const QString &alias)
+{
+    const QString key = alias.trimmed().toUpper();
+    for (const auto &[name, lines] : readSections())
+        if (name == key)
+            return ParamList(lines);
+    return ParamList();
+}
+
+QStringList AliasFile::aliasNames()
+{
+    QStringList names;
+    for (const auto &section : readSections())
+        names << section.first;
+    return names;
+}
+
+} // namespace db

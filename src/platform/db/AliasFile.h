@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/db/ParamList.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace db
+{
+
+// The native face's alias file: INI-like, one "[ALIAS]" section per alias (names not case-sensitive) holding
+// "SERVER NAME=/path/db.fdb", "USER NAME=SYSDBA", ... lines, kept in order. By default the file "Aliases.ini"
+// in the program's folder (its name found whatever its case). Read on every lookup.
+class AliasFile
+{
+public:
+    static void setPath(const QString &path); // an empty path restores the default
+    static QString path();
+
+    static bool contains(const QString &alias);
+    // The alias's lines in order; empty when the alias or the file is missing.
+    static ParamList params(const QString &alias);
+    static QStringList aliasNames();
+};
+
+} // namespace db

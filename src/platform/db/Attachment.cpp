@@ -1,0 +1,773 @@
+#include "platform/db/Attachment.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/rtl/Win1252.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+using namespace Firebird;
+
+namespace db
+{
+
+namespace
+{
+
+constexpr unsigned kDialect = 1;
+constexpr unsigned kWin1252 = 53; // Firebird's charset id
+constexpr unsigned kOctets = 1;
+
+// Without root, the engine's lock files cannot go to /tmp/firebird (owned by the server's user).
+void prepareLockDir()
+{
+    if (geteuid() == 0 || qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return;
+    if (QFileInfo(QStringLiteral("/tmp/firebird")).isWritable())
+        return;
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isWritable())
+        base = QDir::tempPath();
+    const QString dir = base + QStringLiteral("/firebird-%1").arg(geteuid());
+    QDir().mkpath(dir);
+    setenv("FIREBIRD_LOCK", QFile::encodeName(dir).constData(), 0);
+}
+
+// A status that raises DatabaseError when a call failed.
+class Status
+{
+public:
+    Status() : m_raw(fbMaster()->getStatus()), m_owned(true), m_wrapper(m_raw) {}
+    // On a status object kept for repeated calls (cleared here, not disposed).
+    explicit Status(IStatus *reuse) : m_raw(reuse), m_owned(false), m_wrapper(reuse) { m_wrapper.init(); }
+    ~Status()
+    {
+        if (m_owned)
+            m_raw->dispose();
+    }
+    Status(const Status &) = delete;
+    Status &operator=(const Status &) = delete;
+
+    CheckStatusWrapper *operator&() { return &m_wrapper; }
+    bool failed() const { return m_wrapper.getState() & IStatus::STATE_ERRORS; }
+    void check()
+    {
+        if (failed())
+            throwStatus(&m_wrapper);
+    }
+
+private:
+    IStatus *m_raw;
+    bool m_owned;
+    CheckStatusWrapper m_wrapper;
+};
+
+IProvider *dispatcher()
+{
+    static IProvider *provider = fbMaster()->getDispatcher();
+    return provider;
+}
+
+class Xpb
+{
+public:
+    explicit Xpb(unsigned kind)
+    {
+        Status st;
+        m_xpb = fbUtil()->getXpbBuilder(&st, kind, nullptr, 0);
+        st.check();
+    }
+    ~Xpb() { m_xpb->dispose(); }
+    Xpb &tag(unsigned char t)
+    {
+        Status st;
+        m_xpb->insertTag(&st, t);
+        st.check();
+        return *this;
+    }
+    Xpb &integer(unsigned char t, int v)
+    {
+        Status st;
+        m_xpb->insertInt(&st, t, v);
+        st.check();
+        return *this;
+    }
+    Xpb &string(unsigned char t, const QByteArray &v)
+    {
+        Status st;
+        m_xpb->insertString(&st, t, v.constData());
+        st.check();
+        return *this;
+    }
+    unsigned length()
+    {
+        Status st;
+        return m_xpb->getBufferLength(&st);
+    }
+    const unsigned char *buffer()
+    {
+        Status st;
+        return m_xpb->getBuffer(&st);
+    }
+
+private:
+    IXpbBuilder *m_xpb;
+};
+
+QByteArray connectionDpb(Xpb &dpb, const ConnectOptions &o)
+{
+    dpb.integer(isc_dpb_sql_dialect, kDialect);
+    dpb.string(isc_dpb_lc_ctype, "WIN1252");
+    dpb.tag(isc_dpb_utf8_filename);
+    if (!o.user.isEmpty())
+        dpb.string(isc_dpb_user_name, o.user.toUtf8());
+    if (!o.password.isEmpty())
+        dpb.string(isc_dpb_password, o.password.toUtf8());
+    if (!o.role.isEmpty())
+        dpb.string(isc_dpb_sql_role_name, rtl::Win1252::encode(o.role));
+    return o.database.toUtf8();
+}
+
+ISC_TIMESTAMP encodeTimestamp(const QDateTime &dt)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    ISC_TIMESTAMP ts;
+    ts.timestamp_date = fbUtil()->encodeDate(d.year(), d.month(), d.day());
+    ts.timestamp_time = fbUtil()->encodeTime(t.hour(), t.minute(), t.second(), t.msec() * 10);
+    return ts;
+}
+
+QDate decodeDate(ISC_DATE date)
+{
+    unsigned y, m, d;
+    fbUtil()->decodeDate(date, &y, &m, &d);
+    return QDate(int(y), int(m), int(d));
+}
+
+QTime decodeTime(ISC_TIME time)
+{
+    unsigned h, m, s, f;
+    fbUtil()->decodeTime(time, &h, &m, &s, &f);
+    return QTime(int(h), int(m), int(s), int(f / 10));
+}
+
+Column describe(IMessageMetadata *meta, unsigned i)
+{
+    Status st;
+    Column c;
+    c.name = QString::fromUtf8(meta->getAlias(&st, i));
+    c.field = QString::fromUtf8(meta->getField(&st, i));
+    c.relation = QString::fromUtf8(meta->getRelation(&st, i));
+    c.type = meta->getType(&st, i) & ~1u;
+    c.subType = meta->getSubType(&st, i);
+    c.scale = meta->getScale(&st, i);
+    c.length = meta->getLength(&st, i);
+    c.charSet = meta->getCharSet(&st, i);
+    c.offset = meta->getOffset(&st, i);
+    c.nullOffset = meta->getNullOffset(&st, i);
+    st.check();
+    if (c.name.isEmpty())
+        c.name = c.field;
+    return c;
+}
+
+std::vector<Column> describeAll(IMessageMetadata *meta)
+{
+    Status st;
+    const unsigned n = meta->getCount(&st);
+    st.check();
+    std::vector<Column> out;
+    out.reserve(n);
+    for (unsigned i = 0; i < n; ++i)
+        out.push_back(describe(meta, i));
+    return out;
+}
+
+QByteArray readBlob(Attachment &att, Transaction &tr, const ISC_QUAD &id)
+{
+    Status st;
+    IBlob *blob = att.handle()->openBlob(&st, tr.handle(), const_cast<ISC_QUAD *>(&id), 0, nullptr);
+    st.check();
+    QByteArray data;
+    char chunk[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) {
+            data.append(chunk, got);
+            continue;
+        }
+        if (r == IStatus::RESULT_NO_DATA)
+            break;
+        blob->release();
+        st.check();
+        break;
+    }
+    blob->close(&st);
+    st.check();
+    return data;
+}
+
+ISC_QUAD writeBlob(Attachment &att, Transaction &tr, const QByteArray &data)
+{
+    Status st;
+    ISC_QUAD id;
+    IBlob *blob = att.handle()->createBlob(&st, tr.handle(), &id, 0, nullptr);
+    st.check();
+    for (qsizetype pos = 0; pos < data.size(); pos += 32768) {
+        const unsigned n = unsigned(std::min<qsizetype>(32768, data.size() - pos));
+        blob->putSegment(&st, n, data.constData() + pos);
+        if (st.failed()) {
+            blob->release();
+            st.check();
+        }
+    }
+    blob->close(&st);
+    st.check();
+    return id;
+}
+
+double scaled(qint64 v, int scale)
+{
+    return double(v) / std::pow(10.0, -scale);
+}
+
+} // namespace
+
+IMaster *fbMaster()
+{
+    static IMaster *master = [] {
+        prepareLockDir();
+        return fb_get_master_interface();
+    }();
+    return master;
+}
+
+IUtil *fbUtil()
+{
+    static IUtil *util = fbMaster()->getUtilInterface();
+    return util;
+}
+
+void throwStatus(const IStatus *status)
+{
+    char buffer[2048];
+    fbUtil()->formatStatus(buffer, sizeof buffer, const_cast<IStatus *>(status));
+    const intptr_t *v = const_cast<IStatus *>(status)->getErrors();
+    QList<qint64> codes;
+    for (const intptr_t *p = v; *p != isc_arg_end;) {
+        const intptr_t kind = *p++;
+        if (kind == isc_arg_gds)
+            codes << qint64(*p);
+        p += kind == isc_arg_cstring ? 2 : 1;
+    }
+    const int sqlCode = int(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(v)));
+    QString text = QString::fromUtf8(buffer).trimmed();
+    text.replace(QStringLiteral("\n-"), QStringLiteral("\n"));
+    // Firebird words a lock wait that ran out as "deadlock": say what happened first.
+    const DatabaseError plain(text, sqlCode, codes);
+    if (plain.isLockConflict())
+        text = QStringLiteral(
+                   "O registro está bloqueado por outra transação (outro usuário o está alterando).\r") +
+               text;
+    else if (plain.isLostConnection() && !plain.hasGdsCode(isc_network_error)) // not a failed connect
+        text = QStringLiteral("A conexão com o banco de dados foi perdida.\r") + text;
+    throw DatabaseError(text, sqlCode, codes);
+}
+
+// --- Transaction ---
+
+Transaction::~Transaction()
+{
+    if (!m_handle)
+        return;
+    Status st;
+    m_handle->rollback(&st);
+    if (st.failed())
+        m_handle->release();
+}
+
+void Transaction::commit()
+{
+    Status st;
+    m_handle->commit(&st);
+    st.check();
+    m_handle = nullptr;
+}
+
+void Transaction::rollback()
+{
+    Status st;
+    m_handle->rollback(&st);
+    if (st.failed()) {
+        m_handle->release();
+        m_handle = nullptr;
+        st.check();
+    }
+    m_handle = nullptr;
+}
+
+void Transaction::forget()
+{
+    if (m_handle)
+        m_handle->release();
+    m_handle = nullptr;
+}
+
+// --- Statement ---
+
+Statement::Statement(Attachment &att, Transaction &tr, const QString &sql)
+    : m_att(att), m_generation(att.generation())
+{
+    const QByteArray text = rtl::Win1252::encode(sql);
+    Status st;
+    m_handle = att.handle()->prepare(&st, tr.handle(), text.size(), text.constData(), kDialect,
+                                     IStatement::PREPARE_PREFETCH_METADATA);
+    st.check();
+    m_type = m_handle->getType(&st);
+    m_inMeta = m_handle->getInputMetadata(&st);
+    st.check();
+    m_outMeta = m_handle->getOutputMetadata(&st);
+    st.check();
+    m_inputs = describeAll(m_inMeta);
+    m_outputs = describeAll(m_outMeta);
+    m_outBuffer.resize(m_outMeta->getMessageLength(&st));
+    st.check();
+}
+
+Statement::~Statement()
+{
+    Status st;
+    if (m_bindMeta)
+        m_bindMeta->release();
+    if (m_inMeta)
+        m_inMeta->release();
+    if (m_outMeta)
+        m_outMeta->release();
+    if (m_handle) {
+        m_handle->free(&st);
+        if (st.failed())
+            m_handle->release();
+    }
+}
+
+bool Statement::isSelect() const
+{
+    return (m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd) &&
+           !m_outputs.empty();
+}
+
+const unsigned char *Statement::bind(Transaction &tr, const QVariantList &values)
+{
+    if (m_inputs.empty())
+        return nullptr;
+    if (qsizetype(values.size()) != qsizetype(m_inputs.size()))
+        throw DatabaseError(QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.")
+                                .arg(m_inputs.size())
+                                .arg(values.size()));
+
+    // Choose how each value travels; the engine converts it to the parameter's own type.
+    struct Wire {
+        unsigned type;
+        unsigned length;
+        unsigned charSet;
+        int subType;
+    };
+    std::vector<Wire> wires(m_inputs.size());
+    std::vector<QByteArray> bytes(m_inputs.size());
+    QByteArray key;
+    for (size_t i = 0; i < m_inputs.size(); ++i) {
+        const Column &in = m_inputs[i];
+        const QVariant &v = values[int(i)];
+        Wire w{in.type, in.length, in.charSet, in.subType};
+        if (!v.isNull()) {
+            const int t = v.typeId();
+            if (in.type == SQL_BLOB) {
+                w = {SQL_BLOB, sizeof(ISC_QUAD), 0, in.subType};
+                bytes[i] = t == QMetaType::QByteArray ? v.toByteArray() : rtl::Win1252::encode(v.toString());
+            } else if (t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::LongLong ||
+                       t == QMetaType::ULongLong || t == QMetaType::Short || t == QMetaType::UShort ||
+                       t == QMetaType::Long || t == QMetaType::ULong) {
+                w = {SQL_INT64, 8, 0, 0};
+            } else if (t == QMetaType::Double || t == QMetaType::Float) {
+                w = {SQL_DOUBLE, 8, 0, 0};
+            } else if (t == QMetaType::Bool) {
+                w = in.type == SQL_BOOLEAN ? Wire{SQL_BOOLEAN, 1, 0, 0} : Wire{SQL_INT64, 8, 0, 0};
+            } else if (t == QMetaType::QDate || t == QMetaType::QDateTime) {
+                w = {SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP), 0, 0};
+            } else if (t == QMetaType::QTime) {
+                w = {SQL_TYPE_TIME, sizeof(ISC_TIME), 0, 0};
+            } else {
+                const bool raw = t == QMetaType::QByteArray;
+                bytes[i] = raw ? v.toByteArray() : rtl::Win1252::encode(v.toString());
+                // Room for the longer of the parameter and the value, so most executions reuse the layout.
+                unsigned room = std::max<unsigned>({in.length, unsigned(bytes[i].size()), 1});
+                if (!m_bound.empty() && m_bound[i].type == SQL_VARYING)
+                    room = std::max(room, m_bound[i].length);
+                w = {SQL_VARYING, room, raw ? 0u : kWin1252, 0};
+            }
+        } else if (!m_bound.empty()) {
+            w = {m_bound[i].type, m_bound[i].length, m_bound[i].charSet,
+                 m_bound[i].subType}; // NULL fits any layout
+        }
+        wires[i] = w;
+        key.append(reinterpret_cast<const char *>(&w), sizeof w);
+    }
+
+    Status st;
+    if (!m_bindMeta || key != m_bindKey) {
+        IMetadataBuilder *builder = m_inMeta->getBuilder(&st);
+        st.check();
+        for (unsigned i = 0; i < wires.size(); ++i) {
+            builder->setType(&st, i, wires[i].type | 1);
+            builder->setSubType(&st, i, wires[i].subType);
+            builder->setLength(&st, i, wires[i].length);
+            builder->setCharSet(&st, i, wires[i].charSet);
+            builder->setScale(&st, i, 0);
+        }
+        IMessageMetadata *meta = st.failed() ? nullptr : builder->getMetadata(&st);
+        builder->release();
+        st.check();
+        if (m_bindMeta)
+            m_bindMeta->release();
+        m_bindMeta = meta;
+        m_bindKey = key;
+        m_bound = describeAll(meta);
+        m_inBuffer.assign(meta->getMessageLength(&st), 0);
+        st.check();
+    }
+
+    unsigned char *buf = m_inBuffer.data();
+    for (size_t i = 0; i < m_bound.size(); ++i) {
+        const Column &c = m_bound[i];
+        const QVariant &v = values[int(i)];
+        auto *null = reinterpret_cast<short *>(buf + c.nullOffset);
+        *null = v.isNull() ? -1 : 0;
+        if (v.isNull())
+            continue;
+        unsigned char *p = buf + c.offset;
+        switch (c.type) {
+        case SQL_BLOB: {
+            const ISC_QUAD id = writeBlob(m_att, tr, bytes[i]);
+            std::memcpy(p, &id, sizeof id);
+            break;
+        }
+        case SQL_INT64: {
+            const qint64 x = v.typeId() == QMetaType::Bool ? (v.toBool() ? 1 : 0) : v.toLongLong();
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case SQL_DOUBLE: {
+            const double x = v.toDouble();
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case SQL_BOOLEAN:
+            *p = v.toBool() ? 1 : 0;
+            break;
+        case SQL_TIMESTAMP: {
+            const QDateTime dt =
+                v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+            const ISC_TIMESTAMP ts = encodeTimestamp(dt);
+            std::memcpy(p, &ts, sizeof ts);
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            const QTime t = v.toTime();
+            const ISC_TIME x = fbUtil()->encodeTime(t.hour(), t.minute(), t.second(), t.msec() * 10);
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case SQL_VARYING: {
+            const QByteArray &b = bytes[i];
+            const unsigned short n = static_cast<unsigned short>(b.size());
+            std::memcpy(p, &n, 2);
+            std::memcpy(p + 2, b.constData(), n);
+            break;
+        }
+        default:
+            throw DatabaseError(QStringLiteral("Tipo de parâmetro não suportado."));
+        }
+    }
+    return buf;
+}
+
+QVariantList Statement::decodeRow(Transaction &tr, const unsigned char *buf) const
+{
+    QVariantList row;
+    row.reserve(qsizetype(m_outputs.size()));
+    for (const Column &c : m_outputs) {
+        if (*reinterpret_cast<const short *>(buf + c.nullOffset)) {
+            row.append(QVariant());
+            continue;
+        }
+        const unsigned char *p = buf + c.offset;
+        switch (c.type) {
+        case SQL_TEXT:
+            if (c.charSet == kOctets)
+                row.append(QByteArray(reinterpret_cast<const char *>(p), c.length));
+            else
+                row.append(rtl::Win1252::decode(reinterpret_cast<const char *>(p), c.length));
+            break;
+        case SQL_VARYING: {
+            unsigned short n;
+            std::memcpy(&n, p, 2);
+            if (c.charSet == kOctets)
+                row.append(QByteArray(reinterpret_cast<const char *>(p + 2), n));
+            else
+                row.append(rtl::Win1252::decode(reinterpret_cast<const char *>(p + 2), n));
+            break;
+        }
+        case SQL_SHORT: {
+            qint16 x;
+            std::memcpy(&x, p, 2);
+            row.append(c.scale < 0 ? QVariant(scaled(x, c.scale)) : QVariant(int(x)));
+            break;
+        }
+        case SQL_LONG: {
+            qint32 x;
+            std::memcpy(&x, p, 4);
+            row.append(c.scale < 0 ? QVariant(scaled(x, c.scale)) : QVariant(int(x)));
+            break;
+        }
+        case SQL_INT64: {
+            qint64 x;
+            std::memcpy(&x, p, 8);
+            row.append(c.scale < 0 ? QVariant(scaled(x, c.scale)) : QVariant(qlonglong(x)));
+            break;
+        }
+        case SQL_FLOAT: {
+            float x;
+            std::memcpy(&x, p, 4);
+            row.append(double(x));
+            break;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double x;
+            std::memcpy(&x, p, 8);
+            row.append(x);
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, p, sizeof ts);
+            row.append(QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE d;
+            std::memcpy(&d, p, sizeof d);
+            row.append(decodeDate(d));
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME t;
+            std::memcpy(&t, p, sizeof t);
+            row.append(decodeTime(t));
+            break;
+        }
+        case SQL_BOOLEAN:
+            row.append(bool(*p));
+            break;
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, p, sizeof id);
+            const QByteArray data = readBlob(m_att, tr, id);
+            if (c.subType == 1 && c.charSet != kOctets)
+                row.append(rtl::Win1252::decode(data));
+            else
+                row.append(data);
+            break;
+        }
+        default:
+            row.append(QVariant());
+        }
+    }
+    return row;
+}
+
+int Statement::execute(Transaction &tr, const QVariantList &values, QVariantList *outputs)
+{
+    if (isSelect()) { // run for its effects only; the first row is the output
+        std::unique_ptr<Cursor> cursor = open(tr, values);
+        QVariantList row;
+        cursor->fetch(row);
+        if (outputs)
+            *outputs = row;
+        return 0;
+    }
+    const unsigned char *in = bind(tr, values);
+    Status st;
+    const bool hasOut = !m_outputs.empty() && !isSelect();
+    m_handle->execute(&st, tr.handle(), in ? m_bindMeta : nullptr, const_cast<unsigned char *>(in),
+                      hasOut ? m_outMeta : nullptr, hasOut ? m_outBuffer.data() : nullptr);
+    st.check();
+    if (outputs)
+        *outputs = hasOut ? decodeRow(tr, m_outBuffer.data()) : QVariantList();
+    const ISC_UINT64 n = m_handle->getAffectedRecords(&st);
+    return st.failed() ? 0 : int(n);
+}
+
+std::unique_ptr<Cursor> Statement::open(Transaction &tr, const QVariantList &values)
+{
+    const unsigned char *in = bind(tr, values);
+    Status st;
+    IResultSet *rs = m_handle->openCursor(&st, tr.handle(), in ? m_bindMeta : nullptr,
+                                          const_cast<unsigned char *>(in), m_outMeta, 0);
+    st.check();
+    return std::make_unique<Cursor>(*this, tr, rs);
+}
+
+// --- Cursor ---
+
+Cursor::~Cursor()
+{
+    if (m_status)
+        m_status->dispose();
+    if (!m_rs)
+        return;
+    Status st;
+    m_rs->close(&st);
+    if (st.failed())
+        m_rs->release();
+}
+
+void Cursor::close()
+{
+    if (!m_rs)
+        return;
+    Status st;
+    m_rs->close(&st);
+    if (st.failed())
+        m_rs->release();
+    m_rs = nullptr;
+    st.check();
+}
+
+bool Cursor::fetch(QVariantList &row)
+{
+    if (!m_rs)
+        return false;
+    if (!m_status)
+        m_status = fbMaster()->getStatus();
+    Status st(m_status);
+    const int r = m_rs->fetchNext(&st, m_st.m_outBuffer.data());
+    if (r == IStatus::RESULT_OK) {
+        row = m_st.decodeRow(m_tr, m_st.m_outBuffer.data());
+        return true;
+    }
+    if (r == IStatus::RESULT_NO_DATA) {
+        close();
+        return false;
+    }
+    st.check();
+    return false;
+}
+
+// --- Attachment ---
+
+Attachment::Attachment() = default;
+
+Attachment::~Attachment()
+{
+    detach();
+}
+
+void Attachment::attach(const ConnectOptions &options)
+{
+    detach();
+    Xpb dpb(IXpbBuilder::DPB);
+    const QByteArray path = connectionDpb(dpb, options);
+    Status st;
+    IAttachment *att = dispatcher()->attachDatabase(&st, path.constData(), dpb.length(), dpb.buffer());
+    st.check();
+    m_handle = att;
+    m_options = options;
+    ++m_generation;
+}
+
+void Attachment::detach()
+{
+    if (!m_handle)
+        return;
+    m_read.reset();
+    Status st;
+    m_handle->detach(&st);
+    if (st.failed())
+        m_handle->release();
+    m_handle = nullptr;
+    ++m_generation;
+}
+
+void Attachment::abandon()
+{
+    if (m_read)
+        m_read->forget();
+    m_read.reset();
+    if (m_handle)
+        m_handle->release();
+    m_handle = nullptr;
+    ++m_generation;
+}
+
+std::unique_ptr<Transaction> Attachment::startTransaction(Isolation isolation, bool readOnly)
+{
+    Xpb tpb(IXpbBuilder::TPB);
+    tpb.tag(readOnly ? isc_tpb_read : isc_tpb_write);
+    if (isolation == Isolation::RepeatableRead) {
+        tpb.tag(isc_tpb_concurrency);
+    } else {
+        tpb.tag(isc_tpb_read_committed);
+        tpb.tag(isc_tpb_rec_version);
+    }
+    if (readOnly || !m_options.waitOnLocks) {
+        tpb.tag(isc_tpb_nowait);
+    } else {
+        tpb.tag(isc_tpb_wait);
+        if (m_options.lockTimeoutSeconds > 0)
+            tpb.integer(isc_tpb_lock_timeout, m_options.lockTimeoutSeconds);
+    }
+    Status st;
+    ITransaction *tr = m_handle->startTransaction(&st, tpb.length(), tpb.buffer());
+    st.check();
+    return std::make_unique<Transaction>(*this, tr);
+}
+
+Transaction &Attachment::readTransaction()
+{
+    if (!m_read || !m_read->isActive())
+        m_read = startTransaction(Isolation::ReadCommitted, true);
+    return *m_read;
+}
+
+void Attachment::createDatabase(const QString &path, const QString &user, const QString &password,
+                                int pageSize, bool forcedWrites)
+{
+    Xpb dpb(IXpbBuilder::DPB);
+    ConnectOptions o;
+    o.database = path;
+    o.user = user;
+    o.password = password;
+    const QByteArray name = connectionDpb(dpb, o);
+    dpb.string(isc_dpb_set_db_charset, "WIN1252");
+    dpb.integer(isc_dpb_page_size, pageSize);
+    dpb.integer(isc_dpb_force_write, forcedWrites ? 1 : 0);
+    Status st;
+    IAttachment *att = dispatcher()->createDatabase(&st, name.constData(), dpb.length(), dpb.buffer());
+    st.check();
+    att->detach(&st);
+    if (st.failed())
+        att->release();
+}
+
+} // namespace db

@@ -1,0 +1,177 @@
+#pragma once
+
+// The Firebird attachment under both faces, on the Firebird 3 OO API. Used by this layer only.
+
+#include "platform/db/ConnectionBase.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace Firebird
+{
+class IAttachment;
+class IMaster;
+class IMessageMetadata;
+class IResultSet;
+class IStatement;
+class IStatus;
+class ITransaction;
+class IUtil;
+} // namespace Firebird
+
+namespace db
+{
+
+class Attachment;
+
+// Describes one column of a statement's input or output message.
+struct Column {
+    QString name;      // alias (output) or field name
+    QString field;     // the column in its table
+    QString relation;  // its table
+    unsigned type = 0; // SQL_xxx without the null bit
+    int subType = 0;
+    int scale = 0;
+    unsigned length = 0; // bytes
+    unsigned charSet = 0;
+    unsigned offset = 0, nullOffset = 0;
+};
+
+class Transaction
+{
+public:
+    Transaction(Attachment &att, Firebird::ITransaction *handle) : m_att(att), m_handle(handle) {}
+    ~Transaction(); // rolls back what is still open, quietly
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+    void rollback();
+    bool isActive() const { return m_handle != nullptr; }
+    Firebird::ITransaction *handle() const { return m_handle; }
+    Attachment &attachment() const { return m_att; }
+    void forget(); // after the attachment died: drop the handle without a call
+
+private:
+    Attachment &m_att;
+    Firebird::ITransaction *m_handle;
+};
+
+class Cursor;
+
+// A prepared statement (dialect 1). Values are bound by position from QVariants; text is sent as WIN1252
+// VARCHAR and the engine converts it to the parameter's type.
+class Statement
+{
+public:
+    Statement(Attachment &att, Transaction &tr, const QString &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    const std::vector<Column> &inputs() const { return m_inputs; }
+    const std::vector<Column> &outputs() const { return m_outputs; }
+    bool isSelect() const; // returns rows through a cursor
+    unsigned type() const { return m_type; }
+    quint64 generation() const { return m_generation; } // of the attachment it was prepared on
+
+    // Runs a statement without a cursor; `outputs` receives the returned row (EXECUTE PROCEDURE, RETURNING).
+    int execute(Transaction &tr, const QVariantList &values, QVariantList *outputs = nullptr);
+    std::unique_ptr<Cursor> open(Transaction &tr, const QVariantList &values);
+
+private:
+    friend class Cursor;
+    const unsigned char *bind(Transaction &tr, const QVariantList &values);
+    QVariantList decodeRow(Transaction &tr, const unsigned char *buffer) const;
+
+    Attachment &m_att;
+    Firebird::IStatement *m_handle = nullptr;
+    Firebird::IMessageMetadata *m_inMeta = nullptr; // as described by the engine
+    Firebird::IMessageMetadata *m_outMeta = nullptr;
+    Firebird::IMessageMetadata *m_bindMeta = nullptr; // as we send it
+    QByteArray m_bindKey;                             // the types m_bindMeta was built for
+    std::vector<Column> m_inputs, m_outputs, m_bound;
+    std::vector<unsigned char> m_inBuffer, m_outBuffer;
+    unsigned m_type = 0;
+    quint64 m_generation = 0;
+};
+
+class Cursor
+{
+public:
+    Cursor(Statement &st, Transaction &tr, Firebird::IResultSet *rs) : m_st(st), m_tr(tr), m_rs(rs) {}
+    ~Cursor();
+    bool fetch(QVariantList &row); // false at the end (the cursor is closed then)
+    void close();
+    bool isOpen() const { return m_rs != nullptr; }
+    Transaction &transaction() const { return m_tr; }
+
+private:
+    Statement &m_st;
+    Transaction &m_tr;
+    Firebird::IResultSet *m_rs;
+    Firebird::IStatus *m_status = nullptr; // kept for the many fetch calls
+};
+
+class Attachment
+{
+public:
+    Attachment();
+    ~Attachment();
+    Attachment(const Attachment &) = delete;
+    Attachment &operator=(const Attachment &) = delete;
+
+    void attach(const ConnectOptions &options);
+    void detach(); // quietly
+    bool isAttached() const { return m_handle != nullptr; }
+    Firebird::IAttachment *handle() const { return m_handle; }
+    quint64 generation() const { return m_generation; }
+    const ConnectOptions &options() const { return m_options; }
+
+    std::unique_ptr<Transaction> startTransaction(Isolation isolation, bool readOnly = false);
+    // A read-only read-committed transaction kept open for autocommitted reads.
+    Transaction &readTransaction();
+    // After a lost connection: release every handle without calling the server.
+    void abandon();
+
+    static void createDatabase(const QString &path, const QString &user, const QString &password,
+                               int pageSize, bool forcedWrites);
+
+private:
+    Firebird::IAttachment *m_handle = nullptr;
+    std::unique_ptr<Transaction> m_read;
+    ConnectOptions m_options;
+    quint64 m_generation = 0;
+};
+
+// The client library, loaded once.
+Firebird::IMaster *fbMaster();
+Firebird::IUtil *fbUtil();
+// The status as a DatabaseError (Firebird's message text, SQLCODE, GDS codes).
+[[noreturn]] void throwStatus(const Firebird::IStatus *status);
+
+template <class F> auto ConnectionBase::inWriteTransaction(F &&work)
+{
+    try {
+        if (Transaction *tr = explicitTransaction())
+            return work(*tr);
+        std::unique_ptr<Transaction> tr = beginWrite(); // rolls back when `work` throws
+        if constexpr (std::is_void_v<decltype(work(*tr))>) {
+            work(*tr);
+            tr->commit();
+        } else {
+            auto result = work(*tr);
+            tr->commit();
+            return result;
+        }
+    } catch (const std::exception &e) {
+        rethrow(e);
+    }
+}
+
+} // namespace db

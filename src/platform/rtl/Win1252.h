@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace rtl
+{
+
+// Windows-1252 text codec with a table of our own: every one of the 256 bytes maps to one character and back
+// (the five bytes Windows leaves undefined, 0x81 0x8D 0x8F 0x90 0x9D, map to U+0081 and so on).
+class Win1252
+{
+public:
+    static QString decode(QByteArrayView bytes);
+    static QString decode(const char *data, qsizetype size) { return decode(QByteArrayView(data, size)); }
+
+    // Throws rtl::Exception naming the first character that Windows-1252 cannot hold.
+    static QByteArray encode(QStringView text);
+
+    // True when every character of `text` has a Windows-1252 byte; otherwise false and *badIndex is the first
+    // offending position.
+    static bool canEncode(QStringView text, qsizetype *badIndex = nullptr);
+};
+
+} // namespace rtl

@@ -1,0 +1,380 @@
+// SQL queries as editable datasets on the embedded engine: writing back, tables, fetching on demand,
+// stored procedures and the native face by alias.
+
+#include "FixtureDb.h"
+
+#include "platform/db/AliasFile.h"
+#include "platform/db/DataSetModel.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/db/StoredProc.h"
+#include "platform/db/Table.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace db;
+
+namespace
+{
+
+const char *kSchema = R"(
+CREATE TABLE PRODUTO (
+  CODIGO CHAR(6) NOT NULL,
+  FILIAL CHAR(2) NOT NULL,
+  NOME   VARCHAR(10),
+  PRECO  NUMERIC(15,2),
+  OBS    BLOB SUB_TYPE TEXT,
+  CONSTRAINT PK_PRODUTO PRIMARY KEY (CODIGO, FILIAL)
+);
+CREATE TABLE SEMCHAVE (A INTEGER, B VARCHAR(10), C DATE);
+CREATE TABLE NUMEROS (N INTEGER NOT NULL PRIMARY KEY, DOBRO COMPUTED BY (N * 2));
+SET TERM ^ ;
+CREATE PROCEDURE SOMA (A INTEGER, B INTEGER) RETURNS (TOTAL INTEGER, TEXTO VARCHAR(20)) AS
+BEGIN
+  TOTAL = A + B;
+  TEXTO = 'a=' || A;
+END ^
+SET TERM ; ^
+)";
+
+class QueryTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FixtureDb::Options o;
+        o.scripts = {};
+        o.extraSql = QString::fromUtf8(kSchema);
+        s_db = new FixtureDb(o);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override
+    {
+        conn().execute(QStringLiteral("delete from PRODUTO"));
+        conn().execute(QStringLiteral("delete from SEMCHAVE"));
+        conn().execute(QStringLiteral("delete from NUMEROS"));
+        conn().execute(QStringLiteral(
+            "insert into PRODUTO (CODIGO, FILIAL, NOME, PRECO) values ('000001', '01', 'Arroz', 21.9)"));
+        conn().execute(QStringLiteral(
+            "insert into PRODUTO (CODIGO, FILIAL, NOME, PRECO) values ('000002', '01', 'Feijão', 8)"));
+    }
+    static Connection &conn() { return s_db->connection(); }
+    static QStringList rowsOf(const QString &sql)
+    {
+        SqlQuery q(&conn());
+        q.setSql(sql);
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                cells << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asString().trimmed());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    static FixtureDb *s_db;
+};
+
+FixtureDb *QueryTest::s_db = nullptr;
+
+TEST_F(QueryTest, AppliedUpdatesWriteInsertsChangesAndDeletesByPrimaryKey)
+{
+    SqlQuery q(&conn());
+    q.setSql(QStringLiteral("select p.*, 'x' as EXTRA from PRODUTO p order by CODIGO"));
+    q.open();
+    EXPECT_EQ(q.updateTable(), QStringLiteral("PRODUTO"));
+    q.edit();
+    q.fieldByName(QStringLiteral("PRECO")).setAsFloat(22.5);
+    q.fieldByName(QStringLiteral("OBS")).setAsString(QStringLiteral("Tipo 1 – ótimo"));
+    q.post();
+    q.next();
+    q.remove();
+    q.append();
+    q.fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("000003"));
+    q.fieldByName(QStringLiteral("FILIAL")).setAsString(QStringLiteral("02"));
+    q.fieldByName(QStringLiteral("NOME"))
+        .setAsString(QStringLiteral("Macarrão integral")); // 17 > 10 characters
+    q.post();
+    EXPECT_EQ(q.changeCount(), 3);
+    EXPECT_EQ(q.applyUpdates(), 0) << q.applyErrors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(q.changeCount(), 0);
+    EXPECT_EQ(rowsOf(QStringLiteral("select CODIGO, FILIAL, NOME, PRECO, OBS from PRODUTO order by CODIGO")),
+              (QStringList{QStringLiteral("000001|01|Arroz|22,5|Tipo 1 – ótimo"),
+                           QStringLiteral("000003|02|Macarrão i|<null>|<null>")}));
+}
+
+TEST_F(QueryTest, TableWithoutKeyIsMatchedByAllOriginalValuesIncludingNulls)
+{
+    conn().execute(QStringLiteral("insert into SEMCHAVE (A, B, C) values (1, null, '01.02.2025')"));
+    conn().execute(QStringLiteral("insert into SEMCHAVE (A, B, C) values (1, 'b', '01.02.2025')"));
+    SqlQuery q(&conn());
+    q.setSql(QStringLiteral("select * from SEMCHAVE order by B"));
+    q.open();
+    ASSERT_TRUE(q.fieldByName(QStringLiteral("B")).isNull());
+    q.edit();
+    q.fieldByName(QStringLiteral("A")).setAsInteger(2);
+    q.post();
+    EXPECT_EQ(q.applyUpdates(), 0) << q.applyErrors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("select A, B from SEMCHAVE order by B")),
+              (QStringList{QStringLiteral("2|<null>"), QStringLiteral("1|b")}));
+}
+
+TEST_F(QueryTest, FailedApplyIsCountedAndWritesNothingBeyondMaxErrors)
+{
+    SqlQuery q(&conn());
+    q.setSql(QStringLiteral("select * from PRODUTO order by CODIGO"));
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Arroz 5kg"));
+    q.post();
+    q.append(); // a duplicate key
+    q.fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("000002"));
+    q.fieldByName(QStringLiteral("FILIAL")).setAsString(QStringLiteral("01"));
+    q.post();
+    EXPECT_EQ(q.applyUpdates(0), 1);
+    ASSERT_EQ(q.applyErrors().size(), 1);
+    EXPECT_TRUE(q.applyErrors().first().contains(QStringLiteral("PK_PRODUTO")))
+        << q.applyErrors().first().toStdString();
+    EXPECT_EQ(q.changeCount(), 2) << "nothing was taken as written";
+    EXPECT_EQ(rowsOf(QStringLiteral("select NOME from PRODUTO where CODIGO = '000001'")),
+              QStringList{QStringLiteral("Arroz")});
+
+    // Allowing errors writes what it can and keeps the failed row in the log.
+    EXPECT_EQ(q.applyUpdates(-1), 1);
+    EXPECT_EQ(q.changeCount(), 1);
+    EXPECT_EQ(rowsOf(QStringLiteral("select NOME from PRODUTO where CODIGO = '000001'")),
+              QStringList{QStringLiteral("Arroz 5kg")});
+
+    // A row changed by someone else is not overwritten.
+    SqlQuery r(&conn());
+    r.setSql(QStringLiteral("select * from SEMCHAVE"));
+    conn().execute(QStringLiteral("insert into SEMCHAVE (A) values (1)"));
+    r.open();
+    conn().execute(QStringLiteral("update SEMCHAVE set A = 5"));
+    r.edit();
+    r.fieldByName(QStringLiteral("B")).setAsString(QStringLiteral("x"));
+    r.post();
+    EXPECT_EQ(r.applyUpdates(), 1);
+    EXPECT_EQ(r.applyErrors().value(0),
+              QStringLiteral("Registro não encontrado ou alterado por outro usuário."));
+}
+
+TEST_F(QueryTest, ApplyInsideAnExplicitTransactionFollowsItsCommitOrRollback)
+{
+    SqlQuery q(&conn());
+    q.setSql(QStringLiteral("select * from PRODUTO"));
+    q.open();
+    conn().startTransaction();
+    q.append();
+    q.fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("000009"));
+    q.fieldByName(QStringLiteral("FILIAL")).setAsString(QStringLiteral("01"));
+    q.post();
+    EXPECT_EQ(q.applyUpdates(), 0);
+    conn().rollback();
+    EXPECT_EQ(rowsOf(QStringLiteral("select count(*) from PRODUTO")), QStringList{QStringLiteral("2")});
+
+    // A failure past maxErrors undoes only this apply, not the transaction's earlier work.
+    conn().startTransaction();
+    conn().execute(QStringLiteral("insert into SEMCHAVE (A) values (7)"));
+    q.append();
+    q.fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("000001"));
+    q.fieldByName(QStringLiteral("FILIAL")).setAsString(QStringLiteral("01"));
+    q.post();
+    EXPECT_EQ(q.applyUpdates(), 1);
+    EXPECT_TRUE(conn().inTransaction());
+    conn().commit();
+    EXPECT_EQ(rowsOf(QStringLiteral("select A from SEMCHAVE")), QStringList{QStringLiteral("7")});
+}
+
+TEST_F(QueryTest, CustomUpdateStatementsGetNewAndOldValues)
+{
+    SqlQuery q(&conn());
+    q.setSql(QStringLiteral("select CODIGO, FILIAL, NOME from PRODUTO where CODIGO = :C"));
+    q.paramByName(QStringLiteral("C")).setAsString(QStringLiteral("000001"));
+    q.setModifySql(
+        QStringLiteral("update PRODUTO set NOME = :NOME || '<' || substring(:OLD_NOME from 1 for 2) "
+                       "where CODIGO = :OLD_CODIGO"));
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Arroz"));
+    q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Arroz2"));
+    q.post();
+    EXPECT_EQ(q.applyUpdates(), 0) << q.applyErrors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("select NOME from PRODUTO where CODIGO = '000001'")),
+              QStringList{QStringLiteral("Arroz2<Ar")});
+}
+
+TEST_F(QueryTest, OpenRunsTheSelectAgainWithCurrentParameters)
+{
+    SqlQuery q(&conn());
+    q.setSql(QStringList{QStringLiteral("select NOME from PRODUTO"), QStringLiteral("where CODIGO = :COD")});
+    EXPECT_EQ(q.sqlLines().size(), 2);
+    q.paramByName(QStringLiteral("COD")).setAsString(QStringLiteral("000001"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Arroz"));
+    Field *nome = &q.fieldByName(QStringLiteral("NOME"));
+    nome->setDisplayLabel(QStringLiteral("Nome"));
+    q.paramByName(QStringLiteral("COD")).setAsString(QStringLiteral("000002"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Feijão"));
+    EXPECT_EQ(&q.fieldByName(QStringLiteral("NOME")), nome) << "fields and their settings survive a reopen";
+    EXPECT_EQ(nome->displayLabel(), QStringLiteral("Nome"));
+    q.paramByName(QStringLiteral("COD")).clear();
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    // The same text keeps the parameter values; a new text brings its own parameters.
+    q.setSql(QStringLiteral("select count(*) from PRODUTO where CODIGO <> :COD and FILIAL = :FIL"));
+    EXPECT_TRUE(q.paramByName(QStringLiteral("COD")).isNull());
+    EXPECT_EQ(q.params().count(), 2);
+    EXPECT_EQ(q.execSql(), 0);
+    q.setSql(QStringLiteral("update PRODUTO set PRECO = PRECO + 1 where FILIAL = :FIL"));
+    q.paramByName(QStringLiteral("FIL")).setAsString(QStringLiteral("01"));
+    EXPECT_EQ(q.execSql(), 2);
+}
+
+TEST_F(QueryTest, TablePostsWriteAtOnceAndFailuresKeepTheEdit)
+{
+    Table t;
+    t.setConnection(&conn());
+    t.setTableName(QStringLiteral("NUMEROS"));
+    t.open();
+    EXPECT_EQ(t.fieldNames(), (QStringList{QStringLiteral("N"), QStringLiteral("DOBRO")}));
+    t.append();
+    t.fieldByName(QStringLiteral("N")).setAsInteger(21);
+    t.post();
+    EXPECT_EQ(rowsOf(QStringLiteral("select N, DOBRO from NUMEROS")), QStringList{QStringLiteral("21|42")});
+    t.append();
+    t.fieldByName(QStringLiteral("N")).setAsInteger(21);
+    EXPECT_THROW(t.post(), DatabaseError);
+    EXPECT_EQ(t.state(), DataSet::Insert);
+    t.fieldByName(QStringLiteral("N")).setAsInteger(22);
+    t.post();
+    t.first();
+    t.edit();
+    t.fieldByName(QStringLiteral("N")).setAsInteger(20);
+    t.post();
+    t.last();
+    t.remove();
+    EXPECT_EQ(rowsOf(QStringLiteral("select N from NUMEROS")), QStringList{QStringLiteral("20")});
+    EXPECT_EQ(t.changeCount(), 0);
+    EXPECT_THROW(t.setTableName(QStringLiteral("NUMEROS; drop table X")), rtl::Exception);
+}
+
+TEST_F(QueryTest, LargeResultsCanBeFetchedOnDemand)
+{
+    conn().startTransaction();
+    for (int i = 0; i < 1000; ++i)
+        conn().execute(QStringLiteral("insert into NUMEROS (N) values (:N)"), {{QStringLiteral("N"), i}});
+    conn().commit();
+
+    SqlQuery q(&conn());
+    q.setSql(QStringLiteral("select N from NUMEROS order by N"));
+    q.setFetchAll(false);
+    q.setPacketRecords(100);
+    q.open();
+    EXPECT_EQ(q.rowCount(), 100);
+    EXPECT_TRUE(q.canFetchMore());
+    DataSetModel model(&q);
+    EXPECT_TRUE(model.canFetchMore());
+    model.fetchMore();
+    EXPECT_EQ(model.rowCount(), 300);
+    EXPECT_EQ(q.fetchMore(50), 50);
+    EXPECT_TRUE(q.locate(QStringLiteral("N"), 999)) << "locate reads the rest";
+    EXPECT_FALSE(q.canFetchMore());
+    EXPECT_EQ(model.rowCount(), 1000);
+
+    // A cursor inside an explicit transaction reads its rest when the transaction ends.
+    conn().startTransaction();
+    q.open();
+    EXPECT_EQ(q.rowCount(), 100);
+    conn().commit();
+    EXPECT_EQ(q.rowCount(), 1000);
+    q.last();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 999);
+}
+
+TEST_F(QueryTest, StoredProcedureRunsWithBoundInputsAndReturnsOutputs)
+{
+    StoredProc sp(&conn());
+    sp.setStoredProcName(QStringLiteral("soma"));
+    sp.params().add(QStringLiteral("A"), 2);
+    sp.params().add(QStringLiteral("b"), QStringLiteral("40"));
+    sp.execProc();
+    EXPECT_EQ(sp.paramByName(QStringLiteral("TOTAL")).asInteger(), 42);
+    EXPECT_EQ(sp.paramByName(QStringLiteral("TEXTO")).asString(), QStringLiteral("a=2"));
+    EXPECT_THROW(sp.setStoredProcName(QStringLiteral("SOMA(1,2)")), rtl::Exception);
+    sp.setStoredProcName(QStringLiteral("NAO_EXISTE"));
+    EXPECT_THROW(sp.execProc(), DatabaseError);
+
+    // EXECUTE PROCEDURE through a query gives its one row.
+    SqlQuery q(&conn());
+    q.setSql(QStringLiteral("execute procedure SOMA(:A, :B)"));
+    q.paramByName(QStringLiteral("A")).setAsInteger(1);
+    q.paramByName(QStringLiteral("B")).setAsInteger(1);
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("TOTAL")).asInteger(), 2);
+}
+
+TEST_F(QueryTest, NativeFaceOpensByAliasFoundWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    const QString file =
+        dir.filePath(QStringLiteral("aliases.INI")); // the name's case does not matter either
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("; aliases\n[OUTRO]\nSERVER NAME=/nao/existe.fdb\n\n[quorian]\nSERVER NAME=" +
+                s_db->path().toUtf8() + "\nUSER NAME=SYSDBA\nOPEN MODE=READ/WRITE\n");
+    }
+    AliasFile::setPath(file);
+    EXPECT_TRUE(AliasFile::contains(QStringLiteral("Quorian")));
+    EXPECT_EQ(AliasFile::aliasNames(), (QStringList{QStringLiteral("OUTRO"), QStringLiteral("QUORIAN")}));
+
+    Database database;
+    database.setDatabaseName(QStringLiteral("DbQuorian"));
+    database.setAliasName(QStringLiteral("Quorian"));
+    database.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(Database::find(QStringLiteral("DBQUORIAN")), &database);
+    EXPECT_EQ(database.aliasParams().line(0), QStringLiteral("SERVER NAME=") + s_db->path());
+    EXPECT_EQ(database.aliasParams().value(QStringLiteral("open mode")), QStringLiteral("READ/WRITE"));
+
+    // A query on the database by its registered name; the same text works on the SQL face.
+    SqlQuery q;
+    q.setDatabaseName(QStringLiteral("dbquorian"));
+    q.setSql(QStringLiteral("select NOME from PRODUTO where CODIGO = :C"));
+    q.paramByName(QStringLiteral("C")).setAsString(QStringLiteral("000002"));
+    q.open();
+    EXPECT_TRUE(database.isConnected());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Feijão"));
+    q.setConnection(&conn());
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Feijão"));
+
+    // An explicit "SERVER NAME" wins over the alias; an unknown alias is a clear error.
+    Database other;
+    other.setAliasName(QStringLiteral("OUTRO"));
+    EXPECT_THROW(other.open(), DatabaseError);
+    other.params().setValue(QStringLiteral("SERVER NAME"), s_db->path());
+    EXPECT_NO_THROW(other.open());
+    Database unknown;
+    unknown.setAliasName(QStringLiteral("NENHUM"));
+    try {
+        unknown.open();
+        FAIL();
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NENHUM"))) << e.message().toStdString();
+    }
+    EXPECT_THROW(Database().setDatabaseName(QStringLiteral("dbQuorian")), rtl::Exception) << "name taken";
+    AliasFile::setPath(QString());
+}
+
+} // namespace
