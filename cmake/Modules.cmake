@@ -18,10 +18,11 @@ function(zv_module name)
   endif()
 endfunction()
 
-# zv_tests(<label> [DEPS ...]): one GoogleTest program from the .cpp files of the current folder,
-# every test labelled <label>.
+# zv_tests(<label> [RESOURCE_LOCK name] [DEPS ...]): one GoogleTest program from the .cpp files of the
+# current folder, every test labelled <label>. A resource lock keeps its tests from running at the same
+# time as other tests holding the same lock (e.g. tests that stop and start the loopback server).
 function(zv_tests label)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -30,6 +31,10 @@ function(zv_tests label)
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE zv_test_support ${T_DEPS})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(lock)
+  if(T_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${lock})
 endfunction()
