@@ -5,33 +5,38 @@
 #include "framework/Configuracao.h"
 #include "framework/funcoes.h"
 #include "login/TTelaSenha.h"
+#include "platform/db/Table.h"
 #include "platform/report/FontTable.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QScreen>
+#include <QToolButton>
 #include <QWidget>
 #include <memory>
 
 QWidget *TelaImp = nullptr;
 
+TTelaSenha *CriaTelaSenha(TMenuPrin &menu)
+{
+    TJanelaPrincipalLogin p;
+    p.janela = &menu;
+    p.CnQuorian = &menu.CnQuorian();
+    p.MainMenu1 = menu.MainMenu1();
+    p.BtSenhaIni = menu.BtSenhaIni();
+    // "Cadastrar" and "Imprimir" follow the rights of "Comp. Produto" and "Imprimir Etiqueta".
+    p.BotoesDoMenu = {{menu.findChild<QAbstractButton *>(QStringLiteral("SpeedButton4")),
+                       menu.findChild<QAction *>(QStringLiteral("compProd"))},
+                      {menu.findChild<QAbstractButton *>(QStringLiteral("SpeedButton3")),
+                       menu.findChild<QAction *>(QStringLiteral("Etiqueta"))}};
+    p.FormActivate = [&menu] { menu.FormActivate(); };
+    p.PPosHabilitaMenu = [&menu] { menu.PPosHabilitaMenu(); };
+    return new TTelaSenha(p, &menu);
+}
+
 void RegistraTelaSenha()
 {
-    TMenuPrin::setLoginWindowFactory([](TMenuPrin &menu) -> QDialog * {
-        TJanelaPrincipalLogin p;
-        p.janela = &menu;
-        p.CnQuorian = &menu.CnQuorian();
-        p.MainMenu1 = menu.MainMenu1();
-        p.BtSenhaIni = menu.BtSenhaIni();
-        // "Cadastrar" and "Imprimir" follow the rights of "Comp. Produto" and "Imprimir Etiqueta".
-        p.BotoesDoMenu = {{menu.findChild<QAbstractButton *>(QStringLiteral("SpeedButton4")),
-                           menu.findChild<QAction *>(QStringLiteral("compProd"))},
-                          {menu.findChild<QAbstractButton *>(QStringLiteral("SpeedButton3")),
-                           menu.findChild<QAction *>(QStringLiteral("Etiqueta"))}};
-        p.FormActivate = [&menu] { menu.FormActivate(); };
-        p.PPosHabilitaMenu = [&menu] { menu.PPosHabilitaMenu(); };
-        return new TTelaSenha(p, &menu);
-    });
+    TMenuPrin::setLoginWindowFactory([](TMenuPrin &menu) -> QDialog * { return CriaTelaSenha(menu); });
     TTelaSenha::Ganchos().MostraExcecao = [](const std::exception &e) { TAplicacao::MostraExcecao(e); };
 }
 

@@ -1,0 +1,243 @@
+#pragma once
+
+#include "framework/Mensagens.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QAbstractButton;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class TTempoOcioso;
+class TTelaSenha;
+
+namespace db
+{
+class Connection;
+class SqlQuery;
+} // namespace db
+
+// What the login needs of the program's main window.
+struct TJanelaPrincipalLogin {
+    QWidget *janela = nullptr;             // its caption gets the client code in front
+    db::Connection *CnQuorian = nullptr;   // the connection every query of the login runs on
+    QMenuBar *MainMenu1 = nullptr;         // the menu the access rights apply to
+    QAbstractButton *BtSenhaIni = nullptr; // "Troca usuário/empresa", enabled again by each login
+    // Tool buttons that open what a menu item opens: each follows the rights of its item.
+    QList<QPair<QAbstractButton *, QAction *>> BotoesDoMenu;
+    std::function<void()> FormActivate;     // the main window's status-bar refresh
+    std::function<void()> PPosHabilitaMenu; // after each menu level the rights were applied to
+};
+
+// The steps that other modules plug into the login. Each does nothing until it is set.
+struct TGanchosLogin {
+    // Tells the application to terminate (default: every event loop of the program quits).
+    std::function<void()> EncerraAplicacao;
+    // Shows an error that no code caught (default: an error box with the message).
+    std::function<void(const std::exception &)> MostraExcecao;
+
+    // --- post-login work ---
+    // At every activation of the window: true when the stock-movement triggers are inactive (the hook
+    // has shown its message); the program then ends.
+    std::function<bool(TTelaSenha &)> TriggersDesativados;
+    // Login core, after the branch check: true when a database update keeps this user out (the hook
+    // has shown its message); the login stops and the program ends.
+    std::function<bool(TTelaSenha &)> AtualizacaoEmAndamento;
+    std::function<void(TTelaSenha &)> AtualizaPeriodoCaixa;                            // session set-up
+    std::function<void(TTelaSenha &, const QString &CodEmpresa)> VerificaAlertaFiscal; // fiscal-file reminder
+    std::function<void(TTelaSenha &)> TratamentoOffline;                               // offline decision
+    std::function<void(TTelaSenha &)> AlteraContexto;                                  // database context
+    std::function<void(TTelaSenha &)> AtualizaArquivosNFe;                             // invoice files
+    std::function<void(TTelaSenha &)> VerificaCodigoBeneficio;                         // benefit-code notice
+    std::function<void(TTelaSenha &)> IdentidadeBanco; // end of every press of OK: identity row and report
+    std::function<void(TTelaSenha &)> RelatorioVersao; // end of every press of OK: version report
+    std::function<void(TTelaSenha &)> BtBoletoQelClick;
+    std::function<void(TTelaSenha &)> lblinformacoesClick;
+    std::function<QString()> EnderecoManual; // hint of "Requisitos Técnicos"
+
+    // --- password change: the user and the password were checked ---
+    std::function<void(TTelaSenha &)> TrocaSenha;
+
+    // --- personal menu: the dialog ("Configuração") and the rebuild of the "M&eu Menu" entry ---
+    std::function<void(db::Connection &, const QString &Usuario, QMenuBar *Menu, const QString &Sistema)>
+        ConfiguraMeuMenu;
+    std::function<void(db::Connection &, const QString &Usuario, QMenuBar *Menu, const QString &Sistema)>
+        CriaMeuMenu;
+
+    // --- fingerprint reader ---
+    std::function<void(TTelaSenha &)> IniciaLeitorBiometrico;  // at every showing
+    std::function<void(TTelaSenha &)> ReativaLeitorBiometrico; // F2 and "F2 - Reativar Leitor"
+    std::function<void(TTelaSenha &)> FechaLeitorBiometrico;   // the window closes
+    std::function<void(TTelaSenha &)> LiberaLeitorBiometrico;  // the window goes
+};
+
+// The login window: user, password, branch and movement date. Pressing OK runs the engine checks,
+// the login core, the session set-up (access rights on the main menu, client code in the caption,
+// idle watcher) and the post-login work. Leaving it in any other way ends the program. Made once
+// per run; shown again for "Troca usuário/empresa" and, in re-login mode, after the idle time.
+class TTelaSenha : public QDialog
+{
+    Q_OBJECT
+public:
+    TTelaSenha(const TJanelaPrincipalLogin &principal, QWidget *parent = nullptr);
+    ~TTelaSenha() override;
+
+    static TGanchosLogin &Ganchos();
+
+    const TJanelaPrincipalLogin &Principal() const { return P; }
+
+    // --- controls ---
+    QLineEdit *Usuario() const { return FUsuario; }
+    QLineEdit *Senha() const { return FSenha; }
+    QLineEdit *DataMov() const { return FDataMov; } // mask "dd/mm/yyyy", blanks where nothing was typed
+    QLineEdit *CodEmpresa() const { return FCodEmpresa; }
+    QComboBox *MostraEmpresa() const { return FMostraEmpresa; } // item data: CODEMPRESA
+    QPushButton *BtOk() const { return FBtOk; }
+    QPushButton *BtCancelar() const { return FBtCancelar; }
+    QPushButton *BtReativarLeitor() const { return FBtReativarLeitor; }
+    QLabel *Image1() const { return FImage1; }
+    QToolButton *BtBoletoQel() const { return FBtBoletoQel; }
+    QLabel *lblinformacoes() const { return FLblInformacoes; }
+    QLabel *LbEmpresa() const { return FLbEmpresa; }
+    QLabel *LbAguardaLeitor() const { return FLbAguardaLeitor; }
+    QLabel *LbFilial() const { return FLbFilial; }
+    QLabel *imgSistema() const { return FImgSistema; }
+    TTempoOcioso *TempoOcioso1() const { return FTempoOcioso1; }
+    QTimer *Timer1() const { return FTimer1; }
+
+    // --- datasets on CnQuorian ---
+    db::SqlQuery &CadUsua() const { return *FCadUsua; }
+    db::SqlQuery &Empresa() const { return *FEmpresa; }
+    db::SqlQuery &Paracad() const { return *FParacad; }
+    db::SqlQuery &Filiais() const { return *FFiliais; }
+    db::SqlQuery &Acessos() const { return *FAcessos; }
+    db::SqlQuery &HoraServ() const { return *FHoraServ; }
+
+    // --- state ---
+    int Tentativas() const { return FTentativas; }
+    bool ModoRelogin() const { return FModoRelogin; }
+    int UltimaTecla() const { return FUltimaTecla; } // Qt key code; 0 after its release
+    bool LoginEfetuado() const { return FLoginEfetuado; }
+    int QtdeLogins() const { return FQtdeLogins; }
+    bool LerDigitalAoAbrir() const { return FLerDigitalAoAbrir; }
+    void setLerDigitalAoAbrir(bool valor) { FLerDigitalAoAbrir = valor; }
+    bool KeyPreview() const { return FKeyPreview; }
+    // PEncerraSistema ran: nothing more happens in this window.
+    bool Encerrando() const { return FEncerrando; }
+
+    // --- field checks (true when the field is acceptable; each shows its own message) ---
+    bool UsuarioExit2();
+    bool DataMovExit2();
+    bool CodEmpresaExit2();
+
+    // --- login ---
+    void BtOkClick();
+    void BtCancelarClick() { PEncerraSistema(); }
+    void Image1Click();
+    void BtReativarLeitorClick();
+    // The login core: user, password, activity and branch, then the session set-up and the work after it.
+    void PEfetuaLogin();
+    // A user identified by the fingerprint reader, with the password as stored: the login core runs
+    // directly. In re-login mode only the previous user is accepted.
+    void PDigitalCapturada(const QString &Usuario, const QString &SenhaArmazenada);
+    // One more failed attempt; true when it was the fifth of the run and the program ends.
+    bool PContaTentativa();
+    // Ends the program: the window's modal loop closes and the application terminates.
+    void PEncerraSistema();
+    void PAplicaFilialLocal();
+    void PDefineDataMovimento();
+    void PBloqueiaCampos();
+    void PLiberaCampos();
+
+    // --- session set-up and menu rights ---
+    void PConfiguraSessao(const QString &CodCliente);
+    void PCarregaOpcoes(bool Progresso);
+    // Applies the levels to the items of `Menu` (a menu bar or a menu); `Item` is the item that holds
+    // them (none for the menu bar). True when at least one of them was enabled.
+    bool PHabilitaMenu(QWidget *Menu, QAction *Item);
+    int FTipoAcessoModulo();
+    void PMostraProgressoNiveis();
+    void POrdenaMenus();
+    void PMontaMeuMenu(QMenuBar *Menu);
+
+    // --- window events ---
+    void FormShow();
+    void FormActivate();
+    void Timer1Timer();
+    void TempoOcioso1Ocioso();
+
+    void done(int r) override;
+    void reject() override {} // Esc and the close box are handled by the window's own rules
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void criaControles();
+    void FormCreate();
+    bool FormKeyDown(QObject *watched, QKeyEvent *event);
+    void teclaEnter(QWidget *atual);
+    void preencheListaFiliais();
+    void selecionaFilialNaLista(const QString &codigo);
+    void MostraEmpresaDropDown();
+    void MostraEmpresaCloseUp();
+    // A message of a failed check, then the activation work, as when such a dialog closes over the window.
+    void falha(const QString &texto, msg::Tipo tipo = msg::Tipo::Alerta);
+    void foca(QWidget *controle);
+    bool usuarioMestre() const;
+    bool acessoTotal(); // asks the module access anew at each call
+    void gravaNivel(const QString &Form, const QString &Nivel);
+    void fechaMenu();
+    void botoesSeguemMenu();
+    void ordenaMenu(QWidget *menu, bool topo);
+
+    TJanelaPrincipalLogin P;
+
+    QLineEdit *FUsuario = nullptr, *FSenha = nullptr, *FDataMov = nullptr, *FCodEmpresa = nullptr;
+    QComboBox *FMostraEmpresa = nullptr;
+    QPushButton *FBtOk = nullptr, *FBtCancelar = nullptr, *FBtReativarLeitor = nullptr;
+    QLabel *FImage1 = nullptr, *FLblInformacoes = nullptr, *FLbEmpresa = nullptr, *FLbAguardaLeitor = nullptr;
+    QLabel *FImgSistema = nullptr, *FLbUsuario = nullptr, *FLbSenha = nullptr, *FLbDataMov = nullptr;
+    QLabel *FLbFilial = nullptr;
+    QToolButton *FBtBoletoQel = nullptr;
+    TTempoOcioso *FTempoOcioso1 = nullptr;
+    QTimer *FTimer1 = nullptr;
+
+    db::SqlQuery *FCadUsua = nullptr, *FEmpresa = nullptr, *FParacad = nullptr, *FFiliais = nullptr;
+    db::SqlQuery *FAcessos = nullptr, *FHoraServ = nullptr;
+
+    int FTentativas = 0;
+    bool FModoRelogin = false;
+    int FUltimaTecla = 0;
+    bool FLoginEfetuado = false;
+    int FQtdeLogins = 0;
+    bool FLerDigitalAoAbrir = true;
+    bool FKeyPreview = true;
+    bool FEncerrando = false;
+    bool FCentralizada = false;
+    QString FPodeMexerData; // first character of the user's PodeMexerData
+
+    struct PosicaoMenu {
+        QPointer<QAction> item;
+        QPointer<QWidget> menu;
+        int indice;
+    };
+    QList<PosicaoMenu> FOrdemInicialMenu; // the main menu as the program built it
+};
+
+// The login window of the run (set while it exists).
+extern TTelaSenha *TelaSenha;

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "FixtureDb.h"
+#include "RecordingPresenter.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+class QAction;
+class TMenuPrin;
+class TTelaSenha;
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// A fresh demo database (users MESTRE, GERENTE and OPERADOR, password 1234; branches 00 and 01),
+// the program's main window on it, and the login window over that main window. The settings give
+// the client code 12345678 and a local server program of the engine's own version. Ending the
+// program is only counted.
+class BaseLogin : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the database (demo data, then `sqlExtra`), the settings (`configuracao`: more lines,
+    // in the section [Firebird] unless they open another), the main window and the login window.
+    // With `criaTela` false the main window shows the login window itself, through its factory.
+    void inicia(const QString &sqlExtra = QString(), const QString &configuracao = QString(),
+                bool criaTela = true);
+    // Shows the login window (not modal) as the program does: activation, then the start timer.
+    void mostra();
+    // Fills user, password and branch code (null: leave as is) and presses OK.
+    void loga(const QString &usuario, const QString &senha, const QString &filial = QStringLiteral("01"));
+
+    TTelaSenha &tela() { return *m_tela; }
+    TMenuPrin &menu() { return *m_menu; }
+    QAction *item(const char *nome);
+    // The enabled state of the named menu items, as "name=0/1" joined by blanks.
+    QString estadoMenu(const QStringList &nomes);
+    // Rows of TabelaAcessos as "FORM=NIVEL" joined by blanks.
+    static QString tabelaAcessos();
+    // The session's levels as "FORM=NIVEL" joined by blanks.
+    static QString niveisSessao();
+    QString dataServidor();
+    int executa(const QString &sql);
+
+    QString codigoCliente = QStringLiteral("12345678"); // written to the settings by inicia
+    QString programaServidor; // the local server program; null: one of the engine's version
+    RecordingPresenter mensagens;
+    int encerramentos = 0;
+    QTemporaryDir pasta;
+    std::unique_ptr<FixtureDb> banco;
+
+private:
+    QString m_cwdAnterior;
+    std::unique_ptr<TMenuPrin> m_menu;
+    TTelaSenha *m_tela = nullptr;
+};
