@@ -11,13 +11,11 @@
 #include "platform/db/Table.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
-#include "platform/rtl/Win1252.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +25,6 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QStatusBar>
-#include <QStringDecoder>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -66,21 +63,6 @@ public:
     CursorEspera(const CursorEspera &) = delete;
     CursorEspera &operator=(const CursorEspera &) = delete;
 };
-
-// The first line of a text file, without its line end. Files from Windows are Windows-1252; one
-// that is valid UTF-8 is read as UTF-8.
-QString primeiraLinha(const QString &arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw rtl::Exception(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(arquivo));
-    QByteArray linha = f.readLine();
-    while (linha.endsWith('\n') || linha.endsWith('\r'))
-        linha.chop(1);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texto = utf8.decode(linha);
-    return utf8.hasError() ? rtl::Win1252::decode(linha) : texto;
-}
 
 // The session holds a user once a login has filled it.
 bool sessaoComUsuario()
@@ -373,7 +355,7 @@ void TMenuPrin::conectaDbQuorian()
     if (arquivo.isEmpty())
         return;
     try {
-        const QString caminho = primeiraLinha(arquivo);
+        const QString caminho = rtl::readFirstLine(arquivo);
         FDbQuorian->close();
         FDbQuorian->params().setValue(QStringLiteral("SERVER NAME"), caminho);
         FDbQuorian->open();

@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/db/SqlQuery.h"
 
 namespace entidade
 {
@@ -40,6 +41,20 @@ const db::Field *campo(const db::DataSet &consulta, const char *nome, bool opcio
 {
     const QString n = QString::fromLatin1(nome);
     return opcional ? consulta.findField(n) : &consulta.fieldByName(n);
+}
+
+bool lePrimeiraLinha(db::ConnectionBase *conexao, const QString &sql, const db::Params &params,
+                     const std::function<void(const db::DataSet &)> &le)
+{
+    db::SqlQuery consulta(conexao);
+    consulta.setSql(sql);
+    for (const db::Param &p : params)
+        consulta.paramByName(p.name()).setValue(p.value());
+    consulta.open();
+    if (consulta.isEmpty())
+        return false;
+    le(consulta);
+    return true;
 }
 
 } // namespace entidade

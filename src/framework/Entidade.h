@@ -1,14 +1,20 @@
 #pragma once
 
+#include "platform/db/Param.h"
+#include "platform/rtl/Exception.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
 #include <span>
 #include <variant>
 
 namespace db
 {
+class ConnectionBase;
 class DataSet;
 class Field;
 } // namespace db
@@ -68,6 +74,35 @@ template <class E> void carrega(E &entidade, const db::DataSet &consulta, std::s
             continue;
         std::visit([&](auto membro) { le(*f, entidade.*membro, coluna.aparada()); }, coluna.membro);
     }
+}
+
+// Runs one load; a failure becomes the error `frase` + CR + the inner message.
+template <class F> auto carregaOuFalha(const QString &frase, F &&carga) -> decltype(carga())
+{
+    try {
+        return carga();
+    } catch (const std::exception &e) {
+        throw rtl::Exception::wrap(frase, e);
+    }
+}
+
+// Opens `sql` with `params` on `conexao` and, when the result has a row, runs `le` on the first one.
+// Returns whether there was a row. Failures of the data layer pass through.
+bool lePrimeiraLinha(db::ConnectionBase *conexao, const QString &sql, const db::Params &params,
+                     const std::function<void(const db::DataSet &)> &le);
+
+// A new E filled from the first row of `sql` (E::colunas()), or nullptr when the result is empty.
+template <class E>
+std::unique_ptr<E> carregaPrimeira(db::ConnectionBase *conexao, const QString &sql,
+                                   const db::Params &params = {})
+{
+    std::unique_ptr<E> entidade;
+    lePrimeiraLinha(conexao, sql, params, [&](const db::DataSet &consulta) {
+        auto nova = std::make_unique<E>();
+        carrega(*nova, consulta, E::colunas());
+        entidade = std::move(nova);
+    });
+    return entidade;
 }
 
 } // namespace entidade

@@ -1,7 +1,6 @@
 #include "framework/TCidadesDao.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
 
 QString TCidadesDao::getSQL()
 {
@@ -11,14 +10,6 @@ QString TCidadesDao::getSQL()
 
 std::unique_ptr<TCidades> TCidadesDao::getCidade(const QString &CodCidade)
 {
-    db::SqlQuery consulta;
-    consulta.setConnection(FConexao);
-    consulta.setSql(getSQL());
-    consulta.paramByName(QStringLiteral("CODCIDADE")).setAsString(CodCidade);
-    consulta.open();
-    if (consulta.isEmpty())
-        return nullptr;
-    auto cidade = std::make_unique<TCidades>();
-    entidade::carrega(*cidade, consulta, TCidades::colunas());
-    return cidade;
+    return entidade::carregaPrimeira<TCidades>(FConexao, getSQL(),
+                                               {{QStringLiteral("CODCIDADE"), CodCidade}});
 }

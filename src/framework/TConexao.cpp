@@ -6,10 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
-#include "platform/rtl/Win1252.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <optional>
 
 namespace
@@ -35,21 +32,6 @@ QString senhaAdministrador()
 QString descriptografa(const QString &texto)
 {
     return TCriptografia().Descriptografa(texto);
-}
-
-// First line of "Caminho.Dir", without its line end.
-QString primeiraLinha(const QString &arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw rtl::Exception(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(arquivo));
-    QByteArray linha = f.readLine();
-    while (linha.endsWith('\n') || linha.endsWith('\r'))
-        linha.chop(1);
-    // Files from Windows are Windows-1252; one that is valid UTF-8 is read as UTF-8 (as rtl::IniFile does).
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texto = utf8.decode(linha);
-    return utf8.hasError() ? rtl::Win1252::decode(linha) : texto;
 }
 
 // The path from the first parameter line of the native layer's alias "QUORIAN".
@@ -144,7 +126,7 @@ TConexao::Parametros TConexao::LeParametros(const QString &pastaPrograma, const 
         if (!blank(p.senha))
             p.senha = descriptografa(p.senha);
     } else if (!caminhoDir.isEmpty()) {
-        p = {primeiraLinha(caminhoDir), kSysdba, senhaAdministrador()};
+        p = {rtl::readFirstLine(caminhoDir), kSysdba, senhaAdministrador()};
     } else if (p.caminho.isEmpty() && p.usuario.isEmpty() && p.senha.isEmpty()) {
         p = {caminhoDoAlias(), kSysdba, senhaAdministrador()};
     }
@@ -223,20 +205,15 @@ void TConexao::IniciaTransacao(int Id, db::Connection *Conexao)
 
 void TConexao::ConfirmaTransacao(int, db::Connection *Conexao)
 {
-    db::Connection *cn = Conexao ? Conexao : (s_conexaoExterna ? s_conexaoExterna : FConexao.get());
-    if (!cn)
-        return;
-    try {
-        if (!cn->inTransaction())
-            return;
-        FTransacao = db::TransactionDesc{1, 0, db::Isolation::ReadCommitted};
-        cn->commit(FTransacao);
-    } catch (const std::exception &e) {
-        throw rtl::Exception::wrap(QStringLiteral("Não foi possível confirmar a transação. "), e);
-    }
+    TerminaTransacao(Conexao, true);
 }
 
 void TConexao::CancelaTransacao(int, db::Connection *Conexao)
+{
+    TerminaTransacao(Conexao, false);
+}
+
+void TConexao::TerminaTransacao(db::Connection *Conexao, bool Confirma)
 {
     db::Connection *cn = Conexao ? Conexao : (s_conexaoExterna ? s_conexaoExterna : FConexao.get());
     if (!cn)
@@ -245,8 +222,13 @@ void TConexao::CancelaTransacao(int, db::Connection *Conexao)
         if (!cn->inTransaction())
             return;
         FTransacao = db::TransactionDesc{1, 0, db::Isolation::ReadCommitted};
-        cn->rollback(FTransacao);
+        if (Confirma)
+            cn->commit(FTransacao);
+        else
+            cn->rollback(FTransacao);
     } catch (const std::exception &e) {
-        throw rtl::Exception::wrap(QStringLiteral("Não foi possível cancelar a transação. "), e);
+        throw rtl::Exception::wrap(Confirma ? QStringLiteral("Não foi possível confirmar a transação. ")
+                                            : QStringLiteral("Não foi possível cancelar a transação. "),
+                                   e);
     }
 }

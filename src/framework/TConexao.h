@@ -61,6 +61,8 @@ private:
 
     std::unique_ptr<db::Connection> CriaConexao();
     void LeParametrosConexao();
+    // Commit (Confirma) or roll back the open transaction of `Conexao` or of the existing connection.
+    void TerminaTransacao(db::Connection *Conexao, bool Confirma);
 
     std::unique_ptr<db::Connection> FConexao;
     db::TransactionDesc FTransacao{0, 0, db::Isolation::ReadCommitted}; // id 0 until first used

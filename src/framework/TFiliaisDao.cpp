@@ -3,7 +3,7 @@
 #include "framework/TCidadesDao.h"
 #include "framework/TEstadosDao.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
+#include "platform/db/DataSet.h"
 
 QString TFiliaisDao::getSQL()
 {
@@ -12,14 +12,10 @@ QString TFiliaisDao::getSQL()
 
 std::unique_ptr<TFiliais> TFiliaisDao::getFilial(const QString &CodEmpresa)
 {
-    db::SqlQuery consulta;
-    consulta.setConnection(FConexao);
-    consulta.setSql(getSQL());
-    consulta.paramByName(QStringLiteral("CODEMPRESA")).setAsString(CodEmpresa);
-    consulta.open();
-    if (consulta.isEmpty())
-        return nullptr;
-    return CarregaFilial(consulta);
+    std::unique_ptr<TFiliais> filial;
+    entidade::lePrimeiraLinha(FConexao, getSQL(), {{QStringLiteral("CODEMPRESA"), CodEmpresa}},
+                              [&](const db::DataSet &consulta) { filial = CarregaFilial(consulta); });
+    return filial;
 }
 
 std::unique_ptr<TFiliais> TFiliaisDao::CarregaFilial(const db::DataSet &Consulta)

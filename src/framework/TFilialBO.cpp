@@ -2,7 +2,6 @@
 
 #include "framework/TConexao.h"
 #include "framework/TFiliaisDao.h"
-#include "platform/rtl/Exception.h"
 
 TFilialBO *TFilialBO::getInstancia()
 {
@@ -12,11 +11,7 @@ TFilialBO *TFilialBO::getInstancia()
 
 std::unique_ptr<TFiliais> TFilialBO::getFilial(const QString &CodEmpresa)
 {
-    try {
-        TFiliaisDao dao(TConexao::getInstancia()->getConexao());
-        return dao.getFilial(CodEmpresa);
-    } catch (const std::exception &e) {
-        throw rtl::Exception::wrap(QStringLiteral("Falha ao buscar dados da Filial \"%1\".").arg(CodEmpresa),
-                                   e);
-    }
+    return entidade::carregaOuFalha(
+        QStringLiteral("Falha ao buscar dados da Filial \"%1\".").arg(CodEmpresa),
+        [&] { return TFiliaisDao(TConexao::getInstancia()->getConexao()).getFilial(CodEmpresa); });
 }

@@ -7,18 +7,15 @@
 
 std::unique_ptr<TParaDiv> TParaDivDao::Carrega(const QString &Nome)
 {
-    db::SqlQuery consulta;
-    consulta.setConnection(FConexao);
-    consulta.setSql(QStringLiteral("SELECT PARADIV.ID_DESCRICAO, PARADIV.TIPO, PARADIV.CAMPOSTRING, "
-                                   "PARADIV.CAMPOCHAR, PARADIV.CAMPODATE, PARADIV.CAMPOINTEGER, "
-                                   "PARADIV.CAMPOFLOAT, PARADIV.CAMPOBLOB "
-                                   "FROM PARADIV WHERE ID_DESCRICAO = :ID_DESCRICAO"));
-    consulta.paramByName(QStringLiteral("ID_DESCRICAO")).setAsString(Nome);
-    consulta.open();
-    auto parametro = std::make_unique<TParaDiv>();
-    if (consulta.isEmpty())
-        return parametro;
-    entidade::carrega(*parametro, consulta, TParaDiv::colunas());
+    auto parametro = entidade::carregaPrimeira<TParaDiv>(
+        FConexao,
+        QStringLiteral("SELECT PARADIV.ID_DESCRICAO, PARADIV.TIPO, PARADIV.CAMPOSTRING, "
+                       "PARADIV.CAMPOCHAR, PARADIV.CAMPODATE, PARADIV.CAMPOINTEGER, "
+                       "PARADIV.CAMPOFLOAT, PARADIV.CAMPOBLOB "
+                       "FROM PARADIV WHERE ID_DESCRICAO = :ID_DESCRICAO"),
+        {{QStringLiteral("ID_DESCRICAO"), Nome}});
+    if (!parametro)
+        return std::make_unique<TParaDiv>();
     parametro->setId_Descricao(parametro->Id_Descricao());
     return parametro;
 }

@@ -1,7 +1,6 @@
 #include "framework/TParacadDao.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
 
 QString TParacadDao::getSQL()
 {
@@ -11,13 +10,5 @@ QString TParacadDao::getSQL()
 
 std::unique_ptr<TParacad> TParacadDao::Carrega()
 {
-    db::SqlQuery consulta;
-    consulta.setConnection(FConexao);
-    consulta.setSql(getSQL());
-    consulta.open();
-    if (consulta.isEmpty())
-        return nullptr;
-    auto parametros = std::make_unique<TParacad>();
-    entidade::carrega(*parametros, consulta, TParacad::colunas());
-    return parametros;
+    return entidade::carregaPrimeira<TParacad>(FConexao, getSQL());
 }

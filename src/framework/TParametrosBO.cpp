@@ -14,16 +14,6 @@ namespace
 
 std::unique_ptr<TParametrosBO> g_instancia;
 
-// Runs one load; a failure becomes `frase` + CR + the inner message.
-template <class F> auto carregaOuFalha(const QString &frase, F &&carga) -> decltype(carga())
-{
-    try {
-        return carga();
-    } catch (const std::exception &e) {
-        throw rtl::Exception::wrap(frase, e);
-    }
-}
-
 // The value as text, the way the program writes values: dates "dd/mm/yyyy" (with the time when
 // there is one), numbers with a decimal comma.
 QString comoTexto(const QVariant &valor)
@@ -132,25 +122,28 @@ std::shared_ptr<const TParaDivEmp> TParametrosBO::getParaDivEmp(const QString &C
 
 std::shared_ptr<const TParacad> TParametrosBO::CarregaParacad()
 {
-    return carregaOuFalha(QStringLiteral("Falha ao buscar paracad."),
-                          [&] { return std::shared_ptr<const TParacad>(TParacadDao(FConexao).Carrega()); });
+    return entidade::carregaOuFalha(QStringLiteral("Falha ao buscar paracad."), [&] {
+        return std::shared_ptr<const TParacad>(TParacadDao(FConexao).Carrega());
+    });
 }
 
 std::shared_ptr<const TParafat> TParametrosBO::CarregaParafat()
 {
-    return carregaOuFalha(QStringLiteral("Falha ao buscar parafat."),
-                          [&] { return std::shared_ptr<const TParafat>(TParafatDao(FConexao).Carrega()); });
+    return entidade::carregaOuFalha(QStringLiteral("Falha ao buscar parafat."), [&] {
+        return std::shared_ptr<const TParafat>(TParafatDao(FConexao).Carrega());
+    });
 }
 
 std::shared_ptr<const TParapesq> TParametrosBO::CarregaParapesq()
 {
-    return carregaOuFalha(QStringLiteral("Falha ao buscar paraPesq."),
-                          [&] { return std::shared_ptr<const TParapesq>(TParapesqDao(FConexao).Carrega()); });
+    return entidade::carregaOuFalha(QStringLiteral("Falha ao buscar paraPesq."), [&] {
+        return std::shared_ptr<const TParapesq>(TParapesqDao(FConexao).Carrega());
+    });
 }
 
 std::shared_ptr<const TParaDiv> TParametrosBO::CarregaParaDiv(const QString &Nome)
 {
-    return carregaOuFalha(QStringLiteral("Falha ao buscar ParaDiv."), [&] {
+    return entidade::carregaOuFalha(QStringLiteral("Falha ao buscar ParaDiv."), [&] {
         return std::shared_ptr<const TParaDiv>(TParaDivDao(FConexao).Carrega(Nome));
     });
 }
@@ -158,7 +151,7 @@ std::shared_ptr<const TParaDiv> TParametrosBO::CarregaParaDiv(const QString &Nom
 std::shared_ptr<const TParaDivEmp> TParametrosBO::CarregaParaDivEmp(const QString &CodEmpresa,
                                                                     const QString &Nome)
 {
-    return carregaOuFalha(QStringLiteral("Falha ao buscar ParaDivEmp."), [&] {
+    return entidade::carregaOuFalha(QStringLiteral("Falha ao buscar ParaDivEmp."), [&] {
         return std::shared_ptr<const TParaDivEmp>(TParaDivEmpDao(FConexao).Carrega(CodEmpresa, Nome));
     });
 }

@@ -1,7 +1,6 @@
 #include "framework/TParapesqDao.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
 
 QString TParapesqDao::getSQL()
 {
@@ -10,13 +9,5 @@ QString TParapesqDao::getSQL()
 
 std::unique_ptr<TParapesq> TParapesqDao::Carrega()
 {
-    db::SqlQuery consulta;
-    consulta.setConnection(FConexao);
-    consulta.setSql(getSQL());
-    consulta.open();
-    if (consulta.isEmpty())
-        return nullptr;
-    auto parametros = std::make_unique<TParapesq>();
-    entidade::carrega(*parametros, consulta, TParapesq::colunas());
-    return parametros;
+    return entidade::carregaPrimeira<TParapesq>(FConexao, getSQL());
 }

@@ -32,11 +32,9 @@ TSessao *TSessao::getInstancia()
 void TSessao::setFilialLogada(const QString &CodEmpresa)
 {
     FFilialLogada.reset();
-    try {
-        FFilialLogada = TFilialBO::getInstancia()->getFilial(CodEmpresa);
-    } catch (const std::exception &e) {
-        throw rtl::Exception::wrap(QStringLiteral("Falha ao definir a filial logada."), e);
-    }
+    FFilialLogada = entidade::carregaOuFalha(QStringLiteral("Falha ao definir a filial logada."), [&] {
+        return TFilialBO::getInstancia()->getFilial(CodEmpresa);
+    });
 }
 
 std::shared_ptr<const TFiliais> TSessao::getFilialLogada() const
@@ -48,11 +46,9 @@ std::shared_ptr<const TFiliais> TSessao::getFilialLogada() const
 
 void TSessao::setUsuarioLogado(const QString &Usuario)
 {
-    try {
-        FUsuarioLogado = TUsuarioBO::getInstancia()->getUsuario(Usuario);
-    } catch (const std::exception &e) {
-        throw rtl::Exception::wrap(QStringLiteral("Falha ao definir usuário logado."), e);
-    }
+    FUsuarioLogado = entidade::carregaOuFalha(QStringLiteral("Falha ao definir usuário logado."), [&] {
+        return TUsuarioBO::getInstancia()->getUsuario(Usuario);
+    });
 }
 
 std::shared_ptr<const TCadusua> TSessao::getUsuarioLogado() const

@@ -2,7 +2,6 @@
 
 #include "framework/TCadusuaDao.h"
 #include "framework/TConexao.h"
-#include "platform/rtl/Exception.h"
 
 TUsuarioBO *TUsuarioBO::getInstancia()
 {
@@ -12,11 +11,7 @@ TUsuarioBO *TUsuarioBO::getInstancia()
 
 std::unique_ptr<TCadusua> TUsuarioBO::getUsuario(const QString &Usuario)
 {
-    try {
-        TCadusuaDao dao(TConexao::getInstancia()->getConexao());
-        return dao.Carrega(Usuario);
-    } catch (const std::exception &e) {
-        throw rtl::Exception::wrap(QStringLiteral("Falha ao buscar dados do usuário \"%1\".").arg(Usuario),
-                                   e);
-    }
+    return entidade::carregaOuFalha(
+        QStringLiteral("Falha ao buscar dados do usuário \"%1\".").arg(Usuario),
+        [&] { return TCadusuaDao(TConexao::getInstancia()->getConexao()).Carrega(Usuario); });
 }

@@ -1,6 +1,7 @@
 // Database and system routines of unit funcoes.
 #include "framework/funcoes.h"
 
+#include "framework/Entidade.h"
 #include "platform/db/AliasFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -19,16 +20,15 @@ bool identificadorSimples(const QString &nome)
     return re.match(nome).hasMatch();
 }
 
-// Runs a count query with one text parameter and answers whether the count is above 0.
+// Runs a count query and answers whether the count is above 0.
 bool contaAcimaDeZero(db::ConnectionBase *Conexao, const QString &sql, const db::Params &params,
                       const QString &campo)
 {
-    db::SqlQuery q(Conexao);
-    q.setSql(sql);
-    for (const db::Param &p : params)
-        q.paramByName(p.name()).setValue(p.value());
-    q.open();
-    return q.fieldByName(campo).asInteger() > 0;
+    bool acima = false;
+    entidade::lePrimeiraLinha(Conexao, sql, params, [&](const db::DataSet &consulta) {
+        acima = consulta.fieldByName(campo).asInteger() > 0;
+    });
+    return acima;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/TConexao.h"
 
+#include "ErrorText.h"
 #include "FixtureDb.h"
 #include "framework/Configuracao.h"
 #include "framework/TCriptografia.h"
@@ -36,16 +37,6 @@ QProcessEnvironment env(const QList<QPair<QString, QString>> &vars)
     for (const auto &[name, value] : vars)
         e.insert(name, value);
     return e;
-}
-
-QString errorOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &e) {
-        return rtl::Exception::messageOf(e);
-    }
-    return QStringLiteral("(no error)");
 }
 
 // Installation settings of the tests: the administrator password and the descrambler key.
@@ -255,6 +246,20 @@ protected:
         q.open();
         return q.fieldByName(QStringLiteral("N")).asInteger();
     }
+    static int attachmentId(db::Connection *cn)
+    {
+        db::SqlQuery q(cn);
+        q.setSql(QStringLiteral("SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE"));
+        q.open();
+        return q.fieldByName(QStringLiteral("ID")).asInteger();
+    }
+    // Another attachment shuts this one down, as a server restart or an administrator would.
+    static void shutDown(db::Connection *cn)
+    {
+        fixture->connection().execute(
+            QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"),
+            {{QStringLiteral("ID"), attachmentId(cn)}});
+    }
     static void insert(db::Connection *cn, int id)
     {
         cn->execute(QStringLiteral("INSERT INTO TESTE_CONEXAO (ID, NOME) VALUES (:ID, 'x')"),
@@ -371,22 +376,43 @@ TEST_F(TConexaoDb, InjectedConnectionIsHandedOut)
 
 TEST_F(TConexaoDb, LostConnectionIsMadeAgainByTheNextGetConexao)
 {
-    auto attachmentId = [](db::Connection *cn) {
-        db::SqlQuery q(cn);
-        q.setSql(QStringLiteral("SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE"));
-        q.open();
-        return q.fieldByName(QStringLiteral("ID")).asInteger();
-    };
     db::Connection *cn = TConexao::getInstancia()->getConexao();
     const int before = attachmentId(cn);
 
-    // Another attachment shuts this one down, as a server restart or an administrator would.
-    fixture->connection().execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"),
-                                  {{QStringLiteral("ID"), before}});
+    shutDown(cn);
     EXPECT_THROW(attachmentId(cn), db::DatabaseError);
     EXPECT_FALSE(cn->isConnected());
 
     EXPECT_EQ(TConexao::getInstancia()->getConexao(), cn);
     EXPECT_TRUE(cn->isConnected());
     EXPECT_NE(attachmentId(cn), before);
+}
+
+TEST_F(TConexaoDb, FailedCommitOrRollbackSaysWhichOperationFailed)
+{
+    const struct {
+        const char *name;
+        void (TConexao::*operacao)(int, db::Connection *);
+        QString prefix;
+    } rows[] = {
+        {"commit", &TConexao::ConfirmaTransacao,
+         QStringLiteral("Não foi possível confirmar a transação. \r")},
+        {"rollback", &TConexao::CancelaTransacao,
+         QStringLiteral("Não foi possível cancelar a transação. \r")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TConexao *conexao = TConexao::getInstancia();
+        db::Connection *cn = conexao->getConexao();
+        conexao->IniciaTransacao(1);
+        insert(cn, 20);
+        shutDown(cn); // under the open transaction
+
+        const QString message = errorOf([&] { (conexao->*row.operacao)(1, nullptr); });
+        EXPECT_TRUE(message.startsWith(row.prefix)) << message.toStdString();
+        EXPECT_GT(message.length(), row.prefix.length());
+        EXPECT_EQ(committedRows(), 0);
+        TConexao::resetInstancia();
+        pointAtFixture();
+    }
 }

@@ -1,5 +1,6 @@
 #include "framework/TQueryBdeDbExpress.h"
 
+#include "ErrorText.h"
 #include "FixtureDb.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
@@ -16,16 +17,6 @@
 
 namespace
 {
-
-QString errorOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &e) {
-        return rtl::Exception::messageOf(e);
-    }
-    return QStringLiteral("(no error)");
-}
 
 // A wrapper around a dataset that is no query.
 class WrapsMemoryTable : public TQueryBdeDbExpress

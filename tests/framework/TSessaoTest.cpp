@@ -1,27 +1,11 @@
 #include "framework/TSessao.h"
 
+#include "ErrorText.h"
 #include "FixtureDb.h"
 #include "framework/TConexao.h"
 #include "platform/rtl/Exception.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
-
-namespace
-{
-
-QString mensagemDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const rtl::Exception &e) {
-        return e.message();
-    }
-    return QStringLiteral("<sem erro>");
-}
-
-} // namespace
 
 TEST(TSessao, ModuleCodes)
 {
@@ -87,8 +71,8 @@ TEST(TSessao, AccessLevelTextsOutsideOneToThreeGiveZero)
 TEST(TSessao, GettersFailWhileNothingIsHeld)
 {
     TSessao s;
-    EXPECT_EQ(mensagemDe([&] { s.getFilialLogada(); }), QStringLiteral("Filial Logada não definida."));
-    EXPECT_EQ(mensagemDe([&] { s.getUsuarioLogado(); }), QStringLiteral("Usuário logado não definido."));
+    EXPECT_EQ(errorOf([&] { s.getFilialLogada(); }), QStringLiteral("Filial Logada não definida."));
+    EXPECT_EQ(errorOf([&] { s.getUsuarioLogado(); }), QStringLiteral("Usuário logado não definido."));
 }
 
 namespace
@@ -138,12 +122,12 @@ TEST_F(TSessaoBanco, HoldsTheLoggedBranchAndUser)
     EXPECT_EQ(matriz->Codempresa, QStringLiteral("01")); // a holder keeps what it was given
 
     s.setFilialLogada(QStringLiteral("99"));
-    EXPECT_EQ(mensagemDe([&] { s.getFilialLogada(); }), QStringLiteral("Filial Logada não definida."));
+    EXPECT_EQ(errorOf([&] { s.getFilialLogada(); }), QStringLiteral("Filial Logada não definida."));
 
     s.setUsuarioLogado(QStringLiteral("OPERADOR"));
     EXPECT_EQ(s.getUsuarioLogado()->Nome, QStringLiteral("Operador"));
     s.setUsuarioLogado(QStringLiteral("NINGUEM"));
-    EXPECT_EQ(mensagemDe([&] { s.getUsuarioLogado(); }), QStringLiteral("Usuário logado não definido."));
+    EXPECT_EQ(errorOf([&] { s.getUsuarioLogado(); }), QStringLiteral("Usuário logado não definido."));
 }
 
 TEST_F(TSessaoBanco, ServerTimeComesFromTheDatabase)
@@ -162,19 +146,19 @@ TEST_F(TSessaoBanco, LoadFailuresAreWrappedTwice)
     auto quebrada = conexaoQuebrada();
     TConexao::usaConexao(quebrada.get());
 
-    const QString filial = mensagemDe([&] { s.setFilialLogada(QStringLiteral("01")); });
+    const QString filial = errorOf([&] { s.setFilialLogada(QStringLiteral("01")); });
     EXPECT_TRUE(filial.startsWith(QStringLiteral("Falha ao definir a filial logada.\r"
                                                  "Falha ao buscar dados da Filial \"01\".\r")))
         << filial.toStdString();
     EXPECT_GT(filial.count(QLatin1Char('\r')), 1);
-    EXPECT_EQ(mensagemDe([&] { s.getFilialLogada(); }), QStringLiteral("Filial Logada não definida."));
+    EXPECT_EQ(errorOf([&] { s.getFilialLogada(); }), QStringLiteral("Filial Logada não definida."));
 
-    const QString usuario = mensagemDe([&] { s.setUsuarioLogado(QStringLiteral("OPERADOR")); });
+    const QString usuario = errorOf([&] { s.setUsuarioLogado(QStringLiteral("OPERADOR")); });
     EXPECT_TRUE(usuario.startsWith(QStringLiteral("Falha ao definir usuário logado.\r"
                                                   "Falha ao buscar dados do usuário \"OPERADOR\".\r")))
         << usuario.toStdString();
 
-    EXPECT_EQ(mensagemDe([&] { s.getDataHoraServidor(); }),
+    EXPECT_EQ(errorOf([&] { s.getDataHoraServidor(); }),
               QStringLiteral("Falha ao buscar data/hora do servidor."));
     TConexao::usaConexao(&banco->connection());
 }

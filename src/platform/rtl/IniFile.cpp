@@ -16,6 +16,16 @@ namespace {
 
 bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// Text files from Windows are Windows-1252; one that is valid UTF-8 is read as UTF-8.
+QString decodeText(const QByteArray &bytes, bool *utf8 = nullptr)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (utf8)
+        *utf8 = !decoder.hasError();
+    return decoder.hasError() ? Win1252::decode(bytes) : text;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &path) : m_path(path) { reload(); }
@@ -39,15 +49,7 @@ void IniFile::reload()
     }
     m_crlf = bytes.contains("\r\n");
 
-    QString text;
-    {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        text = utf8.decode(bytes);
-        if (utf8.hasError()) {
-            m_utf8 = false;
-            text = Win1252::decode(bytes);
-        }
-    }
+    const QString text = decodeText(bytes, &m_utf8);
 
     QStringList raw = text.split(QLatin1Char('\n'));
     if (!raw.isEmpty() && raw.last().isEmpty())
@@ -193,6 +195,17 @@ QString findFileNoCase(const QString &dir, const QString &name)
         if (sameName(e, name))
             return d.filePath(e);
     return QString();
+}
+
+QString readFirstLine(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path));
+    QByteArray line = f.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return decodeText(line);
 }
 
 QString programDir()

@@ -124,6 +124,27 @@ TEST(IniFile, WriteToAnUnwritablePlaceThrows)
     EXPECT_ANY_THROW(ini.writeString("A", "B", "c"));
 }
 
+TEST(ReadFirstLine, FirstLineWithoutItsEndInTheFilesEncoding)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *expected;
+    } cases[] = {
+        {"crlf", "C:\\Dados\\Quorian.gdb\r\nsecond\r\n", "C:\\Dados\\Quorian.gdb"},
+        {"lf", "/db/base.fdb\n", "/db/base.fdb"},
+        {"no end", "/db/base.fdb", "/db/base.fdb"},
+        {"windows-1252", "/dados/Produ\xE7\xE3o.fdb\r\n", "/dados/Produção.fdb"},
+        {"utf-8", "/dados/Produ\xC3\xA7\xC3\xA3o.fdb\n", "/dados/Produção.fdb"},
+        {"empty", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rtl::readFirstLine(write(dir, c.name, c.bytes)), QString::fromUtf8(c.expected)) << c.name;
+    EXPECT_ANY_THROW(rtl::readFirstLine(dir.filePath("missing")));
+}
+
 TEST(FindFileNoCase, FindsAFileWhateverTheCaseOfItsName)
 {
     QTemporaryDir dir;
