@@ -86,7 +86,13 @@ const IniFile::Line *IniFile::find(const QString &section, const QString &key) c
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
     const Line *l = find(section, key);
-    return l ? l->value : def;
+    if (!l)
+        return def;
+    // As Windows reads profile strings: one pair of enclosing quotes, single or double, is dropped.
+    const QString &v = l->value;
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
+        return v.mid(1, v.size() - 2);
+    return v;
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int def) const

@@ -7,8 +7,9 @@
 namespace rtl {
 
 // A Windows-style INI file: "[Section]" headers and "Key=Value" lines, ";" comments.
-// Section and key names are not case-sensitive; values are taken raw (trimmed, never unquoted
-// or unescaped), so Windows paths with backslashes and commas survive. The file is read when the
+// Section and key names are not case-sensitive; values are taken raw (trimmed, never unescaped;
+// only one pair of enclosing quotes is dropped, as Windows does), so Windows paths with backslashes
+// and commas survive. The file is read when the
 // object is made; every write goes straight to disk and keeps the other lines, their order and the
 // file's line endings. Files from Windows are Windows-1252; a file that is valid UTF-8 is read as
 // UTF-8. A write keeps the encoding the file was read with (new files are UTF-8).

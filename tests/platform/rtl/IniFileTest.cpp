@@ -30,6 +30,8 @@ const QByteArray kSample = "; settings\r\n"
                            "[DATABASENF]\r\n"
                            "Caminho = C:\\Dados\\Quorian.gdb \r\n"
                            "Usuario=\"quoted, with comma\"\r\n"
+                           "Aspas='single'\r\n"
+                           "Meio=a\"b\"\r\n"
                            "; Senha=commented\r\n"
                            "Porta=3050\r\n"
                            "Hex=$1F\r\n"
@@ -52,7 +54,9 @@ TEST(IniFile, LooksUpSectionsAndKeysWithoutCaseAndKeepsValuesRaw)
     } cases[] = {
         {"DATABASENF", "Caminho", "C:\\Dados\\Quorian.gdb"},
         {"databasenf", "CAMINHO", "C:\\Dados\\Quorian.gdb"},
-        {"DataBaseNF", "usuario", "\"quoted, with comma\""},
+        {"DataBaseNF", "usuario", "quoted, with comma"}, // enclosing quotes dropped
+        {"DATABASENF", "aspas", "single"},
+        {"DATABASENF", "Meio", "a\"b\""}, // inner quotes stay
         {"DATABASENF", "Senha", "<default>"}, // commented out
         {"DATABASEESTOQUE", "Caminho", "D:\\Outro\\,x.gdb"},
         {"Missing", "Caminho", "<default>"},
@@ -67,7 +71,7 @@ TEST(IniFile, LooksUpSectionsAndKeysWithoutCaseAndKeepsValuesRaw)
     EXPECT_EQ(ini.readInteger("DATABASENF", "Missing", 7), 7);
 
     EXPECT_EQ(ini.sections(), QStringList({"DATABASENF", "databaseestoque"}));
-    EXPECT_EQ(ini.keys("DATABASENF"), QStringList({"Caminho", "Usuario", "Porta", "Hex", "NotANumber"}));
+    EXPECT_EQ(ini.keys("DATABASENF"), QStringList({"Caminho", "Usuario", "Aspas", "Meio", "Porta", "Hex", "NotANumber"}));
     EXPECT_TRUE(ini.sectionExists("DatabaseEstoque"));
     EXPECT_TRUE(ini.valueExists("databasenf", "porta"));
     EXPECT_FALSE(ini.valueExists("databasenf", "Senha"));
