@@ -4,12 +4,16 @@
 #include "app/TMenuPrin.h"
 #include "framework/Configuracao.h"
 #include "framework/funcoes.h"
+#include "labels/TformCadastraRotulo.h"
+#include "labels/TformImprimeRotulo.h"
 #include "login/TTelaSenha.h"
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/report/FontTable.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QToolButton>
 #include <QWidget>
@@ -53,6 +57,17 @@ int ExecutaPrograma(int &argc, char **argv)
 
     // The label windows and the login window register their factories with TMenuPrin here.
     RegistraTelaSenha();
+    TMenuPrin::setFabricaJanela(TMenuPrin::JanelaFilha::CadastraRotulo, [](TMenuPrin &menu) -> QWidget * {
+        return TformCadastraRotulo::criaJanela(&menu.CnQuorian(), &menu.DbQuorian());
+    });
+    TMenuPrin::setFabricaJanela(TMenuPrin::JanelaFilha::ImprimeRotulo, [](TMenuPrin &menu) -> QWidget * {
+        return new TformImprimeRotulo(&menu.CnQuorian(), &menu.Filiais());
+    });
+    TformImprimeRotulo::setMostraExcecao([](const std::exception &e) { TAplicacao::MostraExcecao(e); });
+    TformImprimeRotulo::ligaCadastro([] {
+        if (MenuPrin)
+            MenuPrin->EtiquetaClick();
+    });
     const auto menuPrin = std::make_unique<TMenuPrin>();
     // TelaImp: the print-choice dialog is made here, hidden, once it exists.
 

@@ -131,3 +131,31 @@ QString Configuracao::envasadorFones() const
 {
     return valor(QStringLiteral("Envasador"), QStringLiteral("EnvasadorFones"));
 }
+
+namespace {
+
+QStringList listaDe(const QString &texto)
+{
+    QStringList itens;
+    for (const QString &p : texto.split(QLatin1Char(';')))
+        if (!p.trimmed().isEmpty())
+            itens << p.trimmed();
+    return itens;
+}
+
+} // namespace
+
+QStringList Configuracao::empresasContendoDescricao2() const
+{
+    return listaDe(valor(QStringLiteral("Pesquisa"), QStringLiteral("EmpresasContendoDescricao2")));
+}
+
+QStringList Configuracao::empresasEstoqueSegundaFilial() const
+{
+    return listaDe(valor(QStringLiteral("Pesquisa"), QStringLiteral("EmpresasEstoqueSegundaFilial")));
+}
+
+QString Configuracao::empresaFiltroContendo() const
+{
+    return valor(QStringLiteral("Pesquisa"), QStringLiteral("EmpresaFiltroContendo"));
+}

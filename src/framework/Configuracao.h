@@ -26,6 +26,12 @@
 //   [Envasador]     EnvasadorNome, EnvasadorMarca, EnvasadorCidadeUF, EnvasadorCNPJ, EnvasadorFones
 //                                     the label owner's name, brand, "city - state", registration
 //                                     number and phones, printed on the packaging labels; default ""
+//   [Pesquisa]      EmpresasContendoDescricao2  company names, separated by ";", whose "containing"
+//                                     product search also looks in DESCRICAO2; default "" (none)
+//                   EmpresasEstoqueSegundaFilial  company-name prefixes, separated by ";", whose
+//                                     product search shows a second branch's stock; default "" (none)
+//                   EmpresaFiltroContendo  the company name whose supplier search starts with the
+//                                     "containing" filter; default "" (none)
 //
 // Secrets (the password and the keys) are never logged or shown.
 class Configuracao
@@ -55,6 +61,9 @@ public:
     QString programaCalculadora() const;
     QString programaServidorFirebird() const;
     QStringList versoesFirebirdRecusadas() const;
+    QStringList empresasContendoDescricao2() const;
+    QStringList empresasEstoqueSegundaFilial() const;
+    QString empresaFiltroContendo() const;
     QString envasadorNome() const;
     QString envasadorMarca() const;
     QString envasadorCidadeUF() const;

@@ -1,0 +1,232 @@
+#include "labels/RegistroRotulo.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+
+#include <QRegularExpression>
+#include <array>
+
+using db::FieldType;
+
+namespace {
+
+const std::array<ColunaRotulo, 25> colunasProdCorvelin = {{
+    {"CODPROD", FieldType::FixedChar, 6},
+    {"MODELOROTULO", FieldType::Integer, 0},
+    {"NOMEPRODUTO", FieldType::String, 50},
+    {"DESCRESUMIDA1", FieldType::String, 155},
+    {"DESCRESUMIDA2", FieldType::String, 30},
+    {"DESCRESUMIDA3", FieldType::String, 50},
+    {"DESCRESUMIDA4", FieldType::FixedChar, 15},
+    {"DETALHESPRODUTO", FieldType::String, 150},
+    {"PESOLIQUI", FieldType::FixedChar, 20},
+    {"PESOVOLUMEVALOR", FieldType::Float, 0},
+    {"PESOVOLUMESIMBOLO", FieldType::String, 5},
+    {"CODFORNEC", FieldType::String, 6},
+    {"CONTEMGLUTEN", FieldType::String, 1},
+    {"INGREDIENTES", FieldType::Memo, 0},
+    {"MODOPREPARO", FieldType::Memo, 0},
+    {"CONTEM", FieldType::String, 100},
+    {"DOSAGEM", FieldType::String, 100},
+    {"QTDETOTALPORCAO", FieldType::Float, 0},
+    {"PORCAO", FieldType::String, 30},
+    {"FABRICACAO", FieldType::DateTime, 0},
+    {"VALIDADE", FieldType::DateTime, 0},
+    {"LOTE", FieldType::FixedChar, 20},
+    {"OBS", FieldType::String, 100},
+    {"SEGUNDAFRASE", FieldType::String, 50},
+    {"VALORESDIARIO", FieldType::String, 200}, // read by the label templates only
+}};
+
+const std::array<ColunaRotulo, 5> colunasProdNutrientes = {{
+    {"CODPROD", FieldType::FixedChar, 6},
+    {"DESCRICAO", FieldType::String, 30},
+    {"QUANTIDADE", FieldType::String, 15},
+    {"ID_PRODNUTRIENTES", FieldType::Integer, 0},
+    {"PERCVD", FieldType::String, 6},
+}};
+
+int tamanhoEm(std::span<const ColunaRotulo> colunas, const QString &coluna)
+{
+    for (const ColunaRotulo &c : colunas)
+        if (coluna.compare(QLatin1String(c.nome), Qt::CaseInsensitive) == 0)
+            return c.tamanho;
+    return 0;
+}
+
+void gravaTexto(db::DataSet &rotulos, const char *coluna, const QString &valor)
+{
+    const int tamanho = ProdCorvelin::tamanho(QLatin1String(coluna));
+    rotulos.fieldByName(QLatin1String(coluna)).setAsString(tamanho > 0 ? valor.left(tamanho) : valor);
+}
+
+void gravaData(db::DataSet &rotulos, const char *coluna, const QString &texto)
+{
+    db::Field &campo = rotulos.fieldByName(QLatin1String(coluna));
+    const QDateTime data = RegistroRotulo::dataDoTexto(texto);
+    if (data.isNull())
+        campo.clear();
+    else
+        campo.setAsDateTime(data);
+}
+
+QString texto(const db::DataSet &rotulos, const char *coluna)
+{
+    const db::Field &campo = rotulos.fieldByName(QLatin1String(coluna));
+    QString valor = campo.asString();
+    if (campo.type() == FieldType::FixedChar) {
+        qsizetype fim = valor.size();
+        while (fim > 0 && valor.at(fim - 1) == QLatin1Char(' '))
+            --fim;
+        valor.truncate(fim);
+    }
+    return valor;
+}
+
+QString numero(const db::DataSet &rotulos, const char *coluna)
+{
+    const db::Field &campo = rotulos.fieldByName(QLatin1String(coluna));
+    return campo.isNull() ? QString() : rtl::floatToStr(campo.asFloat());
+}
+
+QString data(const db::DataSet &rotulos, const char *coluna)
+{
+    const db::Field &campo = rotulos.fieldByName(QLatin1String(coluna));
+    return campo.isNull() ? QString() : rtl::dateToStr(campo.asDateTime().date());
+}
+
+} // namespace
+
+namespace ProdCorvelin {
+std::span<const ColunaRotulo> colunas()
+{
+    return colunasProdCorvelin;
+}
+int tamanho(const QString &coluna)
+{
+    return tamanhoEm(colunasProdCorvelin, coluna);
+}
+} // namespace ProdCorvelin
+
+namespace ProdNutrientes {
+std::span<const ColunaRotulo> colunas()
+{
+    return colunasProdNutrientes;
+}
+int tamanho(const QString &coluna)
+{
+    return tamanhoEm(colunasProdNutrientes, coluna);
+}
+} // namespace ProdNutrientes
+
+namespace RegistroRotulo {
+
+QString FBoolParaSN(bool valor)
+{
+    return valor ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+bool FSNParaBool(const QString &valor)
+{
+    return valor == QLatin1String("S");
+}
+
+QString memoParaColuna(const QString &textoMemo)
+{
+    if (textoMemo.isEmpty())
+        return QString();
+    QString resultado;
+    for (const QString &linha : textoMemo.split(QLatin1Char('\n')))
+        resultado += linha + QLatin1String("\r\n");
+    return resultado;
+}
+
+QString colunaParaMemo(const QString &coluna)
+{
+    static const QRegularExpression quebra(QStringLiteral("\r\n|\n|\r"));
+    QStringList linhas = coluna.split(quebra);
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast(); // the break after the last line
+    return linhas.join(QLatin1Char('\n'));
+}
+
+double numeroDoTexto(const QString &texto)
+{
+    return texto.isEmpty() ? 0.0 : rtl::strToFloat(texto);
+}
+
+bool dataVazia(const QString &texto)
+{
+    return texto.isEmpty() || texto == DataEmBranco;
+}
+
+QDateTime dataDoTexto(const QString &texto)
+{
+    if (dataVazia(texto))
+        return QDateTime();
+    QDate data;
+    if (!rtl::tryStrToDate(texto, &data))
+        throw rtl::Exception(QStringLiteral("'%1' não é uma data válida").arg(texto));
+    return QDateTime(data, QTime(0, 0));
+}
+
+void preenche(db::DataSet &rotulos, const CamposRotulo &c)
+{
+    gravaTexto(rotulos, "CODPROD", c.codProd);
+    rotulos.fieldByName(QStringLiteral("MODELOROTULO")).setAsInteger(c.modelo);
+    gravaTexto(rotulos, "NOMEPRODUTO", c.nome);
+    gravaTexto(rotulos, "CODFORNEC", c.codFornec);
+    gravaTexto(rotulos, "DESCRESUMIDA1", memoParaColuna(c.denominacao));
+    gravaTexto(rotulos, "DESCRESUMIDA2", c.sabor);
+    gravaTexto(rotulos, "DESCRESUMIDA3", c.descComplementar1);
+    gravaTexto(rotulos, "DESCRESUMIDA4", c.descComplementar2);
+    gravaTexto(rotulos, "DETALHESPRODUTO", memoParaColuna(c.detalhes));
+    gravaTexto(rotulos, "PESOLIQUI", c.pesoVolumeTipo);
+    rotulos.fieldByName(QStringLiteral("PESOVOLUMEVALOR")).setAsFloat(numeroDoTexto(c.pesoVolumeValor));
+    gravaTexto(rotulos, "PESOVOLUMESIMBOLO", c.pesoVolumeSimbolo);
+    gravaTexto(rotulos, "CONTEMGLUTEN", FBoolParaSN(c.contemGluten));
+    gravaTexto(rotulos, "INGREDIENTES", memoParaColuna(c.ingredientes));
+    gravaTexto(rotulos, "MODOPREPARO", memoParaColuna(c.modoPreparo));
+    gravaTexto(rotulos, "CONTEM", c.contem);
+    gravaTexto(rotulos, "DOSAGEM", c.dosagem);
+    rotulos.fieldByName(QStringLiteral("QTDETOTALPORCAO")).setAsFloat(numeroDoTexto(c.qtdeTotalPorcao));
+    gravaTexto(rotulos, "PORCAO", c.porcao);
+    gravaData(rotulos, "FABRICACAO", c.fabricacao);
+    gravaData(rotulos, "VALIDADE", c.validade);
+    gravaTexto(rotulos, "LOTE", c.lote);
+    gravaTexto(rotulos, "OBS", c.obs);
+    gravaTexto(rotulos, "SEGUNDAFRASE", c.segundaFrase);
+}
+
+CamposRotulo le(const db::DataSet &rotulos)
+{
+    CamposRotulo c;
+    c.codProd = texto(rotulos, "CODPROD");
+    c.modelo = rotulos.fieldByName(QStringLiteral("MODELOROTULO")).asInteger();
+    c.nome = texto(rotulos, "NOMEPRODUTO");
+    c.denominacao = colunaParaMemo(texto(rotulos, "DESCRESUMIDA1"));
+    c.sabor = texto(rotulos, "DESCRESUMIDA2");
+    c.descComplementar1 = texto(rotulos, "DESCRESUMIDA3");
+    c.descComplementar2 = texto(rotulos, "DESCRESUMIDA4");
+    c.detalhes = colunaParaMemo(texto(rotulos, "DETALHESPRODUTO"));
+    c.pesoVolumeTipo = texto(rotulos, "PESOLIQUI");
+    c.pesoVolumeValor = numero(rotulos, "PESOVOLUMEVALOR");
+    c.pesoVolumeSimbolo = texto(rotulos, "PESOVOLUMESIMBOLO");
+    c.codFornec = texto(rotulos, "CODFORNEC");
+    c.contemGluten = FSNParaBool(texto(rotulos, "CONTEMGLUTEN"));
+    c.ingredientes = colunaParaMemo(texto(rotulos, "INGREDIENTES"));
+    c.modoPreparo = colunaParaMemo(texto(rotulos, "MODOPREPARO"));
+    c.contem = texto(rotulos, "CONTEM");
+    c.dosagem = texto(rotulos, "DOSAGEM");
+    c.qtdeTotalPorcao = numero(rotulos, "QTDETOTALPORCAO");
+    c.porcao = texto(rotulos, "PORCAO");
+    c.fabricacao = data(rotulos, "FABRICACAO");
+    c.validade = data(rotulos, "VALIDADE");
+    c.lote = texto(rotulos, "LOTE");
+    c.obs = texto(rotulos, "OBS");
+    c.segundaFrase = texto(rotulos, "SEGUNDAFRASE");
+    return c;
+}
+
+} // namespace RegistroRotulo

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/db/Field.h"
+
+#include <QList>
+#include <QString>
+#include <span>
+
+namespace db {
+class DataSet;
+}
+
+// The label tables of the ERP database and the mapping between a label record and the fields of the
+// registration window.
+//
+// PRODCORVELIN holds one label record per product and label model; PRODNUTRIENTES the nutrition facts of a
+// product (shared by every label of the product), one row per nutrient numbered 1, 2, 3... without gaps.
+
+// A column with the type and size this program gives it (texts are cut to the size before writing).
+struct ColunaRotulo
+{
+    const char *nome;
+    db::FieldType tipo;
+    int tamanho; // characters of a text column; 0 otherwise
+};
+
+namespace ProdCorvelin {
+std::span<const ColunaRotulo> colunas();
+// The size of a text column; 0 for other and unknown columns.
+int tamanho(const QString &coluna);
+} // namespace ProdCorvelin
+
+namespace ProdNutrientes {
+std::span<const ColunaRotulo> colunas();
+int tamanho(const QString &coluna);
+} // namespace ProdNutrientes
+
+// One nutrient of a product (a row of PRODNUTRIENTES; its ID_PRODNUTRIENTES is its position).
+struct Nutriente
+{
+    QString descricao;  // DESCRICAO
+    QString quantidade; // QUANTIDADE, free text with its unit
+    QString percVD;     // PERCVD, "% VD*"
+    bool operator==(const Nutriente &) const = default;
+};
+
+// What the registration window's fields hold for one label record, as texts the way the edits show them.
+// Memo texts are their lines joined by "\n"; dates are the masked edits' texts ("dd/mm/yyyy", blanks where
+// nothing was typed).
+struct CamposRotulo
+{
+    QString codProd;           // EditCodigoProduto
+    int modelo = 0;            // ComboBoxModeloRotulo
+    QString nome;              // EditNome
+    QString denominacao;       // MemoDenominacao
+    QString sabor;             // EditSabor
+    QString descComplementar1; // edtDescComplementar01
+    QString descComplementar2; // edtDescComplementar02
+    QString detalhes;          // MemoDetalhes
+    QString pesoVolumeTipo;    // EditPesoVolumeTipo
+    QString pesoVolumeValor;   // EditPesoVolumeValor
+    QString pesoVolumeSimbolo; // EditPesoVolumeSimbolo
+    QString codFornec;         // EditCodigoFabricante
+    bool contemGluten = false; // CheckBoxContemGluten
+    QString ingredientes;      // MemoIngredientes
+    QString modoPreparo;       // MemoModoPreparo
+    QString contem;            // EditContem
+    QString dosagem;           // EditDosagem
+    QString qtdeTotalPorcao;   // EditQtdeTotalPorcao
+    QString porcao;            // EditPorcao
+    QString fabricacao;        // MaskEditDataFabricacao
+    QString validade;          // MaskEditDataValidade
+    QString lote;              // EditLote
+    QString obs;               // EditObservacao
+    QString segundaFrase;      // EditSEGUNDAFRASE
+    bool operator==(const CamposRotulo &) const = default;
+};
+
+namespace RegistroRotulo {
+
+// The date edits' text when nothing was typed.
+inline const QString DataEmBranco = QStringLiteral("  /  /    ");
+// The text an empty number edit is given before saving.
+inline const QString NumeroVazio = QStringLiteral("0,000");
+
+// The gluten flag as stored ("S" or "N") and as read (only "S" is true).
+QString FBoolParaSN(bool valor);
+bool FSNParaBool(const QString &valor);
+
+// A memo's text as stored: every line followed by CR LF (an empty memo stores an empty text).
+QString memoParaColuna(const QString &textoMemo);
+// A stored text as a memo shows it: lines broken at CR LF, LF or CR; a final line break opens no new line.
+QString colunaParaMemo(const QString &coluna);
+
+// A number edit's text as a value (decimal comma; an empty edit is 0). Throws rtl::Exception
+// "'x' não é um valor de ponto flutuante válido" when the text is no number (a "." included).
+double numeroDoTexto(const QString &texto);
+// A date edit's text as a value: null for an empty or blank text; throws rtl::Exception
+// "'x' não é uma data válida" for a text that is no date.
+QDateTime dataDoTexto(const QString &texto);
+bool dataVazia(const QString &texto);
+
+// Fills the current row of `rotulos` (in Edit or Insert state) from the fields. Texts are cut to their
+// column's size. Throws rtl::Exception when a number or a date does not convert; the row may then hold
+// part of the values.
+void preenche(db::DataSet &rotulos, const CamposRotulo &campos);
+// The fields for the current row of `rotulos`: numbers in their plain text form ("2,5", "0"; empty when
+// null), dates "dd/mm/yyyy" (empty when null), the gluten box checked only for "S", fixed-length texts
+// without their padding.
+CamposRotulo le(const db::DataSet &rotulos);
+
+} // namespace RegistroRotulo

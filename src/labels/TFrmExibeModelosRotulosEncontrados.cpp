@@ -1,0 +1,151 @@
+#include "labels/TFrmExibeModelosRotulosEncontrados.h"
+
+#include "platform/db/DataSet.h"
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include <iterator>
+
+namespace
+{
+
+TFrmExibeModelosRotulosEncontrados::Gancho gGancho;
+
+struct Coluna {
+    const char *campo;
+    const char *titulo;
+    int largura;
+};
+
+const Coluna ColunasGrade[] = {
+    {"CODPROD", "Cód. Produto", 81},   {"DESCRESUMIDA1", "Denominação", 113}, {"DESCRESUMIDA2", "Sabor", 115},
+    {"FABRICACAO", "Fabricação", 83},  {"VALIDADE", "Validade", 80},          {"LOTE", "Lote", 67},
+    {"PESOLIQUI", "Peso Líquido", 72}, {"REFERENCIA", "Referência", 97},
+};
+
+} // namespace
+
+// The grid's columns: the listed fields of the dataset, by name, with their display text.
+class TFrmExibeModelosRotulosEncontrados::Colunas : public QAbstractTableModel
+{
+public:
+    Colunas(db::DataSet *dados, QObject *parent) : QAbstractTableModel(parent), m_dados(dados)
+    {
+        for (const Coluna &c : ColunasGrade)
+            m_campos << (dados ? dados->fieldIndex(QLatin1String(c.campo)) : -1);
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !m_dados ? 0 : m_dados->rowCount();
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(std::size(ColunasGrade));
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        const int campo = m_campos.value(index.column(), -1);
+        if (campo < 0)
+            return {};
+        const db::Field &f = m_dados->field(campo);
+        return f.displayTextOf(m_dados->valueAt(index.row(), campo))
+            .replace(QLatin1String("\r\n"), QLatin1String(" "));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < int(std::size(ColunasGrade)))
+            return QString::fromUtf8(ColunasGrade[section].titulo);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    db::DataSet *m_dados;
+    QList<int> m_campos;
+};
+
+TFrmExibeModelosRotulosEncontrados::TFrmExibeModelosRotulosEncontrados(db::DataSet *Dados, db::DataSet *Copia,
+                                                                       QWidget *parent)
+    : QDialog(parent), FDados(Dados)
+{
+    Q_UNUSED(Copia);
+    setObjectName(QStringLiteral("FrmExibeModelosRotulosEncontrados"));
+    setWindowTitle(QStringLiteral("Visualizar Modelos de Rótulos Encontrados"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(755, 209);
+
+    lblSelecione = new QLabel(QStringLiteral("Selecione o registro que deseja imprimir:"), this);
+    QFont negrito = lblSelecione->font();
+    negrito.setBold(true);
+    lblSelecione->setFont(negrito);
+    lblSelecione->setGeometry(8, 8, 400, 16);
+
+    if (FDados && FDados->isActive())
+        FDados->first();
+    FColunas = new Colunas(FDados, this);
+    dbgSelecionaModeloRotulo = new QTableView(this);
+    dbgSelecionaModeloRotulo->setObjectName(QStringLiteral("dbgSelecionaModeloRotulo"));
+    dbgSelecionaModeloRotulo->setGeometry(8, 28, 739, 140);
+    dbgSelecionaModeloRotulo->setModel(FColunas);
+    dbgSelecionaModeloRotulo->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgSelecionaModeloRotulo->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgSelecionaModeloRotulo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgSelecionaModeloRotulo->verticalHeader()->setDefaultSectionSize(20);
+    for (int i = 0; i < int(std::size(ColunasGrade)); ++i)
+        dbgSelecionaModeloRotulo->setColumnWidth(i, ColunasGrade[i].largura);
+
+    // The grid's current row is the dataset's current row.
+    connect(dbgSelecionaModeloRotulo->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &atual) {
+                if (FDados && atual.isValid() && atual.row() != FDados->currentRow())
+                    FDados->setCurrentRow(atual.row());
+            });
+    if (FDados && FDados->currentRow() >= 0)
+        dbgSelecionaModeloRotulo->setCurrentIndex(FColunas->index(FDados->currentRow(), 0));
+    connect(dbgSelecionaModeloRotulo, &QTableView::doubleClicked, this, [this] { btnSelecionar->click(); });
+
+    btnSelecionar = new QPushButton(QStringLiteral("&Selecionar"), this);
+    btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
+    btnSelecionar->setGeometry(584, 176, 79, 25);
+    btnSelecionar->setDefault(true);
+    connect(btnSelecionar, &QPushButton::clicked, this, &QDialog::accept);
+    btnSair = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnSair->setGeometry(668, 176, 79, 25);
+    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+
+    dbgSelecionaModeloRotulo->setFocus();
+}
+
+TFrmExibeModelosRotulosEncontrados::~TFrmExibeModelosRotulosEncontrados() = default;
+
+void TFrmExibeModelosRotulosEncontrados::setGancho(Gancho gancho)
+{
+    gGancho = std::move(gancho);
+}
+
+int TFrmExibeModelosRotulosEncontrados::executa()
+{
+    if (gGancho)
+        return gGancho(*this);
+    return exec();
+}
+
+void TFrmExibeModelosRotulosEncontrados::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnSair->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

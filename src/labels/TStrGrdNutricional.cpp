@@ -1,0 +1,206 @@
+#include "labels/TStrGrdNutricional.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+// Cell editors limited to their column's size.
+class TStrGrdNutricional::Delegado : public QStyledItemDelegate
+{
+public:
+    explicit Delegado(TStrGrdNutricional *grade) : QStyledItemDelegate(grade), m_grade(grade) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setMaxLength(GradeNutrientes::TamanhoColuna[size_t(index.column())]);
+        m_grade->m_editor = editor;
+        return editor;
+    }
+
+private:
+    TStrGrdNutricional *m_grade;
+};
+
+TStrGrdNutricional::TStrGrdNutricional(QWidget *parent) : QTableWidget(1, GradeNutrientes::Colunas, parent)
+{
+    setObjectName(QStringLiteral("StrGrdNutricional"));
+    setItemDelegate(new Delegado(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(20);
+    setColumnWidth(0, 138);
+    setColumnWidth(1, 62);
+    setColumnWidth(2, 60);
+    setShowGrid(true);
+    setTabKeyNavigation(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                    | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_mostrando)
+            return;
+        m_dados.setCelula(item->row(), item->column(), item->text());
+    });
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int linha, int coluna) {
+        if (!m_mostrando && linha >= 0 && coluna >= 0)
+            m_dados.posiciona(linha, coluna);
+    });
+    mostra();
+}
+
+const GradeNutrientes &TStrGrdNutricional::dados()
+{
+    confirmaEdicao();
+    return m_dados;
+}
+
+bool TStrGrdNutricional::contem(const QWidget *w) const
+{
+    return w && (w == this || isAncestorOf(w));
+}
+
+void TStrGrdNutricional::confirmaEdicao()
+{
+    if (m_editor && state() == QAbstractItemView::EditingState) {
+        QLineEdit *editor = m_editor;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        m_editor = nullptr;
+    }
+}
+
+void TStrGrdNutricional::mostra()
+{
+    m_mostrando = true;
+    setRowCount(m_dados.linhas());
+    for (int l = 0; l < m_dados.linhas(); ++l)
+        for (int c = 0; c < GradeNutrientes::Colunas; ++c) {
+            QTableWidgetItem *it = item(l, c);
+            if (!it) {
+                it = new QTableWidgetItem;
+                setItem(l, c, it);
+            }
+            it->setText(m_dados.celula(l, c));
+        }
+    setCurrentCell(m_dados.linha(), m_dados.coluna());
+    m_mostrando = false;
+}
+
+void TStrGrdNutricional::resultado(GradeNutrientes::Resultado r)
+{
+    if (r == GradeNutrientes::Resultado::LimiteLinhas)
+        emit limiteLinhas();
+}
+
+void TStrGrdNutricional::PLimpaGradeNutrientes()
+{
+    confirmaEdicao();
+    m_dados.limpa();
+    mostra();
+}
+
+void TStrGrdNutricional::PCarregaGradeNutrientes(const QList<Nutriente> &nutrientes)
+{
+    confirmaEdicao();
+    m_dados.carrega(nutrientes);
+    mostra();
+}
+
+void TStrGrdNutricional::PIncluiNutriente()
+{
+    if (!podeEditar())
+        return;
+    confirmaEdicao();
+    const auto r = m_dados.inclui();
+    mostra();
+    setFocus();
+    resultado(r);
+}
+
+void TStrGrdNutricional::PExcluiNutriente()
+{
+    if (!podeEditar())
+        return;
+    confirmaEdicao();
+    m_dados.exclui();
+    mostra();
+}
+
+void TStrGrdNutricional::sobeNutriente()
+{
+    if (!podeEditar())
+        return;
+    confirmaEdicao();
+    m_dados.sobe();
+    mostra();
+}
+
+void TStrGrdNutricional::desceNutriente()
+{
+    if (!podeEditar())
+        return;
+    confirmaEdicao();
+    m_dados.desce();
+    mostra();
+}
+
+void TStrGrdNutricional::teclaEnter()
+{
+    if (!podeEditar())
+        return;
+    confirmaEdicao();
+    const auto r = m_dados.enter();
+    mostra();
+    setFocus();
+    resultado(r);
+}
+
+void TStrGrdNutricional::teclaAcima()
+{
+    if (!podeEditar())
+        return;
+    confirmaEdicao();
+    m_dados.acima();
+    mostra();
+    setFocus();
+}
+
+bool TStrGrdNutricional::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!podeEditar())
+        return false;
+    return QTableWidget::edit(index, trigger, event);
+}
+
+void TStrGrdNutricional::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Insert:
+        PIncluiNutriente();
+        return;
+    case Qt::Key_Delete:
+        PExcluiNutriente();
+        return;
+    default:
+        QTableWidget::keyPressEvent(event);
+    }
+}
+
+QModelIndex TStrGrdNutricional::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex atual = currentIndex();
+    if (cursorAction == MoveNext && atual.row() == rowCount() - 1 && atual.column() == columnCount() - 1)
+        return QModelIndex();
+    if (cursorAction == MovePrevious && atual.row() == 0 && atual.column() == 0)
+        return QModelIndex();
+    return QTableWidget::moveCursor(cursorAction, modifiers);
+}

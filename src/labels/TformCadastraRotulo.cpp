@@ -1,0 +1,1406 @@
+#include "labels/TformCadastraRotulo.h"
+
+#include "framework/Mensagens.h"
+#include "framework/TConexao.h"
+#include "framework/funcoes.h"
+#include "labels/GanchosRotulo.h"
+#include "labels/ModelosRotulo.h"
+#include "labels/TClassProdutoDAO.h"
+#include "labels/TMaskEditData.h"
+#include "labels/TMemoRotulo.h"
+#include "labels/TStrGrdNutricional.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QValidator>
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
+using ModelosRotulo::Campo;
+
+namespace {
+
+QPointer<TformCadastraRotulo> formCadastraRotulo;
+
+// Key codes of the Windows keyboard, as UltimaTecla keeps them.
+constexpr quint16 VK_TAB = 9;
+constexpr quint16 VK_RETURN = 13;
+constexpr quint16 VK_ESCAPE = 27;
+constexpr quint16 VK_UP = 38;
+
+quint16 codigoTecla(const QKeyEvent *e)
+{
+    const int k = e->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter)
+        return VK_RETURN;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return quint16(112 + (k - Qt::Key_F1));
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
+        return quint16(k);
+    switch (k) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return e->text().isEmpty() ? 0 : quint16(e->text().at(0).unicode());
+    }
+}
+
+// Limits what the user types to `limite` characters; a longer text set by the program stays whole.
+class LimiteDigitacao : public QValidator
+{
+public:
+    LimiteDigitacao(QLineEdit *edit, int limite) : QValidator(edit), m_limite(limite), m_anterior(edit->text())
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString &texto) { m_anterior = texto; });
+    }
+    State validate(QString &input, int &) const override
+    {
+        return input.size() > m_limite && input.size() > m_anterior.size() ? Invalid : Acceptable;
+    }
+
+private:
+    int m_limite;
+    QString m_anterior; // the text before the change being validated
+};
+
+const QColor CorJanela(255, 255, 255);  // the window colour of enabled fields
+const QColor CorBotao(240, 240, 240);   // the button-face colour of disabled fields
+
+QString nomeDaClasse(const std::exception &e)
+{
+    int status = 0;
+    char *nome = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    const QString resultado = QString::fromLatin1(status == 0 && nome ? nome : typeid(e).name());
+    std::free(nome);
+    return resultado;
+}
+
+QString semBrancosFinais(QString texto)
+{
+    qsizetype fim = texto.size();
+    while (fim > 0 && texto.at(fim - 1) == QLatin1Char(' '))
+        --fim;
+    texto.truncate(fim);
+    return texto;
+}
+
+} // namespace
+
+// The controls of one label field and the caption labels beside them.
+struct TformCadastraRotulo::ControlesCampo
+{
+    Campo campo;
+    QList<QWidget *> controles;
+    QList<QWidget *> rotulos;
+};
+
+TformCadastraRotulo::TformCadastraRotulo(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian, QWidget *parent)
+    : QWidget(parent), FCnQuorian(CnQuorian), FDbQuorian(DbQuorian)
+{
+    setObjectName(QStringLiteral("formCadastraRotulo"));
+    setWindowTitle(QStringLiteral("Cadastro de Rótulos de Produtos"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(910, 538);
+
+    SDSRotulos = new db::SqlQuery(FCnQuorian, this);
+    SDSRotulos->setObjectName(QStringLiteral("SDSRotulos"));
+    SDSAux = new db::SqlQuery(FCnQuorian, this);
+    SDSAux->setObjectName(QStringLiteral("SDSAux"));
+    SDSNutrientes = new db::SqlQuery(FDbQuorian, this);
+    SDSNutrientes->setObjectName(QStringLiteral("SDSNutrientes"));
+
+    criaControles();
+    conectaComandos();
+    ComboBoxModeloRotulo->setCurrentIndex(0);
+    PConfiguraCamposModelo();
+
+    formCadastraRotulo = this;
+    qApp->installEventFilter(this);
+}
+
+TformCadastraRotulo::~TformCadastraRotulo()
+{
+    qApp->removeEventFilter(this);
+    if (formCadastraRotulo == this)
+        formCadastraRotulo = nullptr;
+    delete FControlesCampos;
+}
+
+TformCadastraRotulo *TformCadastraRotulo::instancia()
+{
+    return formCadastraRotulo;
+}
+
+QMdiSubWindow *TformCadastraRotulo::criaJanela(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian)
+{
+    auto *moldura = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    moldura->setAttribute(Qt::WA_DeleteOnClose);
+    auto *janela = new TformCadastraRotulo(CnQuorian, DbQuorian);
+    moldura->setWidget(janela);
+    moldura->setWindowTitle(janela->windowTitle());
+    connect(janela, &QObject::destroyed, moldura, [moldura] { moldura->close(); });
+    return moldura;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Layout
+
+void TformCadastraRotulo::criaControles()
+{
+    auto rotulo = [this](QWidget *pai, const QString &texto, int x, int y) {
+        auto *l = new QLabel(texto, pai);
+        l->move(x, y);
+        l->adjustSize();
+        FRotulosCampos << l;
+        return l;
+    };
+    auto edit = [](QWidget *pai, const char *nome, int x, int y, int w, int limite) {
+        auto *e = new QLineEdit(pai);
+        e->setObjectName(QLatin1String(nome));
+        e->setGeometry(x, y, w, 21);
+        if (limite > 0)
+            e->setValidator(new LimiteDigitacao(e, limite));
+        return e;
+    };
+    auto memo = [](QWidget *pai, const char *nome, int x, int y, int w, int h, int limite) {
+        auto *m = new TMemoRotulo(pai);
+        m->setObjectName(QLatin1String(nome));
+        m->setGeometry(x, y, w, h);
+        m->setMaxLength(limite);
+        return m;
+    };
+
+    // Product and model.
+    auto *lblModelo = rotulo(this, QStringLiteral("Modelo do rótulo"), 8, 6);
+    ComboBoxModeloRotulo = new QComboBox(this);
+    ComboBoxModeloRotulo->setObjectName(QStringLiteral("ComboBoxModeloRotulo"));
+    ComboBoxModeloRotulo->addItems(ModelosRotulo::nomes());
+    ComboBoxModeloRotulo->setGeometry(8, 22, 290, 22);
+    auto *lblProduto = rotulo(this, QStringLiteral("Produto"), 306, 6);
+    EditCodigoProduto = edit(this, "EditCodigoProduto", 306, 22, 100, 20);
+    EditDescricaoProduto = edit(this, "EditDescricaoProduto", 410, 22, 492, 0);
+    EditDescricaoProduto->setReadOnly(true);
+
+    // "Características produto".
+    auto *grpCaracteristicas = new QGroupBox(QStringLiteral("Características produto"), this);
+    grpCaracteristicas->setGeometry(8, 50, 440, 306);
+    auto *lblNome = rotulo(grpCaracteristicas, QStringLiteral("Nome"), 8, 18);
+    EditNome = edit(grpCaracteristicas, "EditNome", 8, 34, 424, 50);
+    auto *lblDenominacao = rotulo(grpCaracteristicas, QStringLiteral("Denominação"), 8, 58);
+    MemoDenominacao = memo(grpCaracteristicas, "MemoDenominacao", 8, 74, 424, 36, 90);
+    auto *lblSabor = rotulo(grpCaracteristicas, QStringLiteral("Sabor"), 8, 113);
+    EditSabor = edit(grpCaracteristicas, "EditSabor", 8, 129, 424, 100);
+    auto *lblDetalhes = rotulo(grpCaracteristicas, QStringLiteral("Detalhes"), 8, 153);
+    MemoDetalhes = memo(grpCaracteristicas, "MemoDetalhes", 8, 169, 424, 36, 150);
+    auto *grpPeso = new QGroupBox(QStringLiteral("Peso/Volume Líquido"), grpCaracteristicas);
+    grpPeso->setGeometry(8, 208, 424, 48);
+    auto *lblTipo = rotulo(grpPeso, QStringLiteral("Tipo"), 8, 21);
+    EditPesoVolumeTipo = edit(grpPeso, "EditPesoVolumeTipo", 40, 18, 170, 20);
+    auto *lblValor = rotulo(grpPeso, QStringLiteral("Valor"), 218, 21);
+    EditPesoVolumeValor = edit(grpPeso, "EditPesoVolumeValor", 252, 18, 60, 9);
+    auto *lblSimbolo = rotulo(grpPeso, QStringLiteral("Símbolo"), 318, 21);
+    EditPesoVolumeSimbolo = edit(grpPeso, "EditPesoVolumeSimbolo", 372, 18, 44, 5);
+    auto *lblDesc1 = rotulo(grpCaracteristicas, QStringLiteral("Descrição Complementar 1"), 8, 260);
+    edtDescComplementar01 = edit(grpCaracteristicas, "edtDescComplementar01", 8, 276, 208, 50);
+    auto *lblDesc2 = rotulo(grpCaracteristicas, QStringLiteral("Descrição Complementar 2"), 224, 260);
+    edtDescComplementar02 = edit(grpCaracteristicas, "edtDescComplementar02", 224, 276, 208, 15);
+
+    // Manufacturer, gluten, ingredients, preparation.
+    auto *lblFabricante = rotulo(this, QStringLiteral("Fabricante"), 8, 360);
+    EditCodigoFabricante = edit(this, "EditCodigoFabricante", 8, 376, 70, 8);
+    EditNomeFabricante = edit(this, "EditNomeFabricante", 82, 376, 240, 50);
+    CheckBoxContemGluten = new QCheckBox(QStringLiteral("Contém Glúten"), this);
+    CheckBoxContemGluten->setObjectName(QStringLiteral("CheckBoxContemGluten"));
+    CheckBoxContemGluten->setGeometry(328, 376, 120, 21);
+    auto *lblIngredientes = rotulo(this, QStringLiteral("Ingredientes"), 8, 400);
+    MemoIngredientes = memo(this, "MemoIngredientes", 8, 416, 220, 54, 450);
+    auto *lblModoPreparo = rotulo(this, QStringLiteral("Modo de preparo"), 236, 400);
+    MemoModoPreparo = memo(this, "MemoModoPreparo", 236, 416, 212, 54, 250);
+
+    // "Tabela nutricional".
+    auto *grpTabela = new QGroupBox(QStringLiteral("Tabela nutricional"), this);
+    grpTabela->setGeometry(456, 50, 446, 306);
+    auto *lblInformacao = new QLabel(QStringLiteral("INFORMAÇÃO NUTRICIONAL"), grpTabela);
+    QFont negrito = lblInformacao->font();
+    negrito.setBold(true);
+    lblInformacao->setFont(negrito);
+    lblInformacao->setAlignment(Qt::AlignCenter);
+    lblInformacao->setGeometry(8, 18, 430, 16);
+    auto *lblPorcaoDe = rotulo(grpTabela, QStringLiteral("Porçao de"), 8, 41);
+    EditQtdeTotalPorcao = edit(grpTabela, "EditQtdeTotalPorcao", 66, 38, 36, 3);
+    auto *lblGramas = rotulo(grpTabela, QStringLiteral("g  ("), 106, 41);
+    EditPorcao = edit(grpTabela, "EditPorcao", 130, 38, 200, 30);
+    auto *lblFechaPorcao = rotulo(grpTabela, QStringLiteral(")"), 334, 41);
+    auto cabecalho = [&](const QString &texto, int x, int w) {
+        auto *l = new QLabel(texto, grpTabela);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Raised);
+        l->setAlignment(Qt::AlignCenter);
+        l->setGeometry(x, 64, w, 20);
+        return l;
+    };
+    cabecalho(QStringLiteral("Quantidade por porção"), 8, 201);
+    cabecalho(QStringLiteral("% VD*"), 209, 61);
+    StrGrdNutricional = new TStrGrdNutricional(grpTabela);
+    StrGrdNutricional->setGeometry(8, 84, 280, 184);
+    StrGrdNutricional->setPodeEditar([this] { return gradeEditavel(); });
+    auto botaoGrade = [grpTabela](const char *nome, QStyle::StandardPixmap icone, const QString &dica, int x) {
+        auto *b = new QToolButton(grpTabela);
+        b->setObjectName(QLatin1String(nome));
+        b->setIcon(b->style()->standardIcon(icone));
+        b->setToolTip(dica);
+        b->setGeometry(x, 272, 28, 24);
+        return b;
+    };
+    btIncNutriente = botaoGrade("btIncNutriente", QStyle::SP_FileDialogNewFolder, QStringLiteral("Incluir"), 8);
+    btExcNutriente = botaoGrade("btExcNutriente", QStyle::SP_DialogDiscardButton, QStringLiteral("Excluir"), 40);
+    btSobeNutriente = botaoGrade("btSobeNutriente", QStyle::SP_ArrowUp, QStringLiteral("Subir"), 72);
+    btDesceNutriente = botaoGrade("btDesceNutriente", QStyle::SP_ArrowDown, QStringLiteral("Descer"), 104);
+    auto *lblSegundaFrase = rotulo(grpTabela, QStringLiteral("2ª Frase texto rodapé"), 298, 84);
+    EditSEGUNDAFRASE = edit(grpTabela, "EditSEGUNDAFRASE", 298, 100, 140, 100);
+
+    // Dates, batch, contents, dosage, observation.
+    auto *lblFabricacao = rotulo(this, QStringLiteral("Fabricação"), 456, 360);
+    MaskEditDataFabricacao = new TMaskEditData(this);
+    MaskEditDataFabricacao->setObjectName(QStringLiteral("MaskEditDataFabricacao"));
+    MaskEditDataFabricacao->setGeometry(456, 376, 80, 21);
+    auto *lblValidade = rotulo(this, QStringLiteral("Validade"), 544, 360);
+    MaskEditDataValidade = new TMaskEditData(this);
+    MaskEditDataValidade->setObjectName(QStringLiteral("MaskEditDataValidade"));
+    MaskEditDataValidade->setGeometry(544, 376, 80, 21);
+    auto *lblLote = rotulo(this, QStringLiteral("Lote"), 632, 360);
+    EditLote = edit(this, "EditLote", 632, 376, 130, 20);
+    auto *lblContem = rotulo(this, QStringLiteral("Contém"), 770, 360);
+    EditContem = edit(this, "EditContem", 770, 376, 132, 100);
+    auto *lblDosagem = rotulo(this, QStringLiteral("Dosagem"), 456, 400);
+    EditDosagem = edit(this, "EditDosagem", 456, 416, 220, 100);
+    auto *lblObservacao = rotulo(this, QStringLiteral("Observação"), 684, 400);
+    EditObservacao = edit(this, "EditObservacao", 684, 416, 218, 100);
+
+    // Button bar and status bar.
+    FBarraBotoes = new QWidget(this);
+    FBarraBotoes->setObjectName(QStringLiteral("PanelBotoes"));
+    FBarraBotoes->setGeometry(0, 478, 910, 36);
+    int xBotao = 8;
+    auto botao = [this, &xBotao](const char *nome, const QString &texto) {
+        auto *b = new QPushButton(texto, FBarraBotoes);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        b->setGeometry(xBotao, 4, 104, 28);
+        xBotao += 112;
+        return b;
+    };
+    BtInc = botao("BtInc", QStringLiteral("Inserir"));
+    BtAlt = botao("BtAlt", QStringLiteral("Alterar"));
+    btnExcluir = botao("btnExcluir", QStringLiteral("Excluir"));
+    BtCons = botao("BtCons", QStringLiteral("Consultar"));
+    btnConfirmar = botao("btnConfirmar", QStringLiteral("Confirmar"));
+    btnCancelar = botao("btnCancelar", QStringLiteral("Cancelar"));
+    BitBtn1 = botao("BitBtn1", QStringLiteral("Imprimir"));
+    btnSair = botao("btnSair", QStringLiteral("Sair"));
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, 516, 910, 22);
+    FPainelStatus = new QLabel(StatusBar1);
+    FPainelStatus->setMinimumWidth(200);
+    StatusBar1->addWidget(FPainelStatus);
+
+    FControlesCampos = new QList<ControlesCampo>{
+        {Campo::Nome, {EditNome}, {lblNome}},
+        {Campo::Denominacao, {MemoDenominacao}, {lblDenominacao}},
+        {Campo::Sabor, {EditSabor}, {lblSabor}},
+        {Campo::DescComplementar1, {edtDescComplementar01}, {lblDesc1}},
+        {Campo::DescComplementar2, {edtDescComplementar02}, {lblDesc2}},
+        {Campo::Detalhes, {MemoDetalhes}, {lblDetalhes}},
+        {Campo::PesoVolumeTipo, {EditPesoVolumeTipo}, {lblTipo}},
+        {Campo::PesoVolumeValorSimbolo, {EditPesoVolumeValor, EditPesoVolumeSimbolo}, {lblValor, lblSimbolo}},
+        {Campo::Fabricante, {EditCodigoFabricante, EditNomeFabricante}, {lblFabricante}},
+        {Campo::ContemGluten, {CheckBoxContemGluten}, {}},
+        {Campo::Ingredientes, {MemoIngredientes}, {lblIngredientes}},
+        {Campo::ModoPreparo, {MemoModoPreparo}, {lblModoPreparo}},
+        {Campo::Contem, {EditContem}, {lblContem}},
+        {Campo::Observacao, {EditObservacao}, {lblObservacao}},
+        {Campo::PorcaoGramas, {EditQtdeTotalPorcao}, {lblPorcaoDe, lblGramas}},
+        {Campo::PorcaoMedida, {EditPorcao}, {lblFechaPorcao}},
+        {Campo::Fabricacao, {MaskEditDataFabricacao}, {lblFabricacao}},
+        {Campo::Validade, {MaskEditDataValidade}, {lblValidade}},
+        {Campo::Lote, {EditLote}, {lblLote}},
+        {Campo::Dosagem, {EditDosagem}, {lblDosagem}},
+        {Campo::SegundaFrase, {EditSEGUNDAFRASE}, {lblSegundaFrase}},
+    };
+    Q_UNUSED(lblModelo);
+    Q_UNUSED(lblProduto);
+
+    // Tab order: the order of creation, the grid's buttons before the footer phrase.
+    QWidget *ordem[] = {ComboBoxModeloRotulo, EditCodigoProduto, EditDescricaoProduto, EditNome, MemoDenominacao,
+                        EditSabor, MemoDetalhes, EditPesoVolumeTipo, EditPesoVolumeValor, EditPesoVolumeSimbolo,
+                        edtDescComplementar01, edtDescComplementar02, EditCodigoFabricante, EditNomeFabricante,
+                        CheckBoxContemGluten, MemoIngredientes, MemoModoPreparo, EditQtdeTotalPorcao, EditPorcao,
+                        StrGrdNutricional, btIncNutriente, btExcNutriente, btSobeNutriente, btDesceNutriente,
+                        EditSEGUNDAFRASE, MaskEditDataFabricacao, MaskEditDataValidade, EditLote, EditContem,
+                        EditDosagem, EditObservacao, BtInc, BtAlt, btnExcluir, BtCons, btnConfirmar, btnCancelar,
+                        BitBtn1, btnSair};
+    for (QWidget *w : ordem)
+        w->setFocusPolicy(Qt::StrongFocus);
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+void TformCadastraRotulo::conectaComandos()
+{
+    connect(BtInc, &QPushButton::clicked, this, &TformCadastraRotulo::BtIncClick);
+    connect(BtAlt, &QPushButton::clicked, this, &TformCadastraRotulo::BtAltClick);
+    connect(btnExcluir, &QPushButton::clicked, this, &TformCadastraRotulo::btnExcluirClick);
+    connect(BtCons, &QPushButton::clicked, this, &TformCadastraRotulo::BtConsClick);
+    connect(btnConfirmar, &QPushButton::clicked, this, &TformCadastraRotulo::btnConfirmarClick);
+    connect(btnCancelar, &QPushButton::clicked, this, &TformCadastraRotulo::btnCancelarClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TformCadastraRotulo::BitBtn1Click);
+    connect(btnSair, &QPushButton::clicked, this, &TformCadastraRotulo::btnSairClick);
+    connect(ComboBoxModeloRotulo, &QComboBox::activated, this, &TformCadastraRotulo::PConfiguraCamposModelo);
+    connect(btIncNutriente, &QToolButton::clicked, StrGrdNutricional, &TStrGrdNutricional::PIncluiNutriente);
+    connect(btExcNutriente, &QToolButton::clicked, StrGrdNutricional, &TStrGrdNutricional::PExcluiNutriente);
+    connect(btSobeNutriente, &QToolButton::clicked, StrGrdNutricional, &TStrGrdNutricional::sobeNutriente);
+    connect(btDesceNutriente, &QToolButton::clicked, StrGrdNutricional, &TStrGrdNutricional::desceNutriente);
+    connect(StrGrdNutricional, &TStrGrdNutricional::limiteLinhas, this, [this] {
+        TMessageUtil::Alerta(QStringLiteral("Tabela nutricional aceita no máximo 9 itens."), StrGrdNutricional);
+    });
+}
+
+const QList<TformCadastraRotulo::ControlesCampo> &TformCadastraRotulo::controlesCampos() const
+{
+    return *FControlesCampos;
+}
+
+QList<QWidget *> TformCadastraRotulo::camposRotulo() const
+{
+    QList<QWidget *> lista;
+    for (const ControlesCampo &c : controlesCampos())
+        lista << c.controles;
+    return lista;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Keys and field exits
+
+void TformCadastraRotulo::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!FMostrado) {
+        FMostrado = true;
+        PDesabilitaCampos();
+    }
+}
+
+bool TformCadastraRotulo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        // Every key once, where it is first delivered: the focused control of this window.
+        if (w && w == QApplication::focusWidget() && (w == this || isAncestorOf(w)))
+            return teclaPressionada(w, static_cast<QKeyEvent *>(event));
+    } else if (event->type() == QEvent::FocusOut && !FSaindoComEnter) {
+        const auto motivo = static_cast<QFocusEvent *>(event)->reason();
+        // Another window or a popup taking the focus does not leave the field.
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
+            && motivo != Qt::MenuBarFocusReason) {
+            auto *campo = qobject_cast<QWidget *>(watched);
+            if (campo == EditCodigoProduto || campo == EditCodigoFabricante || campo == MaskEditDataValidade
+                || campo == MaskEditDataFabricacao) {
+                const bool comEnter = FUltimaTecla == VK_RETURN;
+                if (campo == EditCodigoProduto)
+                    FUltimaTecla = 0;
+                // Left by the mouse or Tab after an Enter elsewhere: checked once the focus has settled.
+                if (comEnter && !FValidando)
+                    QTimer::singleShot(0, this, [this, campo = QPointer<QWidget>(campo)] {
+                        if (campo)
+                            saiuDoCampo(campo, true);
+                    });
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TformCadastraRotulo::teclaPressionada(QWidget *alvo, QKeyEvent *event)
+{
+    FUltimaTecla = codigoTecla(event);
+    const bool naGrade = StrGrdNutricional->contem(alvo);
+
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (naGrade) {
+            StrGrdNutricional->teclaEnter();
+            return true;
+        }
+        if (alvo == ComboBoxModeloRotulo || qobject_cast<TMemoRotulo *>(alvo) || alvo == CheckBoxContemGluten)
+            return false;
+        if (auto *botao = qobject_cast<QAbstractButton *>(alvo)) { // a focused button is pressed
+            botao->click();
+            return true;
+        }
+        // The field is left with Enter: its check runs once the focus is on the next control.
+        FSaindoComEnter = true;
+        focaProximo(true);
+        FSaindoComEnter = false;
+        saiuDoCampo(alvo, true);
+        return true;
+    case Qt::Key_Up:
+        if (naGrade) {
+            StrGrdNutricional->teclaAcima();
+            return true;
+        }
+        focaProximo(false);
+        return true;
+    case Qt::Key_Escape:
+        PCancelaOperacao();
+        PLimpaGradeNutrientes();
+        return true;
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+    case Qt::Key_F5: {
+        QPushButton *botao = event->key() == Qt::Key_F2   ? BtInc
+                             : event->key() == Qt::Key_F3 ? BtAlt
+                             : event->key() == Qt::Key_F4 ? btnExcluir
+                                                          : BtCons;
+        if (!botao->isEnabled())
+            return false;
+        botao->click();
+        return true;
+    }
+    default:
+        break;
+    }
+
+    // Fields that take only some characters.
+    const QString texto = event->text();
+    if (!texto.isEmpty() && texto.at(0) >= QLatin1Char(' ') && texto.at(0) != QChar(0x7f)) {
+        const QChar c = texto.at(0);
+        if (alvo == EditCodigoProduto && !c.isDigit())
+            return true;
+        if (alvo == EditPesoVolumeValor && !c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('.'))
+            return true;
+    }
+    return false;
+}
+
+void TformCadastraRotulo::saiuDoCampo(QWidget *campo, bool comEnter)
+{
+    if (campo == EditCodigoProduto)
+        FUltimaTecla = 0;
+    if (!comEnter || FValidando)
+        return;
+    FValidando = true;
+    try {
+        if (campo == EditCodigoProduto) {
+            if (EditCodigoProduto->isEnabled())
+                FValidaProduto();
+        } else if (campo == EditCodigoFabricante) {
+            FValidaFabricante();
+        } else if (campo == MaskEditDataValidade) {
+            FValidaDataValidade();
+        } else if (campo == MaskEditDataFabricacao) {
+            FValidaDataFabricacao();
+        }
+    } catch (...) {
+        FValidando = false;
+        throw;
+    }
+    FValidando = false;
+}
+
+bool TformCadastraRotulo::podeTerFoco(const QWidget *w) const
+{
+    return w && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+           && !StrGrdNutricional->isAncestorOf(w);
+}
+
+void TformCadastraRotulo::focaProximo(bool adiante)
+{
+    QWidget *atual = QApplication::focusWidget();
+    if (!atual || !isAncestorOf(atual))
+        atual = this;
+    if (StrGrdNutricional->contem(atual))
+        atual = StrGrdNutricional;
+    QWidget *w = atual;
+    for (int passos = 0; passos < 1000; ++passos) {
+        w = adiante ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == atual)
+            return;
+        if (podeTerFoco(w)) {
+            w->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void TformCadastraRotulo::focaSePuder(QWidget *w)
+{
+    if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Commands
+
+void TformCadastraRotulo::BtIncClick()
+{
+    FOperacao = QStringLiteral("I");
+    PLimpaGradeNutrientes();
+    PExecutaOperacao();
+}
+
+void TformCadastraRotulo::BtAltClick()
+{
+    FOperacao = QStringLiteral("A");
+    PExecutaOperacao();
+}
+
+void TformCadastraRotulo::btnExcluirClick()
+{
+    FOperacao = QStringLiteral("E");
+    PExecutaOperacao();
+}
+
+void TformCadastraRotulo::BtConsClick()
+{
+    FOperacao = QStringLiteral("C");
+    PExecutaOperacao();
+}
+
+void TformCadastraRotulo::BitBtn1Click()
+{
+    FOperacao = QStringLiteral("P");
+    PExecutaOperacao();
+}
+
+void TformCadastraRotulo::btnCancelarClick()
+{
+    PLimpaGradeNutrientes();
+    PCancelaOperacao();
+}
+
+void TformCadastraRotulo::btnSairClick()
+{
+    fechaJanela();
+}
+
+void TformCadastraRotulo::fechaJanela()
+{
+    if (auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        moldura->close();
+    else
+        close();
+}
+
+void TformCadastraRotulo::btnConfirmarClick()
+{
+    const bool gravacao = FOperacao == QLatin1String("I") || FOperacao == QLatin1String("A");
+    if (gravacao) {
+        if (!FValidaCampos() || !FConfereProduto())
+            return;
+        if (FRotuloDuplicado()) {
+            TMessageUtil::Alerta(QStringLiteral("Rótulo já cadastrado para esse produto."), ComboBoxModeloRotulo);
+            return;
+        }
+    }
+    // A failed save keeps what the user typed.
+    if (PGravaRotulo() || !gravacao) {
+        PLimpaCampos();
+        PDesabilitaCampos();
+        PLimpaGradeNutrientes();
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Field states
+
+bool TformCadastraRotulo::gradeEditavel() const
+{
+    return FOperacao == QLatin1String("I") || FOperacao == QLatin1String("A");
+}
+
+bool TformCadastraRotulo::temRotulo() const
+{
+    return SDSRotulos->isActive() && !SDSRotulos->isEmpty();
+}
+
+QString TformCadastraRotulo::textoStatus() const
+{
+    return FPainelStatus->text();
+}
+
+void TformCadastraRotulo::setStatus(const QString &texto)
+{
+    FPainelStatus->setText(texto);
+}
+
+void TformCadastraRotulo::PLimpaCampos()
+{
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        if (StrGrdNutricional->isAncestorOf(e) || ComboBoxModeloRotulo->isAncestorOf(e))
+            continue;
+        e->clear();
+    }
+    for (TMemoRotulo *m : findChildren<TMemoRotulo *>())
+        m->setTexto(QString());
+    for (QCheckBox *c : findChildren<QCheckBox *>())
+        c->setChecked(false);
+    setStatus(QString());
+}
+
+void TformCadastraRotulo::PDesabilitaCampos()
+{
+    ComboBoxModeloRotulo->setEnabled(false);
+    EditCodigoProduto->setEnabled(false);
+    EditDescricaoProduto->setEnabled(false);
+    for (QWidget *w : camposRotulo())
+        w->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(StrGrdNutricional), static_cast<QWidget *>(btIncNutriente),
+                       static_cast<QWidget *>(btExcNutriente), static_cast<QWidget *>(btSobeNutriente),
+                       static_cast<QWidget *>(btDesceNutriente), static_cast<QWidget *>(EditSEGUNDAFRASE)})
+        w->setEnabled(false);
+    BtInc->setEnabled(true);
+    BtAlt->setEnabled(true);
+    BtCons->setEnabled(true);
+    btnExcluir->setEnabled(false);
+    btnConfirmar->setEnabled(false);
+    btnCancelar->setEnabled(false);
+}
+
+void TformCadastraRotulo::PHabilitaCampos()
+{
+    ComboBoxModeloRotulo->setEnabled(true);
+    EditCodigoProduto->setEnabled(true);
+    EditDescricaoProduto->setEnabled(true);
+    for (QWidget *w : camposRotulo())
+        w->setEnabled(w != EditSEGUNDAFRASE);
+    StrGrdNutricional->show();
+    for (QWidget *w : {static_cast<QWidget *>(StrGrdNutricional), static_cast<QWidget *>(btIncNutriente),
+                       static_cast<QWidget *>(btExcNutriente), static_cast<QWidget *>(btSobeNutriente),
+                       static_cast<QWidget *>(btDesceNutriente)})
+        w->setEnabled(true);
+    BtInc->setEnabled(false);
+    BtAlt->setEnabled(false);
+    btnExcluir->setEnabled(false);
+    BtCons->setEnabled(false);
+    btnConfirmar->setEnabled(true);
+    btnCancelar->setEnabled(true);
+    PConfiguraCamposModelo();
+}
+
+void TformCadastraRotulo::PConfiguraCamposModelo()
+{
+    const int modelo = ComboBoxModeloRotulo->currentIndex();
+    if (!ModelosRotulo::valido(modelo))
+        return;
+    for (const ControlesCampo &c : controlesCampos()) {
+        const bool habilitado = ModelosRotulo::habilitado(modelo, c.campo);
+        for (QWidget *w : c.controles)
+            w->setEnabled(habilitado);
+        for (QWidget *w : c.rotulos)
+            w->setEnabled(habilitado);
+    }
+    const bool tabela = ModelosRotulo::regulatorio(modelo);
+    StrGrdNutricional->setVisible(tabela);
+    for (QWidget *w : {static_cast<QWidget *>(StrGrdNutricional), static_cast<QWidget *>(btIncNutriente),
+                       static_cast<QWidget *>(btExcNutriente), static_cast<QWidget *>(btSobeNutriente),
+                       static_cast<QWidget *>(btDesceNutriente)})
+        w->setEnabled(tabela);
+    PAtualizaCoresCampos();
+}
+
+void TformCadastraRotulo::PAtualizaCoresCampos()
+{
+    auto pinta = [](QWidget *w) {
+        QPalette p = w->palette();
+        const QColor cor = w->isEnabled() ? CorJanela : CorBotao;
+        for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(grupo, QPalette::Base, cor);
+        w->setPalette(p);
+    };
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        if (!StrGrdNutricional->isAncestorOf(e) && !ComboBoxModeloRotulo->isAncestorOf(e))
+            pinta(e);
+    for (TMemoRotulo *m : findChildren<TMemoRotulo *>())
+        pinta(m);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Operations
+
+void TformCadastraRotulo::PExecutaOperacao()
+{
+    if (FOperacao == QLatin1String("I")) {
+        PLimpaCampos();
+        PHabilitaCampos();
+        focaSePuder(EditCodigoProduto);
+        setStatus(QStringLiteral("Incluir"));
+    } else if (FOperacao == QLatin1String("A")) {
+        PHabilitaCampos();
+        focaSePuder(EditCodigoProduto);
+        setStatus(QStringLiteral("Alterar"));
+    } else if (FOperacao == QLatin1String("E")) {
+        if (temRotulo()) {
+            excluiRotuloCarregado();
+            return;
+        }
+        BtInc->setEnabled(false);
+        BtAlt->setEnabled(false);
+        btnExcluir->setEnabled(false);
+        BtCons->setEnabled(false);
+        EditCodigoProduto->setEnabled(true);
+        focaSePuder(EditCodigoProduto);
+        setStatus(QStringLiteral("Excluir"));
+    } else if (FOperacao == QLatin1String("C")) {
+        EditCodigoProduto->setEnabled(true);
+        focaSePuder(EditCodigoProduto);
+        ComboBoxModeloRotulo->setEnabled(true);
+        btnCancelar->setEnabled(true);
+        setStatus(QStringLiteral("Consultar"));
+    } else if (FOperacao == QLatin1String("P")) {
+        if (!temRotulo()) {
+            TMessageUtil::Alerta(QStringLiteral("Não foram encontrados registros para serem impressos."));
+            return;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            GanchosRotulo::abreImpressao(EditCodigoProduto->text(), EditDescricaoProduto->text(),
+                                         ComboBoxModeloRotulo->currentIndex());
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+        setStatus(QStringLiteral("Imprimir"));
+    }
+}
+
+void TformCadastraRotulo::PCancelaOperacao()
+{
+    if (!EditCodigoProduto->text().isEmpty() || !FOperacao.isEmpty()) {
+        PLimpaCampos();
+        PDesabilitaCampos();
+        FOperacao.clear();
+        focaSePuder(BtInc);
+    } else {
+        fechaJanela();
+    }
+}
+
+bool TformCadastraRotulo::FValidaProduto()
+{
+    PLimpaGradeNutrientes();
+
+    QString codigo = EditCodigoProduto->text();
+    if (!codigo.isEmpty()) {
+        const auto produto = TClassProdutoDAO::PesquisaProduto(FCnQuorian, codigo, false, 0);
+        EditCodigoProduto->setText(produto->CodProd());
+        if (produto->CodProd().isEmpty()) {
+            TMessageUtil::Alerta(QStringLiteral("Código do produto inválido."));
+            EditCodigoProduto->clear();
+            EditDescricaoProduto->clear();
+            focaSePuder(EditCodigoProduto);
+            return false;
+        }
+        EditDescricaoProduto->setText(produto->Descricao);
+    } else {
+        const GanchosRotulo::ProdutoEscolhido escolhido = GanchosRotulo::pesquisaProduto(this);
+        if (escolhido.codigo.isEmpty()) {
+            focaSePuder(btnCancelar);
+            return false;
+        }
+        EditCodigoProduto->setText(escolhido.codigo);
+        EditDescricaoProduto->setText(escolhido.descricao);
+        btnExcluir->setEnabled(true);
+    }
+    codigo = EditCodigoProduto->text();
+
+    db::SqlQuery produto(FCnQuorian);
+    produto.setSql(QStringLiteral("Select * From Produto Where Produto.CodProd = :CodProd"));
+    produto.paramByName(QStringLiteral("CodProd")).setAsString(codigo);
+    produto.open();
+    const QString codFabric =
+        produto.isEmpty() ? QString() : produto.fieldByName(QStringLiteral("CODFABRIC")).asString().trimmed();
+    if (!codFabric.isEmpty() && EditCodigoFabricante->isEnabled() && FOperacao != QLatin1String("A")) {
+        EditCodigoFabricante->setText(codFabric);
+        FValidaFabricante();
+    }
+
+    PBuscaRotulo(codigo);
+    return true;
+}
+
+void TformCadastraRotulo::abreRotulo(const QString &CodProd, std::optional<int> Modelo)
+{
+    QString sql = QStringLiteral("Select First 1 * From ProdCorvelin Where ProdCorvelin.CodProd = :CodProd");
+    if (Modelo)
+        sql += QStringLiteral(" And ProdCorvelin.ModeloRotulo = :ModeloRotulo");
+    SDSRotulos->close();
+    SDSRotulos->setSql(sql);
+    SDSRotulos->paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
+    if (Modelo)
+        SDSRotulos->paramByName(QStringLiteral("ModeloRotulo")).setAsInteger(*Modelo);
+    SDSRotulos->open();
+}
+
+void TformCadastraRotulo::abreNutrientes(const QString &CodProd)
+{
+    SDSNutrientes->close();
+    SDSNutrientes->setSql(QStringLiteral("Select * From ProdNutrientes Where ProdNutrientes.CodProd = :CodProd"
+                                         " Order By ProdNutrientes.ID_PRODNUTRIENTES"));
+    SDSNutrientes->paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
+    SDSNutrientes->open();
+}
+
+QList<Nutriente> TformCadastraRotulo::nutrientesDaConsulta()
+{
+    if (!SDSNutrientes->isActive())
+        SDSNutrientes->open();
+    QList<Nutriente> lista;
+    for (SDSNutrientes->first(); !SDSNutrientes->eof(); SDSNutrientes->next())
+        lista.append({SDSNutrientes->fieldByName(QStringLiteral("DESCRICAO")).asString(),
+                      SDSNutrientes->fieldByName(QStringLiteral("QUANTIDADE")).asString(),
+                      SDSNutrientes->fieldByName(QStringLiteral("PERCVD")).asString()});
+    return lista;
+}
+
+void TformCadastraRotulo::PBuscaRotulo(const QString &CodProd)
+{
+    if (CodProd.isEmpty())
+        return;
+    const int modelo = ComboBoxModeloRotulo->currentIndex();
+    abreRotulo(CodProd, modelo);
+
+    if (FOperacao == QLatin1String("C") && !temRotulo()) {
+        EditDescricaoProduto->clear();
+        TMessageUtil::Alerta(QStringLiteral("Rótulo não cadastrado para esse produto."));
+        EditCodigoFabricante->clear();
+        EditNomeFabricante->clear();
+        focaSePuder(EditCodigoProduto);
+        return;
+    }
+    if (!temRotulo() && !ModelosRotulo::regulatorio(modelo) && FOperacao != QLatin1String("I")
+        && FOperacao != QLatin1String("A"))
+        abreRotulo(CodProd, std::nullopt);
+
+    abreNutrientes(CodProd);
+
+    if (!temRotulo()) {
+        if (FOperacao == QLatin1String("I")) {
+            abreNutrientes(CodProd);
+            PCarregaGradeNutrientes();
+        } else if (FOperacao == QLatin1String("A")) {
+            EditDescricaoProduto->clear();
+            TMessageUtil::Alerta(QStringLiteral("Rótulo não encontrado para este produto."));
+            PLimpaCampos();
+            focaSePuder(EditCodigoProduto);
+        } else if (FOperacao == QLatin1String("E")) {
+            TMessageUtil::Alerta(QStringLiteral("Não foi encontrado um rótulo para este produto."));
+            PLimpaCampos();
+            PLimpaGradeNutrientes();
+            PDesabilitaCampos();
+            setStatus(QString());
+            focaSePuder(btnExcluir);
+        }
+        return;
+    }
+
+    if (FOperacao == QLatin1String("I")) {
+        EditDescricaoProduto->clear();
+        TMessageUtil::Alerta(QStringLiteral("Rótulo já cadastrado para esse produto."));
+        EditCodigoFabricante->clear();
+        EditNomeFabricante->clear();
+        focaSePuder(EditCodigoProduto);
+    } else if (FOperacao == QLatin1String("A")) {
+        btnConfirmar->setEnabled(true);
+        PCarregaRotulo();
+    } else if (FOperacao == QLatin1String("C")) {
+        PDesabilitaCampos();
+        EditCodigoProduto->setEnabled(true);
+        btnExcluir->setEnabled(true);
+        BtAlt->setEnabled(true);
+        btnCancelar->setEnabled(true);
+        BtInc->setEnabled(false);
+        PCarregaRotulo();
+    } else if (FOperacao == QLatin1String("E")) {
+        // Deletion of a label found by its code: the product's nutrients stay.
+        if (TMessageUtil::Confirma(QStringLiteral("Confirma exclusão do rótulo?"))) {
+            PLimpaGradeNutrientes();
+            SDSRotulos->remove();
+            aplicaRotulos();
+        } else {
+            SDSRotulos->close();
+            PLimpaCampos();
+            PLimpaGradeNutrientes();
+            PDesabilitaCampos();
+            focaSePuder(btnExcluir);
+        }
+    }
+}
+
+void TformCadastraRotulo::PCarregaRotulo()
+{
+    mostraCampos(RegistroRotulo::le(*SDSRotulos));
+    PCarregaGradeNutrientes();
+}
+
+CamposRotulo TformCadastraRotulo::campos() const
+{
+    CamposRotulo c;
+    c.codProd = EditCodigoProduto->text();
+    c.modelo = ComboBoxModeloRotulo->currentIndex();
+    c.nome = EditNome->text();
+    c.denominacao = MemoDenominacao->texto();
+    c.sabor = EditSabor->text();
+    c.descComplementar1 = edtDescComplementar01->text();
+    c.descComplementar2 = edtDescComplementar02->text();
+    c.detalhes = MemoDetalhes->texto();
+    c.pesoVolumeTipo = EditPesoVolumeTipo->text();
+    c.pesoVolumeValor = EditPesoVolumeValor->text();
+    c.pesoVolumeSimbolo = EditPesoVolumeSimbolo->text();
+    c.codFornec = EditCodigoFabricante->text();
+    c.contemGluten = CheckBoxContemGluten->isChecked();
+    c.ingredientes = MemoIngredientes->texto();
+    c.modoPreparo = MemoModoPreparo->texto();
+    c.contem = EditContem->text();
+    c.dosagem = EditDosagem->text();
+    c.qtdeTotalPorcao = EditQtdeTotalPorcao->text();
+    c.porcao = EditPorcao->text();
+    c.fabricacao = MaskEditDataFabricacao->texto();
+    c.validade = MaskEditDataValidade->texto();
+    c.lote = EditLote->text();
+    c.obs = EditObservacao->text();
+    c.segundaFrase = EditSEGUNDAFRASE->text();
+    return c;
+}
+
+void TformCadastraRotulo::mostraCampos(const CamposRotulo &c)
+{
+    EditCodigoProduto->setText(c.codProd);
+    if (ModelosRotulo::valido(c.modelo))
+        ComboBoxModeloRotulo->setCurrentIndex(c.modelo);
+    EditNome->setText(c.nome);
+    MemoDenominacao->setTexto(c.denominacao);
+    EditSabor->setText(c.sabor);
+    edtDescComplementar01->setText(c.descComplementar1);
+    edtDescComplementar02->setText(c.descComplementar2);
+    MemoDetalhes->setTexto(c.detalhes);
+    EditPesoVolumeTipo->setText(c.pesoVolumeTipo);
+    EditPesoVolumeValor->setText(c.pesoVolumeValor);
+    EditPesoVolumeSimbolo->setText(c.pesoVolumeSimbolo);
+    EditCodigoFabricante->setText(c.codFornec);
+    CheckBoxContemGluten->setChecked(c.contemGluten);
+    MemoIngredientes->setTexto(c.ingredientes);
+    MemoModoPreparo->setTexto(c.modoPreparo);
+    EditContem->setText(c.contem);
+    EditDosagem->setText(c.dosagem);
+    EditQtdeTotalPorcao->setText(c.qtdeTotalPorcao);
+    EditPorcao->setText(c.porcao);
+    MaskEditDataFabricacao->setTexto(c.fabricacao);
+    MaskEditDataValidade->setTexto(c.validade);
+    EditLote->setText(c.lote);
+    EditObservacao->setText(c.obs);
+    EditSEGUNDAFRASE->setText(c.segundaFrase);
+}
+
+QWidget *TformCadastraRotulo::controleDoFoco(ValidacaoRotulo::Foco foco) const
+{
+    using ValidacaoRotulo::Foco;
+    switch (foco) {
+    case Foco::CodigoProduto:
+        return EditCodigoProduto;
+    case Foco::Grade:
+        return StrGrdNutricional;
+    case Foco::Denominacao:
+        return MemoDenominacao;
+    case Foco::Sabor:
+        return EditSabor;
+    case Foco::CodigoFabricante:
+        return EditCodigoFabricante;
+    case Foco::Contem:
+        return EditContem;
+    case Foco::Dosagem:
+        return EditDosagem;
+    case Foco::QtdeTotalPorcao:
+        return EditQtdeTotalPorcao;
+    case Foco::Porcao:
+        return EditPorcao;
+    case Foco::DataFabricacao:
+        return MaskEditDataFabricacao;
+    case Foco::DataValidade:
+        return MaskEditDataValidade;
+    case Foco::Lote:
+        return EditLote;
+    case Foco::Observacao:
+        return EditObservacao;
+    case Foco::Nenhum:
+        break;
+    }
+    return nullptr;
+}
+
+bool TformCadastraRotulo::FValidaCampos()
+{
+    const auto falha = ValidacaoRotulo::valida(campos(), StrGrdNutricional->nutrientes());
+    if (!falha)
+        return true;
+    TMessageUtil::Alerta(falha->mensagem, controleDoFoco(falha->foco));
+    return false;
+}
+
+bool TformCadastraRotulo::FValidaFabricante()
+{
+    if (!EditCodigoFabricante->isEnabled())
+        return true;
+
+    for (int passagem = 0; passagem < 2; ++passagem) {
+        if (EditCodigoFabricante->text().trimmed().isEmpty()) {
+            const QString escolhido = GanchosRotulo::pesquisaFornecedor(this);
+            if (!escolhido.isEmpty())
+                EditCodigoFabricante->setText(escolhido);
+        }
+        QString codigo = EditCodigoFabricante->text().trimmed();
+        if (codigo.isEmpty()) {
+            msg::dialogo(QStringLiteral("O fornecedor não pode ficar em branco."), msg::Tipo::Informacao);
+            focaSePuder(EditCodigoFabricante);
+            return false;
+        }
+
+        const bool porCnpj = codigo.size() >= 7;
+        db::SqlQuery fornece(FCnQuorian);
+        if (porCnpj) {
+            fornece.setSql(QStringLiteral("Select CodFornec From Fornece Where Fornece.CgcCpf = :PCodFornec"));
+        } else {
+            codigo = ZerosEsquerda(codigo, 6);
+            EditCodigoFabricante->setText(codigo);
+            fornece.setSql(QStringLiteral("Select * From Fornece Where CodFornec = :PCodFornec"));
+        }
+        fornece.paramByName(QStringLiteral("PCodFornec")).setAsString(codigo);
+        fornece.open();
+
+        if (fornece.isEmpty()) {
+            msg::dialogo(QStringLiteral("Fabricante não cadastrado."), msg::Tipo::Informacao);
+            EditCodigoFabricante->clear();
+            EditNomeFabricante->clear();
+            focaSePuder(EditCodigoFabricante);
+            return false;
+        }
+        if (porCnpj) {
+            // Found by its registration number: check it again by its code.
+            EditCodigoFabricante->setText(fornece.fieldByName(QStringLiteral("CODFORNEC")).asString().trimmed());
+            continue;
+        }
+        if (fornece.fieldByName(QStringLiteral("ATIVO")).asString().trimmed() == QLatin1String("N")) {
+            msg::dialogo(QStringLiteral("Fornecedor desativado."), msg::Tipo::Informacao);
+            EditCodigoFabricante->clear();
+            EditNomeFabricante->clear();
+            focaSePuder(EditCodigoFabricante);
+            return false;
+        }
+        EditNomeFabricante->setText(fornece.fieldByName(QStringLiteral("NOME")).asString());
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Completes a typed date; a blank field becomes 01/01/1901. False when the text is no date.
+bool completaData(TMaskEditData *campo)
+{
+    const QString texto = CompletaData(campo->texto());
+    QDate data;
+    if (rtl::tryStrToDate(texto, &data)) {
+        campo->setTexto(texto);
+        return true;
+    }
+    if (RegistroRotulo::dataVazia(texto)) {
+        campo->setTexto(QStringLiteral("01/01/1901"));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TformCadastraRotulo::FValidaDataValidade()
+{
+    if (!MaskEditDataValidade->isEnabled() || completaData(MaskEditDataValidade))
+        return true;
+    TMessageUtil::Alerta(QStringLiteral("Data inválida!"));
+    MaskEditDataValidade->clear();
+    focaSePuder(MaskEditDataValidade);
+    return false;
+}
+
+bool TformCadastraRotulo::FValidaDataFabricacao()
+{
+    if (!MaskEditDataFabricacao->isEnabled() || completaData(MaskEditDataFabricacao))
+        return true;
+    TMessageUtil::Alerta(QStringLiteral("Data Inválida!"));
+    MaskEditDataFabricacao->setTexto(RegistroRotulo::DataEmBranco);
+    focaSePuder(MaskEditDataFabricacao);
+    return false;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Saving and deleting
+
+bool TformCadastraRotulo::FConfereProduto()
+{
+    const auto produto = TClassProdutoDAO::PesquisaProduto(FCnQuorian, EditCodigoProduto->text(), false, 0);
+    if (produto->CodProd().isEmpty()) {
+        TMessageUtil::Alerta(QStringLiteral("Código do produto inválido."), EditCodigoProduto);
+        return false;
+    }
+    if (produto->CodProd() != FNutrientesDe)
+        FNutrientesDe.clear(); // the grid shows another product's nutrients, or typed ones
+    EditCodigoProduto->setText(produto->CodProd());
+    EditDescricaoProduto->setText(produto->Descricao);
+    return true;
+}
+
+std::optional<std::pair<QString, int>> TformCadastraRotulo::chaveOriginal() const
+{
+    if (FOperacao != QLatin1String("A") || !temRotulo())
+        return std::nullopt;
+    return std::make_pair(semBrancosFinais(SDSRotulos->fieldByName(QStringLiteral("CODPROD")).asString()),
+                          SDSRotulos->fieldByName(QStringLiteral("MODELOROTULO")).asInteger());
+}
+
+bool TformCadastraRotulo::FRotuloDuplicado()
+{
+    const std::pair<QString, int> chave(EditCodigoProduto->text(), ComboBoxModeloRotulo->currentIndex());
+    if (chaveOriginal() == chave)
+        return false;
+    db::SqlQuery q(FCnQuorian);
+    q.setSql(QStringLiteral("Select Count(*) As Total From ProdCorvelin"
+                            " Where ProdCorvelin.CodProd = :CodProd And ProdCorvelin.ModeloRotulo = :ModeloRotulo"));
+    q.paramByName(QStringLiteral("CodProd")).setAsString(chave.first);
+    q.paramByName(QStringLiteral("ModeloRotulo")).setAsInteger(chave.second);
+    q.open();
+    return q.fieldByName(QStringLiteral("TOTAL")).asInteger() > 0;
+}
+
+void TformCadastraRotulo::aplicaRotulos()
+{
+    if (SDSRotulos->applyUpdates(0) > 0)
+        throw rtl::Exception(SDSRotulos->applyErrors().join(QLatin1Char('\r')));
+}
+
+void TformCadastraRotulo::PPreencheCamposRotulo()
+{
+    if (EditPesoVolumeValor->text().isEmpty())
+        EditPesoVolumeValor->setText(RegistroRotulo::NumeroVazio);
+    if (EditQtdeTotalPorcao->text().isEmpty())
+        EditQtdeTotalPorcao->setText(RegistroRotulo::NumeroVazio);
+    RegistroRotulo::preenche(*SDSRotulos, campos());
+    SDSRotulos->post();
+    aplicaRotulos();
+}
+
+void TformCadastraRotulo::PGravaNutrientes()
+{
+    const QString codProd = EditCodigoProduto->text();
+    // A packaging label leaves the product's nutrients alone unless the grid shows them.
+    if (ModelosRotulo::regulatorio(ComboBoxModeloRotulo->currentIndex()) || FNutrientesDe == codProd) {
+        SDSAux->setSql(QStringLiteral("Delete From ProdNutrientes Where ProdNutrientes.CodProd = :CodProd"));
+        SDSAux->paramByName(QStringLiteral("CodProd")).setAsString(codProd);
+        SDSAux->execSql();
+
+        SDSAux->setSql(QStringLiteral(
+            "Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, ID_ProdNutrientes, PercVD)"
+            " Values (:CodProd, :Descricao, :Quantidade, :ID_ProdNutrientes, :PercVD)"));
+        const QList<Nutriente> nutrientes = StrGrdNutricional->nutrientes();
+        for (int i = 0; i < nutrientes.size(); ++i) {
+            const Nutriente &n = nutrientes[i];
+            SDSAux->paramByName(QStringLiteral("CodProd")).setAsString(codProd);
+            SDSAux->paramByName(QStringLiteral("Descricao"))
+                .setAsString(n.descricao.left(ProdNutrientes::tamanho(QStringLiteral("DESCRICAO"))));
+            SDSAux->paramByName(QStringLiteral("Quantidade"))
+                .setAsString(n.quantidade.left(ProdNutrientes::tamanho(QStringLiteral("QUANTIDADE"))));
+            SDSAux->paramByName(QStringLiteral("ID_ProdNutrientes")).setAsInteger(i + 1);
+            SDSAux->paramByName(QStringLiteral("PercVD"))
+                .setAsString(n.percVD.left(ProdNutrientes::tamanho(QStringLiteral("PERCVD"))));
+            SDSAux->execSql();
+        }
+    }
+    // The grid is emptied by the caller once the transaction is committed, so a failure keeps it.
+}
+
+bool TformCadastraRotulo::PGravaRotulo()
+{
+    const auto original = chaveOriginal();
+    const bool inclusao = FOperacao == QLatin1String("I");
+    const bool alteracao = FOperacao == QLatin1String("A");
+    try {
+        IniciaTransacaoGlobal(FCnQuorian, 1);
+        if (inclusao || alteracao) {
+            if (!SDSRotulos->isActive())
+                abreRotulo(EditCodigoProduto->text(), ComboBoxModeloRotulo->currentIndex());
+            if (original)
+                SDSRotulos->edit();
+            else
+                SDSRotulos->append();
+            PPreencheCamposRotulo();
+            PGravaNutrientes();
+        } else if (FOperacao == QLatin1String("E")) {
+            if (!temRotulo()) {
+                TMessageUtil::Alerta(QStringLiteral("Não existe o registro a ser excluído."));
+            } else if (TMessageUtil::Confirma(QStringLiteral("Confirma exclusão do rótulo?"))) {
+                PLimpaGradeNutrientes();
+                SDSRotulos->remove();
+                aplicaRotulos();
+            } else {
+                CancelaTransacaoGlobal(FCnQuorian, 1);
+                return false;
+            }
+        }
+        ConfirmaTransacaoGlobal(FCnQuorian, 1);
+    } catch (const std::exception &e) {
+        try {
+            CancelaTransacaoGlobal(FCnQuorian, 1);
+        } catch (const std::exception &) {
+            // the connection itself failed; the error below says why
+        }
+        restauraRotulos(original);
+        TMessageUtil::Alerta(QStringLiteral("Erro: ") + rtl::Exception::messageOf(e));
+        return false;
+    }
+    // Shown once the label and its nutrients are committed.
+    if (inclusao)
+        msg::dialogo(QStringLiteral("Produto gravado com sucesso!"), msg::Tipo::Informacao);
+    else if (alteracao)
+        msg::dialogo(QStringLiteral("Produto alterado com sucesso!"), msg::Tipo::Informacao);
+    return true;
+}
+
+void TformCadastraRotulo::restauraRotulos(const std::optional<std::pair<QString, int>> &original)
+{
+    // The dataset may hold what the rolled-back transaction wrote: read the label again.
+    try {
+        if (SDSRotulos->isEditing())
+            SDSRotulos->cancel();
+        if (original)
+            abreRotulo(original->first, original->second);
+        else
+            SDSRotulos->close();
+    } catch (const std::exception &) {
+        SDSRotulos->close();
+    }
+}
+
+bool TformCadastraRotulo::produtoTemOutrosRotulos(const QString &CodProd)
+{
+    db::SqlQuery q(FCnQuorian);
+    q.setSql(QStringLiteral("Select Count(*) As Total From ProdCorvelin Where ProdCorvelin.CodProd = :CodProd"));
+    q.paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
+    q.open();
+    return q.fieldByName(QStringLiteral("TOTAL")).asInteger() > 0;
+}
+
+void TformCadastraRotulo::excluiRotuloCarregado()
+{
+    if (!TMessageUtil::Confirma(QStringLiteral("Confirma exclusão do rótulo?")))
+        return;
+    const QString codProd = semBrancosFinais(SDSRotulos->fieldByName(QStringLiteral("CODPROD")).asString());
+    PLimpaGradeNutrientes();
+    SDSRotulos->remove();
+    aplicaRotulos();
+    // The nutrients belong to the product: they go with its last label.
+    if (!produtoTemOutrosRotulos(codProd))
+        FExcluiNutrientesProduto(codProd);
+    btnCancelarClick();
+}
+
+void TformCadastraRotulo::PLimpaGradeNutrientes()
+{
+    StrGrdNutricional->PLimpaGradeNutrientes();
+    FNutrientesDe.clear();
+}
+
+void TformCadastraRotulo::PCarregaGradeNutrientes()
+{
+    const QList<Nutriente> nutrientes = nutrientesDaConsulta();
+    if (nutrientes.isEmpty())
+        return;
+    StrGrdNutricional->PCarregaGradeNutrientes(nutrientes);
+    FNutrientesDe = SDSNutrientes->paramByName(QStringLiteral("CodProd")).asString();
+}
+
+bool TformCadastraRotulo::FExcluiNutrientesProduto(const QString &CodProd)
+{
+    if (CodProd.trimmed().isEmpty())
+        return false;
+    TConexao *conexao = TConexao::getInstancia();
+    try {
+        conexao->IniciaTransacao(1);
+        const int excluidos = conexao->getConexao()->execute(
+            QStringLiteral("Delete From Prodnutrientes P  Where P.Codprod = :CodProd  "),
+            db::Params{{QStringLiteral("CodProd"), CodProd}});
+        if (excluidos > 0) {
+            conexao->ConfirmaTransacao(1);
+            return true;
+        }
+        conexao->CancelaTransacao(1);
+        return false;
+    } catch (const std::exception &e) {
+        try {
+            conexao->CancelaTransacao(1);
+        } catch (const std::exception &) {
+            // reported below with the original failure
+        }
+        throw rtl::Exception(QStringLiteral("Houve um erro ao excluir os itens da tabela \"PRODNUTRIENTES\".\r")
+                             + rtl::Exception::messageOf(e) + QLatin1Char('\r') + nomeDaClasse(e));
+    }
+}

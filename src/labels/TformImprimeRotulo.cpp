@@ -1,0 +1,574 @@
+#include "labels/TformImprimeRotulo.h"
+
+#include "framework/Configuracao.h"
+#include "framework/Mensagens.h"
+#include "framework/funcoes.h"
+#include "labels/GanchosRotulo.h"
+#include "labels/ModelosRotulo.h"
+#include "labels/RelatoriosEmbalagem.h"
+#include "labels/TClassProdutoDAO.h"
+#include "labels/TFrmExibeModelosRotulosEncontrados.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/rtl/IniFile.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace
+{
+
+QPointer<TformImprimeRotulo> formImprimeRotulo;
+QString gDiretorioModelos; // empty: the program's folder
+TformImprimeRotulo::MostraExcecao gMostraExcecao;
+
+constexpr quint16 VK_RETURN = 13;
+
+// The Windows key code of a key, as UltimaTecla keeps it.
+quint16 codigoTecla(const QKeyEvent *e)
+{
+    const int k = e->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter)
+        return VK_RETURN;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return quint16(112 + (k - Qt::Key_F1));
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
+        return quint16(k);
+    switch (k) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return e->text().isEmpty() ? 0 : quint16(e->text().at(0).unicode());
+    }
+}
+
+// Runs `fim` when the scope ends, however it ends.
+template <class F> class AoSair
+{
+public:
+    explicit AoSair(F f) : m_f(std::move(f)) {}
+    ~AoSair() { m_f(); }
+    AoSair(const AoSair &) = delete;
+    AoSair &operator=(const AoSair &) = delete;
+
+private:
+    F m_f;
+};
+
+// The hourglass while it lives.
+class CursorEspera
+{
+public:
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+    CursorEspera(const CursorEspera &) = delete;
+    CursorEspera &operator=(const CursorEspera &) = delete;
+};
+
+} // namespace
+
+TformImprimeRotulo::TformImprimeRotulo(db::Connection *CnQuorian, db::DataSet *Filiais, QWidget *parent)
+    : QWidget(parent), FCnQuorian(CnQuorian), FFiliais(Filiais)
+{
+    setObjectName(QStringLiteral("formImprimeRotulo"));
+    setWindowTitle(QStringLiteral("Impressão de rótulos de produtos"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(456, 425);
+
+    SDSRotulos = new db::SqlQuery(FCnQuorian, this);
+    SDSRotulos->setObjectName(QStringLiteral("SDSRotulos"));
+    SDSRotulos->setSql(QStringLiteral(
+        "select prodcorvelin.*, produto.referencia AS CODBARRA, cadfabr.cgccpf, cadfabr.descricao "
+        "from prodcorvelin, produto "
+        "left join cadfabr on cadfabr.codfabric = produto.codFabric "
+        "where ProdCorvelin.CodProd = :CodProd and ProdCorvelin.MODELOROTULO = :Modelo "
+        "and produto.codprod = prodcorvelin.codprod"));
+    SDSNutrientes = new db::SqlQuery(FCnQuorian, this);
+    SDSNutrientes->setObjectName(QStringLiteral("SDSNutrientes"));
+    SDSNutrientes->setSql(QStringLiteral(
+        "Select * From ProdNutrientes Where ProdNutrientes.CodProd = :CodProd Order By ID_PRODNUTRIENTES"));
+    SDSCadFabr = new db::SqlQuery(FCnQuorian, this);
+    SDSCadFabr->setObjectName(QStringLiteral("SDSCadFabr"));
+    SDSCadFabr->setSql(QStringLiteral("Select * From FORNECE where FORNECE.CODFORNEC = :CodFornec"));
+    Produto = new db::SqlQuery(FCnQuorian, this);
+    Produto->setObjectName(QStringLiteral("Produto"));
+    cdsProdutosAux = new db::DataSet(this);
+    cdsProdutosAux->setObjectName(QStringLiteral("cdsProdutosAux"));
+
+    RelatoriosEmbalagem::montaFRCaixa(FRCaixa);
+    RelatoriosEmbalagem::montaFRDulvix(FRDulvix);
+    RelatoriosEmbalagem::montaFRLeiteChocolateEmPo(FRLeiteChocolateEmPo);
+    RelatoriosEmbalagem::montaFROutros(FROutros);
+    RelatoriosEmbalagem::montaFRPasta(FRPasta);
+    RelatoriosEmbalagem::montaFRPo1Kg(FRPo1Kg);
+    for (report::Report *r :
+         {&FRCorvelin, &FRCaixa, &FRDulvix, &FRLeiteChocolateEmPo, &FROutros, &FRPasta, &FRPo1Kg})
+        registraDataSets(*r);
+
+    criaControles();
+    formImprimeRotulo = this;
+}
+
+TformImprimeRotulo::~TformImprimeRotulo()
+{
+    if (formImprimeRotulo == this)
+        formImprimeRotulo = nullptr;
+}
+
+TformImprimeRotulo *TformImprimeRotulo::instancia()
+{
+    return formImprimeRotulo;
+}
+
+void TformImprimeRotulo::defineDiretorioModelos(const QString &diretorio)
+{
+    gDiretorioModelos = diretorio;
+}
+
+QString TformImprimeRotulo::diretorioModelos()
+{
+    return gDiretorioModelos.isEmpty() ? rtl::programDir() : gDiretorioModelos;
+}
+
+void TformImprimeRotulo::setMostraExcecao(MostraExcecao mostra)
+{
+    gMostraExcecao = std::move(mostra);
+}
+
+template <class F> void TformImprimeRotulo::protegido(F &&comando)
+{
+    if (!gMostraExcecao) {
+        comando();
+        return;
+    }
+    try {
+        comando();
+    } catch (const std::exception &e) {
+        gMostraExcecao(e);
+    }
+}
+
+void TformImprimeRotulo::ligaCadastro(std::function<void()> abreJanela)
+{
+    GanchosRotulo::setAbreImpressao(
+        [abreJanela = std::move(abreJanela)](const QString &codProd, const QString &descricao, int modelo) {
+            if (abreJanela)
+                abreJanela();
+            if (TformImprimeRotulo *janela = instancia())
+                janela->recebeProduto(codProd, descricao, modelo);
+        });
+}
+
+void TformImprimeRotulo::registraDataSets(report::Report &r)
+{
+    r.setDataSet(QStringLiteral("FRDBRotulos"), SDSRotulos);
+    r.setDataSet(QStringLiteral("FRDBNutrientes"), SDSNutrientes);
+    r.setDataSet(QStringLiteral("FRDBCadFabr"), SDSCadFabr);
+    r.setDataSet(QStringLiteral("FRDBProdutos"), cdsProdutosAux);
+    if (FFiliais)
+        r.setDataSet(QStringLiteral("FRDBFiliais"), FFiliais);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Layout and keys
+
+void TformImprimeRotulo::criaControles()
+{
+    auto *lblModelo = new QLabel(QStringLiteral("Modelo do Rótulo"), this);
+    lblModelo->setGeometry(16, 40, 300, 16);
+    ComboBoxModeloRotulo = new QComboBox(this);
+    ComboBoxModeloRotulo->setObjectName(QStringLiteral("ComboBoxModeloRotulo"));
+    ComboBoxModeloRotulo->addItems(ModelosRotulo::nomes());
+    ComboBoxModeloRotulo->setGeometry(16, 58, 424, 24);
+    ComboBoxModeloRotulo->setCurrentIndex(0);
+
+    auto *lblProduto = new QLabel(QStringLiteral("Produto"), this);
+    lblProduto->setGeometry(16, 110, 100, 16);
+    EditCodigoProduto = new QLineEdit(this);
+    EditCodigoProduto->setObjectName(QStringLiteral("EditCodigoProduto"));
+    EditCodigoProduto->setMaxLength(6);
+    EditCodigoProduto->setGeometry(16, 128, 72, 22);
+    EditDescricaoProduto = new QLineEdit(this);
+    EditDescricaoProduto->setObjectName(QStringLiteral("EditDescricaoProduto"));
+    EditDescricaoProduto->setMaxLength(50);
+    EditDescricaoProduto->setGeometry(94, 128, 346, 22);
+
+    BitBtnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    BitBtnImprimir->setObjectName(QStringLiteral("BitBtnImprimir"));
+    BitBtnImprimir->setGeometry(256, 350, 88, 30);
+    BitBtnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BitBtnCancelar->setObjectName(QStringLiteral("BitBtnCancelar"));
+    BitBtnCancelar->setGeometry(352, 350, 88, 30);
+    connect(BitBtnImprimir, &QPushButton::clicked, this,
+            [this] { protegido([this] { BitBtnImprimirClick(); }); });
+    connect(BitBtnCancelar, &QPushButton::clicked, this, &TformImprimeRotulo::BitBtnCancelarClick);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, 425 - 22, 456, 22);
+
+    setTabOrder(ComboBoxModeloRotulo, EditCodigoProduto);
+    setTabOrder(EditCodigoProduto, EditDescricaoProduto);
+    setTabOrder(EditDescricaoProduto, BitBtnImprimir);
+    setTabOrder(BitBtnImprimir, BitBtnCancelar);
+
+    // The window sees every key of its controls first.
+    for (QWidget *w :
+         {static_cast<QWidget *>(ComboBoxModeloRotulo), static_cast<QWidget *>(EditCodigoProduto),
+          static_cast<QWidget *>(EditDescricaoProduto), static_cast<QWidget *>(BitBtnImprimir),
+          static_cast<QWidget *>(BitBtnCancelar)})
+        w->installEventFilter(this);
+}
+
+bool TformImprimeRotulo::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress && w) {
+        auto *tecla = static_cast<QKeyEvent *>(event);
+        FUltimaTecla = codigoTecla(tecla);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            if (w == ComboBoxModeloRotulo)
+                return false;
+            if (auto *botao = qobject_cast<QPushButton *>(w)) {
+                botao->click();
+                return true;
+            }
+            FSaindoComEnter = true;
+            focusNextChild();
+            FSaindoComEnter = false;
+            if (w == EditCodigoProduto && EditCodigoProduto->isEnabled())
+                protegido([this] { EditCodigoProdutoExit(); });
+            return true;
+        }
+        // The product code takes digits only (and the editing keys).
+        const QString texto = tecla->text();
+        if (w == EditCodigoProduto && !texto.isEmpty() && texto.at(0) >= QLatin1Char(' ') &&
+            texto.at(0) != QChar(0x7f) && !texto.at(0).isDigit())
+            return true;
+    } else if (event->type() == QEvent::FocusOut && w == EditCodigoProduto && !FSaindoComEnter) {
+        const auto motivo = static_cast<QFocusEvent *>(event)->reason();
+        // Left by the mouse while the last key was Enter: checked once the focus has settled.
+        if (FUltimaTecla == VK_RETURN && motivo != Qt::ActiveWindowFocusReason &&
+            motivo != Qt::PopupFocusReason && motivo != Qt::MenuBarFocusReason)
+            QTimer::singleShot(0, this, [this] {
+                if (EditCodigoProduto->isEnabled())
+                    protegido([this] { EditCodigoProdutoExit(); });
+            });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TformImprimeRotulo::event(QEvent *event)
+{
+    // Placed in an MDI frame (before it is shown): system menu and minimise only.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget()); moldura && !moldura->isVisible())
+            moldura->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                    Qt::WindowCloseButtonHint);
+    }
+    return QWidget::event(event);
+}
+
+void TformImprimeRotulo::focaSePuder(QWidget *w)
+{
+    if (w && w->isVisible() && w->isEnabled())
+        w->setFocus();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Product
+
+void TformImprimeRotulo::EditCodigoProdutoExit()
+{
+    const QString codigo = EditCodigoProduto->text();
+    if (!codigo.isEmpty()) {
+        const auto produto = TClassProdutoDAO::PesquisaProduto(FCnQuorian, codigo, false, 0);
+        EditCodigoProduto->setText(produto->CodProd());
+        if (!produto->CodProd().isEmpty()) {
+            EditDescricaoProduto->setText(produto->Descricao);
+            PCarregaProduto(produto->CodProd());
+        } else {
+            TMessageUtil::Alerta(QStringLiteral("Código do produto inválido!"));
+            EditCodigoProduto->clear();
+            EditDescricaoProduto->clear();
+            focaSePuder(EditCodigoProduto);
+        }
+        return;
+    }
+    const GanchosRotulo::ProdutoEscolhido escolhido = GanchosRotulo::pesquisaProduto(this);
+    if (!escolhido.codigo.isEmpty()) {
+        EditCodigoProduto->setText(escolhido.codigo);
+        EditDescricaoProduto->setText(escolhido.descricao);
+    } else {
+        focaSePuder(BitBtnCancelar);
+    }
+}
+
+void TformImprimeRotulo::PCarregaProduto(const QString &Codigo)
+{
+    const auto produto = TClassProdutoDAO::PesquisaProduto(FCnQuorian, Codigo, false, 0);
+    if (!produto->CodProd().isEmpty()) {
+        EditDescricaoProduto->setText(produto->Descricao);
+        return;
+    }
+    TMessageUtil::Alerta(QStringLiteral("Código do produto inválido!"));
+    EditCodigoProduto->clear();
+    EditDescricaoProduto->clear();
+    focaSePuder(EditCodigoProduto);
+}
+
+void TformImprimeRotulo::recebeProduto(const QString &CodProd, const QString &Descricao, int Modelo)
+{
+    if (CodProd.isEmpty())
+        return;
+    PCarregaProduto(CodProd);
+    EditCodigoProduto->setText(CodProd);
+    EditDescricaoProduto->setText(Descricao);
+    if (ModelosRotulo::valido(Modelo))
+        ComboBoxModeloRotulo->setCurrentIndex(Modelo);
+    focaSePuder(BitBtnImprimir);
+}
+
+void TformImprimeRotulo::BitBtnCancelarClick()
+{
+    close();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Printing
+
+void TformImprimeRotulo::BitBtnImprimirClick()
+{
+    BitBtnImprimir->setEnabled(false);
+    BitBtnCancelar->setEnabled(false);
+    const QPointer<TformImprimeRotulo> janela(this);
+    const AoSair reabilita([janela] {
+        if (janela) {
+            janela->BitBtnImprimir->setEnabled(true);
+            janela->BitBtnCancelar->setEnabled(true);
+        }
+    });
+
+    const int modelo = ComboBoxModeloRotulo->currentIndex();
+    const QString codigo = EditCodigoProduto->text();
+    if (!ModelosRotulo::regulatorio(modelo)) {
+        if (codigo.isEmpty())
+            TMessageUtil::Alerta(QStringLiteral("Favor informar o produto!"));
+        else
+            PBuscaEtiqueta(codigo);
+        return;
+    }
+    imprimeRegulatorio(modelo, codigo);
+}
+
+void TformImprimeRotulo::imprimeRegulatorio(int modelo, const QString &codigo)
+{
+    SDSRotulos->close();
+    SDSRotulos->paramByName(QStringLiteral("CodProd")).setAsString(codigo);
+    SDSRotulos->paramByName(QStringLiteral("Modelo")).setAsInteger(modelo);
+    SDSRotulos->open();
+
+    SDSNutrientes->close();
+    SDSNutrientes->paramByName(QStringLiteral("CodProd")).setAsString(codigo);
+    SDSNutrientes->open();
+
+    SDSCadFabr->close();
+    SDSCadFabr->paramByName(QStringLiteral("CodFornec"))
+        .setAsString(SDSRotulos->isEmpty() ? QString()
+                                           : SDSRotulos->fieldByName(QStringLiteral("CODFORNEC")).asString());
+    SDSCadFabr->open();
+
+    if (SDSRotulos->isEmpty()) {
+        TMessageUtil::Alerta(
+            QStringLiteral("Não foi encontrado nenhum modelo de rótulo para o produto informado!"));
+        focaSePuder(EditCodigoProduto);
+        return;
+    }
+
+    FRCorvelin.clear();
+    const QString arquivo = ModelosRotulo::arquivoModelo(modelo);
+    // Windows names are not case-sensitive: the file is found whatever the case of its name.
+    const QString caminho = rtl::findFileNoCase(diretorioModelos(), arquivo);
+    if (caminho.isEmpty()) {
+        TMessageUtil::Alerta(
+            QStringLiteral("Arquivo \"%1\" não encontrado no diretório do módulo!").arg(arquivo));
+        return;
+    }
+    FRCorvelin.loadFromFile(caminho);
+    FRCorvelin.setVariable(QStringLiteral("CNPJ"),
+                           SDSRotulos->fieldByName(QStringLiteral("CGCCPF")).asString());
+    FRCorvelin.setVariable(QStringLiteral("DescFabri"),
+                           SDSRotulos->fieldByName(QStringLiteral("DESCRICAO")).asString());
+    FRCorvelin.prepare();
+    FRCorvelin.showPreview(this);
+}
+
+void TformImprimeRotulo::PBuscaEtiqueta(const QString &Codigo)
+{
+    {
+        CursorEspera espera;
+        const QString base =
+            QStringLiteral("select produto.*, prodcorvelin.*, cadfabr.cgccpf, cadfabr.descricao "
+                           "from produto "
+                           "inner join prodcorvelin on prodcorvelin.codprod = produto.codprod "
+                           "left join cadfabr on cadfabr.codfabric = produto.codfabric "
+                           "where PRODCORVELIN.codprod = :CodProd");
+        Produto->close();
+        Produto->setSql(base + QStringLiteral(" and ProdCorvelin.MODELOROTULO = :Modelo"));
+        Produto->paramByName(QStringLiteral("CodProd")).setAsString(Codigo);
+        Produto->paramByName(QStringLiteral("Modelo"))
+            .setAsString(QString::number(ComboBoxModeloRotulo->currentIndex()));
+        Produto->open();
+        if (Produto->isEmpty()) {
+            // Every label row of the product, whatever its model.
+            Produto->close();
+            Produto->setSql(base);
+            Produto->paramByName(QStringLiteral("CodProd")).setAsString(Codigo);
+            Produto->open();
+        }
+        if (FFiliais) {
+            if (db::Field *cgc = FFiliais->findField(QStringLiteral("CGC")))
+                cgc->setEditMask(QStringLiteral("99.999.999/9999-99;0; "));
+        }
+    }
+
+    if (Produto->isEmpty()) {
+        TMessageUtil::Alerta(QStringLiteral("Não existe etiqueta cadastrada para este produto!"));
+        return;
+    }
+    if (!FSelecionaModelo())
+        return;
+    PPreencheCDSProdutoAux();
+    MontaEtiquetas();
+}
+
+bool TformImprimeRotulo::FSelecionaModelo()
+{
+    TFrmExibeModelosRotulosEncontrados picker(Produto, cdsProdutosAux, this);
+    return picker.executa() == QDialog::Accepted;
+}
+
+void TformImprimeRotulo::PPreencheCDSProdutoAux()
+{
+    if (cdsProdutosAux->isActive())
+        cdsProdutosAux->emptyDataSet();
+    if (cdsProdutosAux->fieldCount() != Produto->fieldCount()) {
+        cdsProdutosAux->clearFieldDefs();
+        for (int i = 0; i < Produto->fieldCount(); ++i) {
+            const db::Field &f = Produto->field(i);
+            cdsProdutosAux->addFieldDef(f.name(), f.type(), f.size(), f.scale());
+        }
+        cdsProdutosAux->createDataSet();
+    } else if (!cdsProdutosAux->isActive()) {
+        cdsProdutosAux->createDataSet();
+    }
+    cdsProdutosAux->append();
+    for (int i = 0; i < Produto->fieldCount(); ++i)
+        cdsProdutosAux->field(i).setValue(Produto->field(i).value());
+    cdsProdutosAux->post();
+}
+
+void TformImprimeRotulo::posicionaFilialLogada()
+{
+    if (FFiliais && FFiliais->isActive())
+        FFiliais->locate(QStringLiteral("CODEMPRESA"), CodEmpresaLogada);
+}
+
+void TformImprimeRotulo::MontaEtiquetas()
+{
+    const int modelo = ComboBoxModeloRotulo->currentIndex();
+    if (modelo == 5 || modelo == 6)
+        posicionaFilialLogada();
+    switch (modelo) {
+    case 5:
+        PImprimeCaixa();
+        break;
+    case 6:
+        PImprimeDulvix();
+        break;
+    case 7:
+        PImprimeLeiteChocEmPo();
+        break;
+    case 8:
+        PImprimeOutros();
+        break;
+    case 9:
+        PImprimePasta();
+        break;
+    case 10:
+        PImprimePo();
+        break;
+    default:
+        break;
+    }
+}
+
+void TformImprimeRotulo::imprimeEmbalagem(report::Report &r)
+{
+    const Configuracao &c = Configuracao::instancia();
+    r.setVariable(QStringLiteral("EnvasadorNome"), c.envasadorNome());
+    r.setVariable(QStringLiteral("EnvasadorMarca"), c.envasadorMarca());
+    r.setVariable(QStringLiteral("EnvasadorCidadeUF"), c.envasadorCidadeUF());
+    r.setVariable(QStringLiteral("EnvasadorCNPJ"), c.envasadorCNPJ());
+    r.setVariable(QStringLiteral("EnvasadorFones"), c.envasadorFones());
+    r.prepare();
+    r.showPreview(this);
+}
+
+void TformImprimeRotulo::PImprimeCaixa()
+{
+    imprimeEmbalagem(FRCaixa);
+}
+
+void TformImprimeRotulo::PImprimeDulvix()
+{
+    imprimeEmbalagem(FRDulvix);
+}
+
+void TformImprimeRotulo::PImprimeLeiteChocEmPo()
+{
+    imprimeEmbalagem(FRLeiteChocolateEmPo);
+}
+
+void TformImprimeRotulo::PImprimeOutros()
+{
+    imprimeEmbalagem(FROutros);
+}
+
+void TformImprimeRotulo::PImprimePasta()
+{
+    imprimeEmbalagem(FRPasta);
+}
+
+void TformImprimeRotulo::PImprimePo()
+{
+    imprimeEmbalagem(FRPo1Kg);
+}

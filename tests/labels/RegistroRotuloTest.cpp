@@ -1,0 +1,145 @@
+#include "BaseRotulos.h"
+
+#include "labels/RegistroRotulo.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/rtl/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegistroRotuloTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { base = new BaseRotulos(); }
+    static void TearDownTestSuite()
+    {
+        delete base;
+        base = nullptr;
+    }
+
+    // The label row of a product and model, open for editing.
+    static std::unique_ptr<db::SqlQuery> rotulo(const QString &codProd, int modelo)
+    {
+        auto q = std::make_unique<db::SqlQuery>(&base->conexao());
+        q->setSql(QStringLiteral("Select First 1 * From ProdCorvelin Where CodProd = :CodProd And ModeloRotulo = :Modelo"));
+        q->paramByName(QStringLiteral("CodProd")).setAsString(codProd);
+        q->paramByName(QStringLiteral("Modelo")).setAsInteger(modelo);
+        q->open();
+        return q;
+    }
+
+    static void grava(const CamposRotulo &c)
+    {
+        auto q = rotulo(c.codProd, c.modelo);
+        q->append();
+        RegistroRotulo::preenche(*q, c);
+        q->post();
+        ASSERT_EQ(q->applyUpdates(0), 0);
+    }
+
+    static BaseRotulos *base;
+};
+
+BaseRotulos *RegistroRotuloTest::base = nullptr;
+
+} // namespace
+
+TEST_F(RegistroRotuloTest, RecordRoundTripThroughTheDatabase)
+{
+    CamposRotulo c;
+    c.codProd = QStringLiteral("000060");
+    c.modelo = 3;
+    c.nome = QStringLiteral("Creme de avelã");
+    c.denominacao = QStringLiteral("CREME DE AVELÃ\nCOM CACAU");
+    c.sabor = QString(40, QLatin1Char('x')); // the column holds 30
+    c.descComplementar2 = QStringLiteral("Pote");
+    c.pesoVolumeTipo = QStringLiteral("Peso líquido");
+    c.pesoVolumeSimbolo = QStringLiteral("g");
+    c.codFornec = QStringLiteral("000007");
+    c.contemGluten = true;
+    c.ingredientes = QStringLiteral("Açúcar, avelã (13%).\nCacau em pó.");
+    c.qtdeTotalPorcao = QStringLiteral("2,5");
+    c.porcao = QStringLiteral("1 colher de sopa");
+    c.fabricacao = QStringLiteral("05/06/2025");
+    c.validade = RegistroRotulo::DataEmBranco;
+    c.lote = QStringLiteral("L 1");
+    c.obs = QStringLiteral("O'Brien's");
+    c.segundaFrase = QStringLiteral("Não contém glúten.");
+    grava(c);
+
+    EXPECT_EQ(base->linhas(QStringLiteral(
+                  "Select DescResumida1, Char_Length(DescResumida2), PesoVolumeValor, QtdeTotalPorcao, ContemGluten,"
+                  " Validade, Fabricacao, Cast(Ingredientes As VarChar(100)) From ProdCorvelin Where CodProd = '000060'")),
+              QStringLiteral("CREME DE AVELÃ\r\nCOM CACAU\r\n|30|0|2,5|S||05/06/2025|Açúcar, avelã (13%).\r\nCacau em pó.\r\n"));
+
+    CamposRotulo esperado = c;
+    esperado.sabor = c.sabor.left(30);
+    esperado.pesoVolumeValor = QStringLiteral("0");
+    esperado.validade.clear();
+    EXPECT_EQ(RegistroRotulo::le(*rotulo(c.codProd, c.modelo)), esperado);
+}
+
+TEST_F(RegistroRotuloTest, GlutenBoxIsCheckedOnlyForS)
+{
+    const struct
+    {
+        const char *valor;
+        bool marcado;
+    } casos[] = {{"'S'", true}, {"'s'", false}, {"''", false}, {"NULL", false}, {"'N'", false}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.valor);
+        base->executa(QStringLiteral("Update ProdCorvelin Set ContemGluten = %1 Where CodProd = '000050' And ModeloRotulo = 2")
+                          .arg(QLatin1String(caso.valor)));
+        EXPECT_EQ(RegistroRotulo::le(*rotulo(QStringLiteral("000050"), 2)).contemGluten, caso.marcado);
+    }
+}
+
+TEST_F(RegistroRotuloTest, ValuesThatDoNotConvertFailTheFill)
+{
+    const struct
+    {
+        const char *peso;
+        const char *fabricacao;
+        const char *erro;
+    } casos[] = {
+        {"1.5", "", "'1.5' não é um valor de ponto flutuante válido"},
+        {"1.000,5", "", "'1.000,5' não é um valor de ponto flutuante válido"},
+        {"2,5", "31/02/2025", "'31/02/2025' não é uma data válida"},
+        {"2,5", "12/  /    ", "'12/  /    ' não é uma data válida"},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.erro);
+        CamposRotulo c;
+        c.codProd = QStringLiteral("000012");
+        c.modelo = 4;
+        c.pesoVolumeValor = QString::fromUtf8(caso.peso);
+        c.fabricacao = QString::fromUtf8(caso.fabricacao);
+        auto q = rotulo(c.codProd, c.modelo);
+        q->append();
+        try {
+            RegistroRotulo::preenche(*q, c);
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::Exception &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(caso.erro));
+        }
+        q->cancel();
+    }
+}
+
+TEST(RegistroRotulo, MemoLinesAndTheirStoredText)
+{
+    const struct
+    {
+        const char *memo;
+        const char *coluna;
+    } casos[] = {{"", ""}, {"a", "a\r\n"}, {"a\nb", "a\r\nb\r\n"}, {"a\n", "a\r\n\r\n"}};
+    for (const auto &caso : casos) {
+        const QString memo = QString::fromUtf8(caso.memo);
+        EXPECT_EQ(RegistroRotulo::memoParaColuna(memo), QString::fromUtf8(caso.coluna));
+        EXPECT_EQ(RegistroRotulo::colunaParaMemo(RegistroRotulo::memoParaColuna(memo)), memo);
+    }
+    // Text written elsewhere: any line break, the last one optional.
+    EXPECT_EQ(RegistroRotulo::colunaParaMemo(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+    EXPECT_EQ(RegistroRotulo::colunaParaMemo(QStringLiteral("a\rb\n")), QStringLiteral("a\nb"));
+}

@@ -1,0 +1,655 @@
+#include "BaseRotulos.h"
+
+#include "labels/GanchosRotulo.h"
+#include "labels/TMaskEditData.h"
+#include "labels/TMemoRotulo.h"
+#include "labels/TStrGrdNutricional.h"
+#include "labels/TformCadastraRotulo.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Inserting a nutrient named "FALHA" fails inside the database.
+const char *const FalhaSimulada = R"SQL(
+CREATE EXCEPTION E_FALHA_SIMULADA 'falha simulada';
+SET TERM ^ ;
+CREATE TRIGGER TRG_FALHA_NUTRIENTE FOR PRODNUTRIENTES BEFORE INSERT AS
+BEGIN
+  IF (NEW.DESCRICAO = 'FALHA') THEN EXCEPTION E_FALHA_SIMULADA;
+END^
+SET TERM ; ^
+)SQL";
+
+// The window on a fresh database, shown and active, with helpers that act as a user would.
+class JanelaTeste : public ::testing::Test
+{
+protected:
+    explicit JanelaTeste(BaseRotulos::Dados dados) : base(QString::fromUtf8(FalhaSimulada), dados) {}
+
+    void SetUp() override
+    {
+        w = new TformCadastraRotulo(&base.cnQuorian(), &base.dbQuorian());
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    void TearDown() override
+    {
+        delete w.data();
+        GanchosRotulo::setPesquisaProduto({});
+        GanchosRotulo::setPesquisaFornecedor({});
+        GanchosRotulo::setAbreImpressao({});
+    }
+
+    // Keys go where the focus is, as a user's do.
+    static QWidget *foco() { return QApplication::focusWidget(); }
+    static void tecla(Qt::Key k)
+    {
+        QTest::keyClick(foco(), k);
+        QCoreApplication::processEvents();
+    }
+    static void digita(const QString &texto)
+    {
+        for (QChar c : texto) {
+            if (c.unicode() < 128)
+                QTest::keyClick(foco(), char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, foco(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    // Types into a field and leaves it with Enter.
+    static void informa(QWidget *campo, const QString &texto)
+    {
+        campo->setFocus();
+        digita(texto);
+        tecla(Qt::Key_Return);
+    }
+    void escolheModelo(int modelo)
+    {
+        w->ComboBoxModeloRotulo->setCurrentIndex(modelo);
+        emit w->ComboBoxModeloRotulo->activated(modelo);
+    }
+    // Types the rows into the nutrition grid, moving from cell to cell with Enter (none after the last
+    // cell: it would open a new row).
+    void digitaNutrientes(const QList<QStringList> &linhas)
+    {
+        w->StrGrdNutricional->setFocus();
+        for (int l = 0; l < linhas.size(); ++l)
+            for (int c = 0; c < linhas[l].size(); ++c) {
+                digita(linhas[l][c]);
+                if (l < linhas.size() - 1 || c < linhas[l].size() - 1)
+                    tecla(Qt::Key_Return);
+            }
+    }
+    // The required fields of a regulatory label besides the product and its table.
+    void preencheRegulatorio()
+    {
+        informa(w->EditCodigoFabricante, QStringLiteral("7"));
+        w->EditQtdeTotalPorcao->setText(QStringLiteral("20"));
+        w->EditPorcao->setText(QStringLiteral("1 colher de sopa"));
+        w->MaskEditDataFabricacao->setTexto(QStringLiteral("05/06/2025"));
+    }
+    QString ultimaMensagem() const { return base.mensagens.count() ? base.mensagens.last().texto : QString(); }
+
+    BaseRotulos base;
+    QPointer<TformCadastraRotulo> w;
+};
+
+class TformCadastraRotuloTest : public JanelaTeste
+{
+protected:
+    TformCadastraRotuloTest() : JanelaTeste(BaseRotulos::Pequenos) {}
+};
+
+class TformCadastraRotuloDemoTest : public JanelaTeste
+{
+protected:
+    TformCadastraRotuloDemoTest() : JanelaTeste(BaseRotulos::Demonstracao) {}
+
+    // Fills every field the model enables, as a user would.
+    void preencheTudo(int modelo)
+    {
+        const auto texto = [](QLineEdit *e, const QString &t) {
+            if (e->isEnabled())
+                e->setText(t);
+        };
+        const auto memo = [](TMemoRotulo *m, const QString &t) {
+            if (m->isEnabled())
+                m->setTexto(t);
+        };
+        texto(w->EditNome, QStringLiteral("Doce de abóbora"));
+        memo(w->MemoDenominacao, QStringLiteral("DOCE DE ABÓBORA\nCOM COCO"));
+        texto(w->EditSabor, QStringLiteral("Abóbora com coco"));
+        memo(w->MemoDetalhes, QStringLiteral("Receita caseira"));
+        texto(w->EditPesoVolumeTipo, QStringLiteral("Peso líquido"));
+        texto(w->EditPesoVolumeValor, QStringLiteral("400"));
+        texto(w->EditPesoVolumeSimbolo, QStringLiteral("g"));
+        texto(w->edtDescComplementar01, QStringLiteral("Pote"));
+        texto(w->edtDescComplementar02, QStringLiteral("Linha caseira"));
+        if (w->EditCodigoFabricante->isEnabled()) {
+            w->EditCodigoFabricante->clear();
+            informa(w->EditCodigoFabricante, QStringLiteral("1"));
+        }
+        if (w->CheckBoxContemGluten->isEnabled())
+            w->CheckBoxContemGluten->setChecked(true);
+        memo(w->MemoIngredientes, QStringLiteral("Abóbora, açúcar e coco."));
+        memo(w->MemoModoPreparo, QStringLiteral("Pronto para consumo."));
+        texto(w->EditContem, QStringLiteral("1 pote"));
+        texto(w->EditDosagem, QStringLiteral("20 g"));
+        texto(w->EditQtdeTotalPorcao, QStringLiteral("20"));
+        texto(w->EditPorcao, QStringLiteral("1 colher de sopa"));
+        texto(w->MaskEditDataFabricacao, QStringLiteral("01/06/2025"));
+        texto(w->MaskEditDataValidade, QStringLiteral("01/06/2026"));
+        texto(w->EditLote, QStringLiteral("L%1").arg(modelo));
+        texto(w->EditObservacao, QStringLiteral("Conservar em local fresco"));
+        texto(w->EditSEGUNDAFRASE, QStringLiteral("Não contém glúten."));
+        if (w->StrGrdNutricional->isEnabled())
+            digitaNutrientes({{QStringLiteral("Valor energético"), QStringLiteral("60 kcal"), QStringLiteral("3")},
+                              {QStringLiteral("Carboidratos"), QStringLiteral("15 g"), QStringLiteral("5")}});
+    }
+};
+
+} // namespace
+
+TEST_F(TformCadastraRotuloTest, OpensIdleWithModelZero)
+{
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Cadastro de Rótulos de Produtos"));
+    EXPECT_EQ(w->size(), QSize(910, 538));
+    EXPECT_EQ(w->ComboBoxModeloRotulo->count(), 11);
+    EXPECT_EQ(w->ComboBoxModeloRotulo->currentIndex(), 0);
+    EXPECT_TRUE(w->Operacao().isEmpty());
+    for (QWidget *c : {static_cast<QWidget *>(w->BtInc), static_cast<QWidget *>(w->BtAlt),
+                       static_cast<QWidget *>(w->BtCons), static_cast<QWidget *>(w->BitBtn1),
+                       static_cast<QWidget *>(w->btnSair)})
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+    for (QWidget *c : {static_cast<QWidget *>(w->btnExcluir), static_cast<QWidget *>(w->btnConfirmar),
+                       static_cast<QWidget *>(w->btnCancelar), static_cast<QWidget *>(w->EditCodigoProduto),
+                       static_cast<QWidget *>(w->ComboBoxModeloRotulo), static_cast<QWidget *>(w->EditNome),
+                       static_cast<QWidget *>(w->StrGrdNutricional)})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+}
+
+TEST_F(TformCadastraRotuloTest, InsertSavesTheLabelAndItsNutrients)
+{
+    w->BtInc->setFocus();
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(w->Operacao(), QStringLiteral("I"));
+    EXPECT_EQ(w->textoStatus(), QStringLiteral("Incluir"));
+    EXPECT_EQ(foco(), w->EditCodigoProduto);
+
+    digita(QStringLiteral("60"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(w->EditCodigoProduto->text(), QStringLiteral("000060"));
+    EXPECT_EQ(w->EditDescricaoProduto->text(), QStringLiteral("Creme de avelã"));
+    EXPECT_EQ(foco(), w->EditDescricaoProduto);
+
+    w->EditNome->setText(QStringLiteral("Creme de avelã"));
+    w->CheckBoxContemGluten->setChecked(true);
+    preencheRegulatorio();
+    EXPECT_EQ(w->EditCodigoFabricante->text(), QStringLiteral("000007"));
+    EXPECT_EQ(w->EditNomeFabricante->text(), QStringLiteral("Laticínios Serra Azul"));
+    digitaNutrientes({{QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")},
+                      {QStringLiteral("Sódio"), QStringLiteral("15 mg")}});
+    EXPECT_EQ(w->StrGrdNutricional->rowCount(), 2);
+
+    w->btnConfirmar->click();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Produto gravado com sucesso!"));
+    EXPECT_EQ(base.linhas(QStringLiteral("Select CodProd, ModeloRotulo, NomeProduto, CodFornec, ContemGluten,"
+                                         " QtdeTotalPorcao, Porcao From ProdCorvelin Where CodProd = '000060'")),
+              QStringLiteral("000060|0|Creme de avelã|000007|S|20|1 colher de sopa"));
+    EXPECT_EQ(base.linhas(QStringLiteral("Select Id_ProdNutrientes, Descricao, Quantidade, PercVD From ProdNutrientes"
+                                         " Where CodProd = '000060' Order By Id_ProdNutrientes")),
+              QStringLiteral("1|Valor energético|80 kcal|4;2|Sódio|15 mg|"));
+
+    // Back to idle, fields emptied.
+    EXPECT_TRUE(w->BtInc->isEnabled());
+    EXPECT_FALSE(w->btnConfirmar->isEnabled());
+    EXPECT_TRUE(w->EditCodigoProduto->text().isEmpty());
+    EXPECT_EQ(w->StrGrdNutricional->rowCount(), 1);
+}
+
+TEST_F(TformCadastraRotuloTest, FailedSaveLeavesTheDatabaseAsItWasAndKeepsTheFields)
+{
+    tecla(Qt::Key_F3);
+    escolheModelo(2);
+    informa(w->EditCodigoProduto, QStringLiteral("50"));
+    ASSERT_EQ(w->EditNome->text(), QStringLiteral("Achocolatado"));
+    ASSERT_EQ(w->StrGrdNutricional->rowCount(), 2);
+
+    w->EditNome->setText(QStringLiteral("Achocolatado novo"));
+    w->StrGrdNutricional->setFocus();
+    w->StrGrdNutricional->setCurrentCell(1, 0);
+    tecla(Qt::Key_Insert);
+    digita(QStringLiteral("FALHA"));
+    tecla(Qt::Key_Return);
+    digita(QStringLiteral("1 g"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(w->StrGrdNutricional->rowCount(), 3);
+
+    const QString antes = base.linhas(QStringLiteral("Select * From ProdNutrientes Order By CodProd, Id_ProdNutrientes"));
+    w->btnConfirmar->click();
+    EXPECT_TRUE(ultimaMensagem().startsWith(QStringLiteral("Erro: "))) << ultimaMensagem().toStdString();
+    EXPECT_TRUE(ultimaMensagem().contains(QStringLiteral("falha simulada")));
+    EXPECT_EQ(base.valor(QStringLiteral("Select NomeProduto From ProdCorvelin Where CodProd = '000050' And ModeloRotulo = 2")),
+              QStringLiteral("Achocolatado"));
+    EXPECT_EQ(base.linhas(QStringLiteral("Select * From ProdNutrientes Order By CodProd, Id_ProdNutrientes")), antes);
+
+    // The window stays in its operation with what the user typed.
+    EXPECT_EQ(w->Operacao(), QStringLiteral("A"));
+    EXPECT_TRUE(w->btnConfirmar->isEnabled());
+    EXPECT_EQ(w->EditNome->text(), QStringLiteral("Achocolatado novo"));
+    EXPECT_EQ(w->EditCodigoProduto->text(), QStringLiteral("000050"));
+    ASSERT_EQ(w->StrGrdNutricional->rowCount(), 3);
+    EXPECT_EQ(w->StrGrdNutricional->item(2, 0)->text(), QStringLiteral("FALHA"));
+
+    // Corrected, the same label is saved over its own row.
+    w->StrGrdNutricional->setFocus();
+    w->StrGrdNutricional->setCurrentCell(2, 0);
+    w->btExcNutriente->click();
+    w->btnConfirmar->click();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Produto alterado com sucesso!"));
+    EXPECT_EQ(base.linhas(QStringLiteral("Select ModeloRotulo, NomeProduto From ProdCorvelin Where CodProd = '000050'"
+                                         " Order By ModeloRotulo")),
+              QStringLiteral("2|Achocolatado novo;8|"));
+}
+
+TEST_F(TformCadastraRotuloTest, ReorderedTableIsWrittenBackNumberedFromOne)
+{
+    QString sql;
+    for (int i = 1; i <= 12; ++i) {
+        const QString nome = i == 7 ? QStringLiteral("Ômega 3 d''óleo") : QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'));
+        base.executa(QStringLiteral("Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, Id_ProdNutrientes)"
+                                    " Values ('000060', '%1', '%2 g', %3)")
+                         .arg(nome)
+                         .arg(i)
+                         .arg(i * 5));
+    }
+    base.executa(QStringLiteral("Insert Into ProdCorvelin (CodProd, ModeloRotulo, CodFornec, QtdeTotalPorcao, Porcao,"
+                                " Fabricacao) Values ('000060', 0, '000007', 20, '1 colher', '2025-06-05')"));
+
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(w->Operacao(), QStringLiteral("C"));
+    informa(w->EditCodigoProduto, QStringLiteral("60"));
+    ASSERT_EQ(w->StrGrdNutricional->rowCount(), 12);
+    EXPECT_FALSE(w->EditNome->isEnabled()); // consulting
+    EXPECT_TRUE(w->BtAlt->isEnabled());
+    EXPECT_FALSE(w->BtInc->isEnabled());
+
+    tecla(Qt::Key_F3);
+    EXPECT_EQ(w->Operacao(), QStringLiteral("A"));
+    w->StrGrdNutricional->setFocus();
+    w->StrGrdNutricional->setCurrentCell(11, 0);
+    w->btSobeNutriente->click(); // N12 above N11
+    w->StrGrdNutricional->setCurrentCell(0, 0);
+    w->btDesceNutriente->click(); // N01 below N02
+    w->btnConfirmar->click();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Produto alterado com sucesso!"));
+
+    EXPECT_EQ(base.linhas(QStringLiteral("Select Id_ProdNutrientes, Descricao From ProdNutrientes"
+                                         " Where CodProd = '000060' Order By Id_ProdNutrientes")),
+              QStringLiteral("1|N02;2|N01;3|N03;4|N04;5|N05;6|N06;7|Ômega 3 d'óleo;8|N08;9|N09;10|N10;11|N12;12|N11"));
+}
+
+TEST_F(TformCadastraRotuloTest, KeysOfTheWindow)
+{
+    // F4 does nothing while "Excluir" is disabled.
+    w->BtInc->setFocus();
+    tecla(Qt::Key_F4);
+    EXPECT_TRUE(w->Operacao().isEmpty());
+
+    tecla(Qt::Key_F2);
+    // Leaving the code with Tab runs no lookup.
+    digita(QStringLiteral("12"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(w->EditCodigoProduto->text(), QStringLiteral("12"));
+    EXPECT_TRUE(w->EditDescricaoProduto->text().isEmpty());
+    // Only digits go into the code, at most 20.
+    w->EditCodigoProduto->setFocus();
+    digita(QStringLiteral("a."));
+    EXPECT_EQ(w->EditCodigoProduto->text(), QStringLiteral("12"));
+    w->EditLote->setFocus();
+    digita(QString(25, QLatin1Char('9')));
+    EXPECT_EQ(w->EditLote->text(), QString(20, QLatin1Char('9')));
+    w->EditLote->setText(QString(30, QLatin1Char('8'))); // set by the program: kept whole
+    EXPECT_EQ(w->EditLote->text().size(), 30);
+    w->EditLote->clear();
+    w->EditCodigoProduto->setFocus();
+
+    // Enter looks it up and proposes the product's manufacturer.
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(w->EditCodigoProduto->text(), QStringLiteral("000012"));
+    EXPECT_EQ(w->EditDescricaoProduto->text(), QStringLiteral("Doce de leite 400 g"));
+    EXPECT_EQ(w->EditCodigoFabricante->text(), QStringLiteral("000007"));
+    EXPECT_EQ(w->EditNomeFabricante->text(), QStringLiteral("Laticínios Serra Azul"));
+
+    // Enter moves on; in a memo it breaks the line; Up goes back.
+    w->EditNome->setFocus();
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco(), w->MemoDenominacao);
+    digita(QStringLiteral("A"));
+    tecla(Qt::Key_Return);
+    digita(QStringLiteral("B"));
+    EXPECT_EQ(w->MemoDenominacao->texto(), QStringLiteral("A\nB"));
+    EXPECT_EQ(foco(), w->MemoDenominacao);
+    tecla(Qt::Key_Up);
+    EXPECT_EQ(foco(), w->EditNome);
+
+    // Enter on a button presses it.
+    w->btnCancelar->setFocus();
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(w->Operacao().isEmpty());
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(w->Operacao(), QStringLiteral("I"));
+
+    // Esc cancels; Esc again, with nothing pending, closes the window.
+    tecla(Qt::Key_Escape);
+    EXPECT_TRUE(w->Operacao().isEmpty());
+    EXPECT_TRUE(w->EditCodigoProduto->text().isEmpty());
+    EXPECT_TRUE(w->BtInc->isEnabled());
+    EXPECT_EQ(foco(), w->BtInc);
+    ASSERT_TRUE(w);
+    tecla(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_EQ(TformCadastraRotulo::instancia(), nullptr);
+}
+
+TEST_F(TformCadastraRotuloTest, InvalidCodeIsRefusedAndATabbedCodeIsCheckedOnConfirm)
+{
+    tecla(Qt::Key_F2);
+    informa(w->EditCodigoProduto, QStringLiteral("999"));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Código do produto inválido."));
+    EXPECT_TRUE(w->EditCodigoProduto->text().isEmpty());
+    EXPECT_EQ(foco(), w->EditCodigoProduto);
+
+    // A code left with Tab is looked up again by "Confirmar".
+    preencheRegulatorio();
+    digitaNutrientes({{QStringLiteral("Valor energético"), QStringLiteral("80 kcal")}});
+    w->EditCodigoProduto->setFocus();
+    digita(QStringLiteral("999"));
+    tecla(Qt::Key_Tab);
+    w->btnConfirmar->click();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Código do produto inválido."));
+    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd Starting With '000999'")),
+              QStringLiteral("0"));
+
+    w->EditCodigoProduto->setText(QStringLiteral("60"));
+    w->btnConfirmar->click();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Produto gravado com sucesso!"));
+    EXPECT_EQ(base.valor(QStringLiteral("Select CodProd From ProdCorvelin Where CodProd = '000060'")),
+              QStringLiteral("000060"));
+}
+
+TEST_F(TformCadastraRotuloTest, RequiredFieldStopsTheSaveAndFocusesTheField)
+{
+    tecla(Qt::Key_F2);
+    escolheModelo(9);
+    EXPECT_FALSE(w->StrGrdNutricional->isVisible());
+    EXPECT_FALSE(w->btIncNutriente->isEnabled());
+    EXPECT_FALSE(w->EditNome->isEnabled());
+    EXPECT_TRUE(w->EditSabor->isEnabled());
+    informa(w->EditCodigoProduto, QStringLiteral("60"));
+    w->MemoDenominacao->setTexto(QStringLiteral("CREME"));
+    w->btnConfirmar->click();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("O campo sabor não pode ficar em branco."));
+    EXPECT_EQ(foco(), w->EditSabor);
+    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000060'")), QStringLiteral("0"));
+
+    escolheModelo(0);
+    EXPECT_TRUE(w->StrGrdNutricional->isVisible());
+    EXPECT_TRUE(w->btIncNutriente->isEnabled());
+}
+
+TEST_F(TformCadastraRotuloTest, AlteringRefusesAModelTheProductAlreadyHas)
+{
+    tecla(Qt::Key_F3);
+    escolheModelo(2);
+    informa(w->EditCodigoProduto, QStringLiteral("50"));
+    ASSERT_EQ(w->EditNome->text(), QStringLiteral("Achocolatado"));
+    escolheModelo(8); // the product's other label
+    w->EditSabor->setText(QStringLiteral("Chocolate"));
+    w->EditDosagem->setText(QStringLiteral("20 g"));
+    w->EditObservacao->setText(QStringLiteral("Manter em local seco"));
+    w->MaskEditDataValidade->setTexto(QStringLiteral("01/03/2026"));
+    w->btnConfirmar->click();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Rótulo já cadastrado para esse produto."));
+    EXPECT_EQ(base.linhas(QStringLiteral("Select ModeloRotulo, NomeProduto From ProdCorvelin Where CodProd = '000050'"
+                                         " Order By 1")),
+              QStringLiteral("2|Achocolatado;8|"));
+    EXPECT_EQ(w->Operacao(), QStringLiteral("A"));
+    EXPECT_EQ(w->EditSabor->text(), QStringLiteral("Chocolate"));
+
+    // Moving the label to a free model updates its own row.
+    escolheModelo(1);
+    w->btnConfirmar->click();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Produto alterado com sucesso!"));
+    EXPECT_EQ(base.linhas(QStringLiteral("Select ModeloRotulo, DescResumida2 From ProdCorvelin Where CodProd = '000050'"
+                                         " Order By 1")),
+              QStringLiteral("1|Chocolate;8|Chocolate"));
+}
+
+TEST_F(TformCadastraRotuloTest, PackagingLabelLeavesTheNutrientsAlone)
+{
+    base.executa(QStringLiteral("Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, Id_ProdNutrientes)"
+                                " Values ('000012', 'Proteínas', '2 g', 4)"));
+    const struct
+    {
+        const char *codigo;
+        const char *nutrientes;
+    } casos[] = {{"60", ""}, {"12", "1|Proteínas|2 g"}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        tecla(Qt::Key_F2);
+        escolheModelo(5);
+        informa(w->EditCodigoProduto, QString::fromLatin1(caso.codigo));
+        w->MemoDenominacao->setTexto(QStringLiteral("CAIXA"));
+        w->EditContem->setText(QStringLiteral("12 unidades"));
+        w->MaskEditDataValidade->setTexto(QStringLiteral("01/01/2027"));
+        w->EditLote->setText(QStringLiteral("L1"));
+        w->btnConfirmar->click();
+        EXPECT_EQ(ultimaMensagem(), QStringLiteral("Produto gravado com sucesso!"));
+        const QString cod = QStringLiteral("0000") + QLatin1String(caso.codigo);
+        EXPECT_EQ(base.linhas(QStringLiteral("Select Id_ProdNutrientes, Descricao, Quantidade From ProdNutrientes"
+                                             " Where CodProd = '%1' Order By 1").arg(cod)),
+                  QString::fromUtf8(caso.nutrientes));
+    }
+}
+
+TEST_F(TformCadastraRotuloTest, DeletingTheLastLabelOfAProductTakesItsNutrients)
+{
+    const QString nutrientes = QStringLiteral("Select Count(*) From ProdNutrientes Where CodProd = '000050'");
+    for (int modelo : {2, 8}) {
+        SCOPED_TRACE(modelo);
+        tecla(Qt::Key_F5);
+        escolheModelo(modelo);
+        informa(w->EditCodigoProduto, QStringLiteral("50"));
+        ASSERT_TRUE(w->btnExcluir->isEnabled());
+        base.mensagens.responde(msg::Sim);
+        w->btnExcluir->click();
+        EXPECT_EQ(base.mensagens.last().texto, QStringLiteral("Confirma exclusão do rótulo?"));
+        EXPECT_TRUE(w->Operacao().isEmpty());
+        EXPECT_TRUE(w->EditCodigoProduto->text().isEmpty());
+        EXPECT_EQ(base.valor(nutrientes), modelo == 2 ? QStringLiteral("2") : QStringLiteral("0"));
+    }
+    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000050'")), QStringLiteral("0"));
+}
+
+TEST_F(TformCadastraRotuloTest, DeletingByCodeOffersAnyLabelForAPackagingModel)
+{
+    // "Pasta": the product has labels of models 2 and 8 only. The product search enables "Excluir".
+    GanchosRotulo::setPesquisaProduto([](QWidget *) {
+        return GanchosRotulo::ProdutoEscolhido{QStringLiteral("000050"), QStringLiteral("Achocolatado 400 g")};
+    });
+    tecla(Qt::Key_F5);
+    escolheModelo(9);
+    informa(w->EditCodigoProduto, QString());
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Rótulo não cadastrado para esse produto."));
+    ASSERT_TRUE(w->btnExcluir->isEnabled());
+
+    w->btnExcluir->click();
+    EXPECT_EQ(w->Operacao(), QStringLiteral("E"));
+    EXPECT_EQ(w->textoStatus(), QStringLiteral("Excluir"));
+    EXPECT_EQ(foco(), w->EditCodigoProduto);
+    base.mensagens.responde(msg::Sim);
+    w->EditCodigoProduto->clear();
+    informa(w->EditCodigoProduto, QStringLiteral("50"));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Confirma exclusão do rótulo?"));
+    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000050'")), QStringLiteral("1"));
+    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdNutrientes Where CodProd = '000050'")), QStringLiteral("2"));
+    EXPECT_EQ(w->Operacao(), QStringLiteral("E"));
+
+    // Answering No leaves the last label and returns to idle.
+    base.mensagens.responde(msg::Nao);
+    w->EditCodigoProduto->clear();
+    informa(w->EditCodigoProduto, QStringLiteral("50"));
+    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000050'")), QStringLiteral("1"));
+    EXPECT_TRUE(w->BtInc->isEnabled());
+    EXPECT_FALSE(w->EditCodigoProduto->isEnabled());
+}
+
+TEST_F(TformCadastraRotuloTest, ClosesWithItsChildFrame)
+{
+    QMdiArea area;
+    QMdiSubWindow *moldura = TformCadastraRotulo::criaJanela(&base.cnQuorian(), &base.dbQuorian());
+    area.addSubWindow(moldura);
+    area.show();
+    moldura->show();
+    QPointer<QMdiSubWindow> vigia(moldura);
+    auto *janela = qobject_cast<TformCadastraRotulo *>(moldura->widget());
+    ASSERT_TRUE(janela);
+    EXPECT_EQ(TformCadastraRotulo::instancia(), janela);
+    EXPECT_FALSE(moldura->windowFlags() & Qt::WindowMaximizeButtonHint);
+    janela->btnSair->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(vigia);
+    EXPECT_EQ(TformCadastraRotulo::instancia(), nullptr);
+}
+
+TEST_F(TformCadastraRotuloTest, ManufacturerCheck)
+{
+    const struct
+    {
+        const char *digitado;
+        const char *codigo;
+        const char *nome;
+        const char *mensagem;
+    } casos[] = {
+        {"7", "000007", "Laticínios Serra Azul", nullptr},
+        {"12345678", "000008", "Doces Vale Verde", nullptr}, // a registration number
+        {"9", "", "", "Fornecedor desativado."},
+        {"5", "", "", "Fabricante não cadastrado."},
+    };
+    tecla(Qt::Key_F2);
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        base.mensagens.clear();
+        w->EditCodigoFabricante->clear();
+        w->EditNomeFabricante->setText(QStringLiteral("?"));
+        informa(w->EditCodigoFabricante, QString::fromLatin1(caso.digitado));
+        EXPECT_EQ(w->EditCodigoFabricante->text(), QString::fromUtf8(caso.codigo));
+        EXPECT_EQ(w->EditNomeFabricante->text(), caso.mensagem ? QString() : QString::fromUtf8(caso.nome));
+        if (caso.mensagem) {
+            EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(caso.mensagem));
+            EXPECT_EQ(base.mensagens.last().titulo, QStringLiteral("Informação"));
+            EXPECT_EQ(foco(), w->EditCodigoFabricante);
+        } else {
+            EXPECT_EQ(base.mensagens.count(), 0);
+        }
+    }
+    // An empty code asks the supplier search.
+    GanchosRotulo::setPesquisaFornecedor([](QWidget *) { return QStringLiteral("8"); });
+    w->EditCodigoFabricante->clear();
+    informa(w->EditCodigoFabricante, QString());
+    EXPECT_EQ(w->EditCodigoFabricante->text(), QStringLiteral("000008"));
+}
+
+TEST_F(TformCadastraRotuloTest, DateChecks)
+{
+    tecla(Qt::Key_F2);
+    escolheModelo(6); // both dates enabled
+    informa(w->MaskEditDataValidade, QString());
+    EXPECT_EQ(w->MaskEditDataValidade->texto(), QStringLiteral("01/01/1901"));
+
+    w->MaskEditDataFabricacao->clear();
+    informa(w->MaskEditDataFabricacao, QStringLiteral("5"));
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(w->MaskEditDataFabricacao->texto(), QStringLiteral("05/%1/%2").arg(hoje.month(), 2, 10, QLatin1Char('0')).arg(hoje.year()));
+
+    w->MaskEditDataValidade->clear();
+    informa(w->MaskEditDataValidade, QStringLiteral("31022025"));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Data inválida!"));
+    EXPECT_EQ(w->MaskEditDataValidade->texto(), QStringLiteral("  /  /    "));
+    EXPECT_EQ(foco(), w->MaskEditDataValidade);
+}
+
+TEST_F(TformCadastraRotuloTest, PrintNeedsALabelAndHandsItToThePrintingWindow)
+{
+    QString impresso;
+    GanchosRotulo::setAbreImpressao([&](const QString &cod, const QString &desc, int modelo) {
+        impresso = QStringLiteral("%1|%2|%3").arg(cod, desc).arg(modelo);
+    });
+    w->BitBtn1->click();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Não foram encontrados registros para serem impressos."));
+    EXPECT_TRUE(impresso.isEmpty());
+
+    tecla(Qt::Key_F5);
+    escolheModelo(2);
+    informa(w->EditCodigoProduto, QStringLiteral("50"));
+    w->BitBtn1->click();
+    EXPECT_EQ(impresso, QStringLiteral("000050|Achocolatado 400 g|2"));
+    EXPECT_EQ(w->textoStatus(), QStringLiteral("Imprimir"));
+}
+
+TEST_F(TformCadastraRotuloDemoTest, EveryModelIsRegisteredAlteredConsultedAndDeleted)
+{
+    const QString rotulos = QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000014'");
+    const QString nutrientes = QStringLiteral("Select Count(*) From ProdNutrientes Where CodProd = '000014'");
+    for (int modelo = 0; modelo < 11; ++modelo) {
+        SCOPED_TRACE(testing::Message() << "model " << modelo);
+        const bool regulatorio = modelo <= 4;
+
+        w->BtInc->click();
+        escolheModelo(modelo);
+        informa(w->EditCodigoProduto, QStringLiteral("14"));
+        ASSERT_EQ(w->EditCodigoProduto->text(), QStringLiteral("000014"));
+        preencheTudo(modelo);
+        w->btnConfirmar->click();
+        ASSERT_EQ(ultimaMensagem(), QStringLiteral("Produto gravado com sucesso!"));
+        EXPECT_EQ(base.valor(nutrientes), regulatorio ? QStringLiteral("2") : QStringLiteral("0"));
+
+        w->BtCons->click();
+        escolheModelo(modelo);
+        informa(w->EditCodigoProduto, QStringLiteral("14"));
+        EXPECT_EQ(w->EditLote->text(), QStringLiteral("L%1").arg(modelo));
+        EXPECT_EQ(w->StrGrdNutricional->nutrientes().size(), regulatorio ? 2 : 1);
+
+        w->BtAlt->click();
+        w->EditLote->setText(QStringLiteral("M%1").arg(modelo));
+        w->btnConfirmar->click();
+        ASSERT_EQ(ultimaMensagem(), QStringLiteral("Produto alterado com sucesso!"));
+        EXPECT_EQ(base.linhas(QStringLiteral("Select ModeloRotulo, Trim(Lote) From ProdCorvelin Where CodProd = '000014'")),
+                  QStringLiteral("%1|M%1").arg(modelo));
+
+        w->BtCons->click();
+        escolheModelo(modelo);
+        informa(w->EditCodigoProduto, QStringLiteral("14"));
+        base.mensagens.responde(msg::Sim);
+        w->btnExcluir->click();
+        EXPECT_EQ(base.valor(rotulos), QStringLiteral("0"));
+        EXPECT_EQ(base.valor(nutrientes), QStringLiteral("0"));
+    }
+}
