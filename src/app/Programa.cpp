@@ -8,6 +8,7 @@
 #include "labels/TformImprimeRotulo.h"
 #include "login/TTelaSenha.h"
 #include "platform/db/Database.h"
+#include "search/GanchosPesquisa.h"
 #include "platform/db/Table.h"
 #include "platform/report/FontTable.h"
 
@@ -69,6 +70,8 @@ int ExecutaPrograma(int &argc, char **argv)
             MenuPrin->EtiquetaClick();
     });
     const auto menuPrin = std::make_unique<TMenuPrin>();
+    // An empty code in the label windows opens the product or supplier search.
+    InstalaGanchosPesquisa(&menuPrin->CnQuorian(), &menuPrin->DbQuorian());
     // TelaImp: the print-choice dialog is made here, hidden, once it exists.
 
     // The whole screen also where no window manager maximises the window.

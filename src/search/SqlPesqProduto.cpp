@@ -1,0 +1,436 @@
+#include "search/SqlPesqProduto.h"
+
+#include "framework/funcoes.h"
+#include "platform/db/SqlQuery.h"
+
+namespace
+{
+
+// The three sums of a product and grade over every branch.
+QString somaFiliais(const QString &inicio, const QString &fim, const QString &extra = QString())
+{
+    return inicio +
+           QStringLiteral(" FROM COMPPROD CPPD WHERE CPPD.CODPROD  = COMPPROD.CODPROD"
+                          " AND CPPD.CODGRADE = COMPPROD.CODGRADE ") +
+           extra + fim;
+}
+
+QString somaEstoque(const QString &extra = QString())
+{
+    return somaFiliais(QStringLiteral(", (SELECT SUM(CPPD.ESTOQUE)"), QStringLiteral(") AS ESTOQUE"), extra);
+}
+
+QString somaBloqueada()
+{
+    return somaFiliais(QStringLiteral(", (SELECT SUM(CPPD.QUANTBLOQUEADA)"),
+                       QStringLiteral(")   AS QUANTBLOQUEADA"));
+}
+
+QString somaDisponivel()
+{
+    return somaFiliais(QStringLiteral(", (SELECT SUM(CPPD.ESTOQUE) - SUM(CPPD.QUANTBLOQUEADA)"),
+                       QStringLiteral(")   AS DISPONIVEL"));
+}
+
+// The part of a LIKE pattern before its first wildcard.
+QString prefixoDe(const QString &padrao)
+{
+    int fim = padrao.size();
+    for (int i = 0; i < padrao.size(); ++i)
+        if (padrao[i] == QLatin1Char('%') || padrao[i] == QLatin1Char('_')) {
+            fim = i;
+            break;
+        }
+    return padrao.left(fim);
+}
+
+// "column LIKE :PARAM || '%'" written so that an index on the column serves it (an empty prefix
+// selects everything, which no index helps with).
+QString comecaCom(const QString &coluna, const QString &parametro, int tamanho, bool comPrefixo)
+{
+    const QString tipo = QStringLiteral(" AS VARCHAR(%1))").arg(tamanho);
+    if (!comPrefixo)
+        return QStringLiteral("(%1 LIKE CAST(:%2%3 || '%') ").arg(coluna, parametro, tipo);
+    return QStringLiteral("(%1 STARTING WITH CAST(:PPREFIXO%3 AND %1 LIKE CAST(:%2%3 || '%') ")
+        .arg(coluna, parametro, tipo);
+}
+
+} // namespace
+
+QString SqlPesqProduto::SqlSimilares()
+{
+    return QStringLiteral("Select CodProd2 As CodProd\n"
+                          "From CadSimilar\n"
+                          "Where CodProd = :PCodProd\n"
+                          "Group By CodProd2\n"
+                          "\n"
+                          "Union\n"
+                          "\n"
+                          "Select CodProd\n"
+                          "From CadSimilar\n"
+                          "Where CodProd2 = :PCodProd\n"
+                          "Group By CodProd\n"
+                          "\n"
+                          "Union\n"
+                          "\n"
+                          "Select S.CodProd2 As CodProd\n"
+                          "From CadSimilar Ca\n"
+                          "Inner Join CadSimilar S On S.CodProd = Ca.CodProd\n"
+                          "Where Ca.CodProd2 = :PCodProd\n"
+                          "Group By S.CodProd2, S.CodProd\n"
+                          "Having S.CodProd2 <> :PCodProd");
+}
+
+QString SqlPesqProduto::SqlReferenciasAtuais()
+{
+    return QStringLiteral("SELECT DISTINCT RELACIONAREFANT.REFERENCIAATUAL FROM RELACIONAREFANT "
+                          "WHERE RELACIONAREFANT.REFERENCIAANTIGA = CAST(:PREFERENCIA AS VARCHAR(20))");
+}
+
+QStringList SqlPesqProduto::ReferenciasAtuais(db::ConnectionBase *Conexao, const QString &Texto)
+{
+    db::SqlQuery q(Conexao);
+    q.setSql(SqlReferenciasAtuais());
+    q.paramByName(QStringLiteral("PREFERENCIA")).setAsString(TextoDoCriterio(1, Texto));
+    q.open();
+    QStringList atuais;
+    for (q.first(); !q.eof(); q.next())
+        if (!q.field(0).isNull())
+            atuais << q.field(0).asString();
+    return atuais;
+}
+
+QString SqlPesqProduto::SqlColunasProduto()
+{
+    return QStringLiteral("Select Rdb$Relation_Fields.Rdb$Field_Name As Campo From Rdb$Relation_Fields "
+                          "Where Rdb$Relation_Fields.Rdb$Relation_Name = \"PRODUTO\" "
+                          "Order By Rdb$Relation_Fields.Rdb$Field_Position");
+}
+
+QString SqlPesqProduto::TextoDoCriterio(int criterio, const QString &texto)
+{
+    const QString maiusculo = texto.toUpper();
+    switch (criterio) {
+    case 1:
+        return maiusculo.left(20).trimmed();
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+        return maiusculo.left(19).trimmed();
+    case 7: {
+        QString t = texto;
+        t.replace(QLatin1Char(' '), QLatin1Char('%'));
+        return t.trimmed().toUpper().left(50);
+    }
+    case 8:
+        return maiusculo.left(8);
+    default: // 0, 3
+        return maiusculo.left(50);
+    }
+}
+
+SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
+{
+    SqlPesqProduto r;
+    const QString L = o.campos;
+    const QString LU = o.campos.toUpper();
+    auto contem = [&LU](const char *nome) { return LU.contains(QLatin1String(nome)); };
+
+    // Columns of PRODUTO that the stored list mentions.
+    QString sql = o.criterio == 4 ? QStringLiteral("Select distinct ") : QStringLiteral("Select ");
+    bool primeiro = true;
+    for (const QString &coluna : o.colunasProduto) {
+        const QString nome = coluna.trimmed();
+        if (nome.isEmpty() || !L.contains(nome))
+            continue;
+        if (nome == QLatin1String("ESTMINIMO") || nome == QLatin1String("ESTMAXIMO"))
+            continue;
+        if (nome == QLatin1String("TIPOPROD")) {
+            sql += primeiro
+                       ? QStringLiteral(" IIF(Produto.Tipoprod = \"R\",\"T\",Produto.tipoprod) as Tipoprod")
+                       : QStringLiteral(",IIF(Produto.Tipoprod = \"R\",\"T\",produto.tipoprod) as tipoprod");
+        } else if (nome == QLatin1String("PRECOCUSTO")) {
+            sql += (primeiro ? QStringLiteral(" IIF (COALESCE(Produto.PRECOCUSTO, 0) = 0,  ")
+                             : QStringLiteral(", IIF (COALESCE(Produto.PRECOCUSTO, 0) = 0,  ")) +
+                   QStringLiteral("COMPPROD.PRECOCUSTO,Produto.PRECOCUSTO) AS PRECOCUSTO");
+        } else {
+            sql += (primeiro ? QStringLiteral("Produto.") : QStringLiteral(",Produto.")) + nome;
+        }
+        primeiro = false;
+    }
+
+    // Promotion flag on the movement date.
+    sql += primeiro ? QStringLiteral(" ") : QStringLiteral(" , ");
+    sql += QStringLiteral(
+        "IIF(CAST(:PDATAMOVIMENTO AS DATE) Between Produto.DataIniPromo And Produto.DataFimPromo, "
+        "\"1\",\" \") As PR ");
+    r.params.add(QStringLiteral("PDATAMOVIMENTO"),
+                 o.dataMovimento.isValid() ? QVariant(o.dataMovimento) : QVariant());
+
+    // Columns the hand-back and the detail panels rely on.
+    if (!contem("CODPROD"))
+        sql += QStringLiteral(", Produto.CodProd ");
+    if (!contem("DESCRICAO"))
+        sql += QStringLiteral(", Produto.Descricao ");
+    if (!contem("DESCRICAO2"))
+        sql += QStringLiteral(", Produto.Descricao2 ");
+    if (!contem("UNIDADESAIDA"))
+        sql += QStringLiteral(", Produto.UnidadeSaida ");
+    if (!contem("REFERENCIA"))
+        sql += QStringLiteral(", Produto.Referencia ");
+    if (!contem("PRECO"))
+        sql += QStringLiteral(", Produto.Preco ");
+
+    // Stock columns.
+    const bool colunasCompProd = contem("EMP") || contem("GRADE") || contem("PRECOMEDIO") ||
+                                 contem("QUANTBLOQUEADA") || contem("PRECOCUSTO") ||
+                                 contem("QUANTIDADECOMPRADA") || contem("ESTMAXIMO") || contem("ESTMINIMO") ||
+                                 contem("DISPONIVEL");
+    if (!colunasCompProd) {
+        if (contem("ESTOQUE") && o.estoqueTotalFiliais)
+            sql += somaEstoque();
+        else if (contem("ESTOQUE"))
+            sql += QStringLiteral(
+                ", (SELECT SUM(CPPD.ESTOQUE) FROM COMPPROD CPPD WHERE CPPD.CODPROD  = PRODUTO.CODPROD"
+                " AND CPPD.CODEMPRESA = :PCODEMPRESA) AS ESTOQUE");
+    } else {
+        sql += QStringLiteral(", COMPPROD.CODEMPRESA EMP, COMPPROD.PRECOMEDIO, COMPPROD.CODGRADE, "
+                              "COMPPROD.QUANTIDADECOMPRADA,  COMPPROD.ESTMAXIMO, COMPPROD.ESTMINIMO");
+        if (o.estoqueTotalFiliais) {
+            if (contem("ESTOQUE"))
+                sql += somaBloqueada() + somaDisponivel() + somaEstoque();
+            else if (contem("DISPONIVEL"))
+                sql += somaDisponivel();
+        } else {
+            if (contem("ESTOQUE"))
+                sql += QStringLiteral(", COMPPROD.QUANTBLOQUEADA") +
+                       QStringLiteral(", (COMPPROD.ESTOQUE - COMPPROD.QUANTBLOQUEADA) AS DISPONIVEL") +
+                       somaEstoque(QStringLiteral("AND CPPD.CODEMPRESA = COMPPROD.CODEMPRESA"));
+            else if (contem("DISPONIVEL"))
+                sql += QStringLiteral(", (COMPPROD.ESTOQUE - COMPPROD.QUANTBLOQUEADA) AS DISPONIVEL");
+        }
+    }
+
+    // Descriptive columns.
+    if (contem("GRUPO"))
+        sql += QStringLiteral(", GRUPROD.DESCRICAO GRUPO");
+    if (contem("CODCLASFIS"))
+        sql += QStringLiteral(", CLASFISC.CODNBM DESCCLASFISCAL");
+    if (contem("DESCRICAOFAMILIA"))
+        sql += QStringLiteral(", FAMILIA.DESCRICAO AS DESCRICAOFAMILIA");
+    sql += QStringLiteral(", CLASFISC.CODIGONCM AS NCM");
+    if (contem("CODSUBGRUPO") || contem("SUB_GRUPO"))
+        sql += QStringLiteral(", SUBGRUP.DESCRICAO SUB_GRUPO");
+    if (o.contEstoqueLocal != 0 && contem("LOCAL"))
+        sql += QStringLiteral(", LOCALPROD.DESCRICAO LOCAL");
+    else if (o.contEstoqueLocal == 0 && (contem("CODLOCAL") || contem("LOCALIZACAO")))
+        sql += QStringLiteral(", LOCPROD.DESCRICAO LOCALIZACAO");
+    if (contem("CODFABRIC") || contem("FABRICANTE"))
+        sql += QStringLiteral(", CADFABR.DESCRICAO FABRICANTE");
+    if (contem("PRINCIPALFORNEC") || contem("FORNECEDOR"))
+        sql += QStringLiteral(", FORNECE.NOME FORNECEDOR");
+    // With the supplier-reference criterion the reference's own supplier has a join of its own.
+    if (contem("REFFORNEC"))
+        sql += o.criterio == 4 ? QStringLiteral(", FORNECEREF.NOME REFFORNEC")
+                               : QStringLiteral(", FORNECE.NOME REFFORNEC");
+    if (contem("DESCGRADE"))
+        sql += QStringLiteral(", GRADE.DESCRICAO DESCGRADE");
+    sql += QStringLiteral(", PRODUTO.ATIVO, PRODUTO.PRODBLOQUEADO ");
+    if (o.precoPorFilial)
+        sql = AjustaSqlPrecoFilial(sql);
+    sql += QStringLiteral(" From Produto ");
+    // A criterion on a joined table joins it first, as an inner join (its condition drops the rows the
+    // outer join would add), so the engine can start from that table's index.
+    if (o.criterio == 4 && !o.similares)
+        sql += QStringLiteral(" INNER JOIN RELPRFO ON (RELPRFO.CODPROD  = PRODUTO.CODPROD) ");
+    const bool ncmPrimeiro = o.criterio == 8 && !o.similares;
+    if (ncmPrimeiro)
+        sql += QStringLiteral(" INNER JOIN CLASFISC  ON  (CLASFISC.CODCLASFIS = PRODUTO.CODCLASFIS) ");
+
+    // Joins, by what the text so far reads.
+    bool filialUsada = false;
+    auto has = [&sql](const char *texto) { return sql.contains(QLatin1String(texto)); };
+    if (has("GRADE.")) {
+        sql += QStringLiteral(" LEFT JOIN COMPPROD ON  (PRODUTO.CODPROD     = COMPPROD.CODPROD) "
+                              " AND (COMPPROD.CODEMPRESA = :PCODEMPRESA) "
+                              " LEFT JOIN GRADE ON  (COMPPROD.CODGRADE = GRADE.CODGRADE) ");
+        filialUsada = true;
+    } else if (has("COMPPROD.") || o.localizaProdutoPorEmpresa == 1) {
+        sql += QStringLiteral(" LEFT JOIN COMPPROD ON  (PRODUTO.CODPROD = COMPPROD.CODPROD) "
+                              " AND (COMPPROD.CODEMPRESA = :PCODEMPRESA) ");
+        filialUsada = true;
+    }
+    if (o.precoPorFilial) {
+        sql += QStringLiteral("LEFT JOIN PRECOFILIAL ON  (PRODUTO.CODPROD     = PRECOFILIAL.CODPROD) "
+                              "AND (PRECOFILIAL.CODEMPRESA = :PCODEMPRESA) ");
+        filialUsada = true;
+    }
+    if (has("GRUPROD."))
+        sql += QStringLiteral("LEFT JOIN GRUPROD  ON  (PRODUTO.CODGRUPO = GRUPROD.CODGRUPO) ");
+    if (has("CLASFISC.") && !ncmPrimeiro)
+        sql += QStringLiteral("LEFT JOIN CLASFISC  ON  (CLASFISC.CODCLASFIS = PRODUTO.CODCLASFIS) ");
+    if (has("SUBGRUP."))
+        sql += QStringLiteral("LEFT JOIN SUBGRUP  ON  (PRODUTO.CODGRUPO    = SUBGRUP.CODGRUPO) "
+                              "AND (PRODUTO.CODSUBGRUPO = SUBGRUP.CODSUBGRUPO) ");
+    if (o.contEstoqueLocal == 0 && has("LOCPROD."))
+        sql += QStringLiteral("LEFT JOIN LOCPROD  ON  (%1.CODLOCAL = LOCPROD.CODLOCAL) ")
+                   .arg(o.localizaProdutoPorEmpresa == 0 ? QStringLiteral("PRODUTO")
+                                                         : QStringLiteral("COMPPROD"));
+    else if (o.contEstoqueLocal != 0 && has("LOCALPROD."))
+        sql += QStringLiteral("LEFT JOIN LOCALPROD  ON  (PRODUTO.CODLOCAL = LOCALPROD.CODLOCAL) ");
+    if (has("CADFABR."))
+        sql += QStringLiteral("LEFT JOIN CADFABR  ON  (PRODUTO.CODFABRIC = CADFABR.CODFABRIC) ");
+    if (has("FORNECE."))
+        sql += QStringLiteral("LEFT JOIN FORNECE  ON  (PRODUTO.PRINCIPALFORNEC = FORNECE.CODFORNEC) ");
+    if (o.criterio == 4) {
+        if (o.similares)
+            sql += QStringLiteral("LEFT JOIN RELPRFO ON (RELPRFO.CODPROD  = PRODUTO.CODPROD) ");
+        if (has("REFFORNEC"))
+            sql +=
+                QStringLiteral("LEFT JOIN FORNECE FORNECEREF ON (RELPRFO.CODFORNEC = FORNECEREF.CODFORNEC) ");
+    }
+    if (has("FAMILIA."))
+        sql += QStringLiteral("LEFT JOIN FAMILIA  ON  (FAMILIA.CODIGO = PRODUTO.CODFAMILIA) ");
+
+    // Conditions.
+    sql += QStringLiteral("WHERE (PRODUTO.CODPROD NOT LIKE 'P%') ");
+    sql += QStringLiteral(" And (PRODUTO.ATIVO = 'S')");
+    const QString regra = o.regraFilial.trimmed().toUpper();
+    if (regra == QLatin1String("S") || regra == QLatin1String("E")) {
+        sql += QStringLiteral(" AND (PRODUTO.CODPROD STARTING WITH CAST(:PPREFIXOFILIAL AS VARCHAR(2)))");
+        r.params.add(QStringLiteral("PPREFIXOFILIAL"),
+                     regra == QLatin1String("S") ? o.filial.left(2) : o.filial.mid(1, 1));
+    }
+    if (o.somenteFilialAtiva) {
+        sql += QStringLiteral(" AND (SUBSTR(PRODUTO.CODPROD,1,2) = :PCODEMPRESA)");
+        filialUsada = true;
+    }
+    const QString aplicacao = o.aplicacao.trimmed();
+    if (!aplicacao.isEmpty() && aplicacao != QLatin1String("0000")) {
+        sql += QStringLiteral(" AND PRODUTO.CODPROD IN (Select PRODAPLIC.CODPROD From PRODAPLIC "
+                              "Where PRODAPLIC.CODAPLIC = CAST(:PCODAPLIC AS VARCHAR(4)))");
+        r.params.add(QStringLiteral("PCODAPLIC"), aplicacao.left(4));
+    }
+    if (!filialUsada && sql.contains(QLatin1String(":PCODEMPRESA")))
+        filialUsada = true;
+
+    sql += QStringLiteral(" AND ");
+    if (o.similares) {
+        sql += QStringLiteral("(PRODUTO.CODPROD IN (") + SqlSimilares() + QStringLiteral("))");
+        r.params.add(QStringLiteral("PCodProd"), o.codSimilar);
+    } else {
+        const QString valor = TextoDoCriterio(o.criterio, o.texto);
+        auto prefixo = [&](const QString &coluna, const QString &parametro, int tamanho) {
+            const QString p = prefixoDe(valor);
+            if (!p.isEmpty())
+                r.params.add(QStringLiteral("PPREFIXO"), p);
+            r.params.add(parametro, valor);
+            return comecaCom(coluna, parametro, tamanho, !p.isEmpty());
+        };
+        switch (o.criterio) {
+        case 1:
+            if (!o.codProdLocalizado.isEmpty()) {
+                sql += QStringLiteral(" (Produto.CodProd = CAST(:PCodProd AS VARCHAR(6)))");
+                r.params.add(QStringLiteral("PCodProd"), o.codProdLocalizado.left(6));
+            } else {
+                // Both terms in one pair of parentheses, so the filters above hold for the old reference
+                // too; an old reference may have more than one current reference.
+                sql += QStringLiteral("(") +
+                       prefixo(QStringLiteral("PRODUTO.REFERENCIA"), QStringLiteral("PREFERENCIA"), 20);
+                QStringList atuais;
+                for (int i = 0; i < o.referenciasAtuais.size(); ++i) {
+                    const QString nome = QStringLiteral("PREFATUAL%1").arg(i);
+                    atuais << QStringLiteral("CAST(:%1 AS VARCHAR(%2))")
+                                  .arg(nome)
+                                  .arg(std::max<qsizetype>(o.referenciasAtuais[i].size(), 1));
+                    r.params.add(nome, o.referenciasAtuais[i]);
+                }
+                if (!atuais.isEmpty())
+                    sql += QStringLiteral(" OR (PRODUTO.REFERENCIA IN (") +
+                           atuais.join(QStringLiteral(", ")) + QStringLiteral("))");
+                sql += QStringLiteral(")");
+            }
+            break;
+        case 2:
+            sql += prefixo(QStringLiteral("PRODUTO.REFFABRICANTE"), QStringLiteral("PDESCRICAO"), 19);
+            break;
+        case 3:
+            r.params.add(QStringLiteral("PDESCRICAO"), valor);
+            sql += o.contendoDescricao2
+                       ? QStringLiteral(
+                             "( (PRODUTO.DESCRICAO LIKE '%' || CAST(:PDESCRICAO AS VARCHAR(50)) || '%') Or "
+                             "(PRODUTO.DESCRICAO2 LIKE '%' || CAST(:PDESCRICAO AS VARCHAR(50)) || '%') )")
+                       : QStringLiteral(
+                             "(PRODUTO.DESCRICAO LIKE '%' || CAST(:PDESCRICAO AS VARCHAR(50)) || '%') ");
+            break;
+        case 4: {
+            const QString p = prefixoDe(valor);
+            r.params.add(QStringLiteral("PDESCRICAO"), valor);
+            if (!p.isEmpty()) {
+                r.params.add(QStringLiteral("PPREFIXO"), p);
+                sql += QStringLiteral(
+                    "(Upper(RELPRFO.CODPRODFORNEC) STARTING WITH Upper(CAST(:PPREFIXO AS VARCHAR(19))) AND ");
+            } else {
+                sql += QStringLiteral("(");
+            }
+            sql += QStringLiteral(
+                "Upper(RELPRFO.CODPRODFORNEC) LIKE Upper(CAST(:PDESCRICAO AS VARCHAR(19)) || '%'))");
+            break;
+        }
+        case 5:
+            sql += prefixo(QStringLiteral("PRODUTO.DESCRICAO2"), QStringLiteral("PDESCRICAO"), 19);
+            break;
+        case 6:
+            sql += prefixo(QStringLiteral("PRODUTO.DESCRICAO3"), QStringLiteral("PDESCRICAO"), 19);
+            break;
+        case 7:
+            r.params.add(QStringLiteral("PDESCRICAO"), valor);
+            sql += QStringLiteral(
+                " COALESCE(PRODUTO.DESCRICAO,\" \") || COALESCE(PRODUTO.DESCRICAO2,\" \") || "
+                "COALESCE(PRODUTO.DESCRICAO3,\" \") LIKE '%' || CAST(:PDESCRICAO AS VARCHAR(50)) || '%' ");
+            break;
+        case 8:
+            sql += prefixo(QStringLiteral("CLASFISC.CODIGONCM"), QStringLiteral("PDESCRICAO"), 8);
+            break;
+        default:
+            sql += prefixo(QStringLiteral("PRODUTO.DESCRICAO"), QStringLiteral("PDESCRICAO"), 50);
+            break;
+        }
+    }
+    if (filialUsada)
+        r.params.add(QStringLiteral("PCODEMPRESA"), o.filial);
+
+    // Order.
+    switch (o.ordem) {
+    case 1:
+        sql += QStringLiteral(" ORDER BY PRODUTO.DESCRICAO, PRODUTO.DESCRICAO2, PRODUTO.DESCRICAO3");
+        break;
+    case 2:
+        sql += QStringLiteral(" ORDER BY PRODUTO.DESCRICAO2, PRODUTO.DESCRICAO");
+        break;
+    case 3:
+        sql += QStringLiteral(" ORDER BY PRODUTO.DESCRICAO3, PRODUTO.DESCRICAO");
+        break;
+    case 4:
+        sql += QStringLiteral(" ORDER BY PRODUTO.REFERENCIA ");
+        break;
+    case 5:
+        sql += QStringLiteral(" ORDER BY PRODUTO.REFFABRICANTE,PRODUTO.DESCRICAO");
+        break;
+    case 6:
+        sql += QStringLiteral(" ORDER BY NCM,PRODUTO.DESCRICAO");
+        break;
+    case 7:
+        sql += QStringLiteral(" ORDER BY PRODUTO.DESCRICAO,PRODUTO.DESCRICAO2, PRODUTO.DESCRICAO3,"
+                              "PRODUTO.CAMPOLIVRE1,PRODUTO.EMBALAGEM");
+        break;
+    default:
+        // The code is the key, so a second key never decides; alone, it lets the engine walk the key's
+        // index and hand over the first rows without sorting the whole result.
+        sql += QStringLiteral(" ORDER BY PRODUTO.CODPROD");
+        break;
+    }
+    r.sql = sql;
+    return r;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/db/Param.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace db
+{
+class ConnectionBase;
+}
+
+// What the product search's statement depends on.
+struct OpcoesPesqProduto {
+    // 0 name, 1 reference, 2 manufacturer's reference, 3 containing, 4 supplier's reference,
+    // 5 description 2, 6 description 3, 7 containing in every description, 8 NCM.
+    int criterio = 0;
+    // 0 code, 1 description, 2 description 2, 3 description 3, 4 reference, 5 manufacturer's
+    // reference, 6 NCM, 7 the free-field order.
+    int ordem = 0;
+    QString texto;          // the search field as typed
+    bool similares = false; // the products similar to codSimilar instead of the criterion
+    QString codSimilar;
+    QString codProdLocalizado; // criterion 1: the product a barcode lookup found (lists it alone)
+    // Criterion 1: the current references recorded for the typed text taken as an old reference
+    // (RELACIONAREFANT, SqlReferenciasAtuais); bound as values so that the reference index serves them.
+    QStringList referenciasAtuais;
+
+    QString campos;                  // CONFPESQUISA.CAMPOS as stored
+    QStringList colunasProduto;      // the columns of PRODUTO, in the database's order
+    bool somenteFilialAtiva = false; // CONFPESQUISA.SOMENTEFILIALATIVA is "S"
+
+    QString filial;                    // the logged branch
+    QDate dataMovimento;               // the movement date (promotion flag)
+    int contEstoqueLocal = 0;          // PARATLM.ContEstoqueLocal
+    int localizaProdutoPorEmpresa = 0; // PARACAD.Localizaprodutoporempresa
+    QString regraFilial;               // PARACAD.CodEmpresaProd: "S", "E", anything else no rule
+    bool precoPorFilial = false;       // PARAFAT.PrecoPorFilial is "S"
+    bool estoqueTotalFiliais = false;  // PARAPESQ.ESTOQUETOTALFILIAIS is 1
+    bool contendoDescricao2 = false;   // the company's "containing" search also looks in DESCRICAO2
+    QString aplicacao;                 // application code; "" or "0000": every application
+};
+
+// The statement of the product search and its parameters. Every value is bound: the only names
+// that reach the text are PRODUTO's own columns (read from the system tables) that the stored
+// field list mentions. Prefix criteria are written with STARTING WITH, which an index serves,
+// beside the LIKE that keeps the wildcards a user may type.
+struct SqlPesqProduto {
+    QString sql;
+    db::Params params;
+
+    static SqlPesqProduto Monta(const OpcoesPesqProduto &opcoes);
+
+    // The products similar to :PCodProd: paired with it in CADSIMILAR in either direction, and the
+    // other products paired with the same product (a join, so repeated pairs raise nothing and the
+    // indexes serve every part).
+    static QString SqlSimilares();
+    // The current references of an old reference (:PREFERENCIA), and their values for the text of
+    // criterion 1.
+    static QString SqlReferenciasAtuais();
+    static QStringList ReferenciasAtuais(db::ConnectionBase *Conexao, const QString &Texto);
+    // The columns of PRODUTO, in the database's order.
+    static QString SqlColunasProduto();
+    // The search text bound for a criterion (cut, trimmed and upper-cased as the criterion wants).
+    static QString TextoDoCriterio(int criterio, const QString &texto);
+};

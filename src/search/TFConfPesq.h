@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class TNumEdit;
+
+namespace db
+{
+class Connection;
+class ConnectionBase;
+class SqlQuery;
+} // namespace db
+
+// "Configuração de Pesquisa": which columns a search grid shows and in which order, the decimals
+// of value columns and (for the product search) whether only the active branch's products are
+// listed, stored per search key (`TabelaPesquisa`) in CONFPESQUISA. Opening it creates the table
+// when the database lacks it, adds missing columns, and inserts the key's row when there is none.
+// The configuration row and the field source are read through DbQuorian; two parameter queries
+// and the location rule's update run on CnQuorian. It frees itself when closed.
+class TFConfPesq : public QDialog
+{
+    Q_OBJECT
+public:
+    TFConfPesq(db::ConnectionBase *DbQuorian, db::Connection *CnQuorian, QWidget *parent = nullptr);
+    ~TFConfPesq() override;
+
+    static TFConfPesq *instancia();
+
+    // --- controls ---
+    QLabel *LbTabela;
+    QLabel *lbObservacao;
+    QListWidget *ListaCamposTabela;
+    QListWidget *ListaCamposSelecionados;
+    QToolButton *Subir;
+    QToolButton *Descer;
+    QToolButton *LancarTodos;
+    QToolButton *Lancar;
+    QToolButton *Voltar;
+    QToolButton *VoltarTodos;
+    TNumEdit *Decimais;
+    QCheckBox *CkSomenteFilialAtiva;
+    QRadioButton *rbOrdemCriacao;    // "de criação"
+    QRadioButton *rbOrdemAlfabetica; // "alfabetica"
+    QPushButton *BtOk;
+    QPushButton *BtSair;
+    QStatusBar *StatusBar1;
+    QTimer *Tempo;
+
+    // --- data ---
+    db::SqlQuery *ConfPesquisa; // DbQuorian, the key's row
+    db::SqlQuery *CamposTabela; // DbQuorian, the field source (only its field names are used)
+    db::SqlQuery *ParaTlm;      // CnQuorian
+    db::SqlQuery *ParaCad;      // CnQuorian
+
+    QString Tabela() const { return FTabela; }
+    // The fields the source offers, upper-cased, in its order.
+    QStringList CamposDaFonte() const { return FCamposFonte; }
+
+    // --- list operations ---
+    void PMontaListaSelecionados();
+    void PMontaListaTabela();
+    void PIncluiCampo(int Indice);
+    void PVoltaCampo(int Indice);
+    void PIncluiTodos();
+    void PVoltaTodos();
+    void SubirClick();
+    void DescerClick();
+    // Applies the location rule to the key's stored list, writing it back when an item changed.
+    void PAcertaCampoLocal(const QString &Chave);
+    // Saves the selected list, the decimals and the branch switch; the dialog stays open.
+    void BtOkClick();
+    // One step of the scrolling notice.
+    void TempoTimer();
+
+    // The field sources, as their query texts (the product one for a branch).
+    static QString SqlFonteProduto(int ContEstoqueLocal, int LocalizaProdutoPorEmpresa);
+    static QString SqlFonteFornecedor();
+    static QString SqlCriaTabela();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int r) override;
+
+private:
+    void criaControles();
+    void FormCreate();
+    void abreConfiguracao();
+    void executaDdl(const QString &sql);
+    bool atualizaTabela();
+    void insereLinhaChave();
+    void abreFonte();
+    int contEstoqueLocal() const;
+    bool teclaPressionada(QWidget *alvo, QKeyEvent *event);
+    void focoNaLista(QListWidget *lista, bool entrou);
+    QStringList itens(const QListWidget *lista) const;
+
+    db::ConnectionBase *FDbQuorian;
+    db::Connection *FCnQuorian;
+    QString FTabela;
+    QStringList FCamposFonte;
+    bool FFechando = false;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+class GradeDados;
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+
+namespace db
+{
+class Connection;
+class ConnectionBase;
+class SqlQuery;
+} // namespace db
+
+// The chosen supplier, read by the opener after the search has closed (empty: none chosen).
+extern QString PesqCodFornec;
+extern QString PesqNomeFornec;
+
+// "Pesquisa de Fornecedores": finds a supplier of FORNECE by name, trade name or registration number
+// ("Iniciado por" or "Contendo") and hands the chosen one back through PesqCodFornec. The listed
+// columns come from CONFPESQUISA under "COMBOFORNECE". It reads through DbQuorian and writes nothing;
+// the manager check of "Configurar Pesquisa" runs on CnQuorian. At most one window exists; it frees
+// itself when it closes.
+class TFPesqFornece : public QDialog
+{
+    Q_OBJECT
+public:
+    TFPesqFornece(db::ConnectionBase *DbQuorian, db::Connection *CnQuorian, QWidget *parent = nullptr);
+    ~TFPesqFornece() override;
+
+    static TFPesqFornece *instancia();
+
+    // --- controls ---
+    QLineEdit *Texto;
+    QComboBox *cbTipoPesq;   // "Nome Fornecedor", "Nome Fantasia", "CPF/CNPJ Fornecedor"
+    QGroupBox *rgTipoFiltro; // "&Iniciado por", "&Contendo"
+    QRadioButton *rbIniciadoPor;
+    QRadioButton *rbContendo;
+    GradeDados *GridPesquisa;
+    QMenu *PopupMenu;
+    QAction *ConfigurarPesquisa;
+    QPushButton *btPesquisar;
+    QPushButton *btLimpar;
+    QPushButton *BitBtn1; // "&Sair"
+    QStatusBar *StatusBar1;
+
+    // --- data ---
+    db::SqlQuery *Fornece;
+    db::SqlQuery *ConfPesquisa;
+
+    quint16 UltimaTecla() const { return FUltimaTecla; }
+    const QString &SqlBaseFornecedor() const { return FSqlBaseFornecedor; }
+
+    // --- operations ---
+    void PMontaSqlFornecedor();
+    void btPesquisarClick();
+    void btLimparClick();
+    void BitBtn1Click(); // closes without a choice
+    void ConfigurarPesquisaClick();
+    // Closes with the current row as the choice (stays open with a message when there is none).
+    void FechaComEscolha();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void done(int r) override;
+
+private:
+    void criaControles();
+    bool teclaPressionada(QWidget *alvo, QKeyEvent *event);
+    void FormActivate();
+
+    db::ConnectionBase *FDbQuorian;
+    db::Connection *FCnQuorian;
+    quint16 FUltimaTecla = 0;
+    QString FSqlBaseFornecedor;
+    bool FFechando = false;
+};

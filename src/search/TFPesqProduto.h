@@ -1,0 +1,202 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <memory>
+
+class GradeDados;
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
+class TClassProdutoBaseComGrade;
+class TColorBtn;
+
+namespace db
+{
+class Connection;
+class ConnectionBase;
+class DataSet;
+class SqlQuery;
+} // namespace db
+
+// --- what the product search hands back (read by the opener after the window has closed) ---
+extern QString PesqCodProd; // empty: nothing was picked
+extern QString PesqDescricao;
+extern QString PesqDescricao2;
+extern QString PesqUnidadeSaida;
+extern QString PesqReferencia;
+extern double PesqPreco;
+extern QString PesqCodGrade;
+// The Windows code of the last key pressed in the search window (0 after its release).
+extern quint16 UltimaTecla;
+// The product the last barcode lookup before a "&Referência" search found (kept until the next one).
+extern std::unique_ptr<TClassProdutoBaseComGrade> ProdutoLocalizado;
+
+// "Pesquisa de Produtos": finds products by one of nine criteria, in one of eight orders, lists the
+// products similar to one, and hands the picked row back. The result grid (columns from CONFPESQUISA
+// under "COMBOPRODUTO") fetches its rows as it scrolls; panels beside and below it follow the current
+// row (stock, grade, picture, applications, open purchase orders, stock per branch, batches).
+// Queries run on CnQuorian; the configuration dialog also uses DbQuorian. While open, the window turns
+// a wheel turn into an arrow key when one of its data grids has the focus. At most one window
+// exists; it frees itself when it closes.
+class TFPesqProduto : public QDialog
+{
+    Q_OBJECT
+public:
+    TFPesqProduto(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian, QWidget *parent = nullptr);
+    ~TFPesqProduto() override;
+
+    static TFPesqProduto *instancia();
+
+    // --- controls ---
+    QWidget *PanelPesq;
+    QLineEdit *EdtDescProd;
+    QGroupBox *ProcuraPor;
+    QButtonGroup *FProcuraPor;
+    QGroupBox *Ordenar;
+    QButtonGroup *FOrdenar;
+    QLineEdit *edAplicacao;
+    QComboBox *cbbMostraAplic;
+    QLabel *Imagem1;
+    QWidget *pnlBloqDesativados;
+    QGroupBox *rdgProdBloqueados;
+    QButtonGroup *FProdBloqueados;
+    QGroupBox *rdgProdDesativados;
+    QButtonGroup *FProdDesativados;
+    GradeDados *DbGridPesquisaProd;
+    QTableWidget *GridAplic;
+    QWidget *Panel1;
+    GradeDados *dbgEstoqueFiliais;
+    GradeDados *dbgLotes;
+    QGroupBox *gbButoes;
+    QLabel *LbEstoqueTitulo;
+    QLabel *LbEstoque;
+    QLabel *LbGradeTitulo;
+    QLabel *LbGrade;
+    QLabel *LbEstSegundaFilial;
+    QGroupBox *Legenda;
+    QWidget *LegendaBloqueado; // the "Bloqueado/Desativado" entry
+    TColorBtn *btnMultiplasLocalizacoes;
+    QPushButton *BtVoltar;
+    QPushButton *BtSimilares;
+    QPushButton *BtNovaConsulta; // "&Limpar"
+    QPushButton *BtFinalizar;
+    QPushButton *BtSair;
+    QStatusBar *StatusBar1;
+    QWidget *PnlQtdComprada;
+    GradeDados *GridQtdComprada;
+    QMenu *PopupMenu;
+    QAction *Pesquisa; // "Configurar Pesquisa"
+
+    // --- data ---
+    db::SqlQuery *CdsPesquisa;  // the result
+    db::SqlQuery *ConfPesquisa; // the configuration row of TabelaPesquisa
+    db::SqlQuery *QryParaCad;   // CampoLivreProd1..4, CodEmpresaProd, Localizaprodutoporempresa
+    db::DataSet *CdsEstoqueFiliais;
+    db::DataSet *CdsLotes;
+    db::DataSet *CdsQtdComprada;
+    db::DataSet *CdsAplicacoes; // CODAPLIC, APLICACAO; first row "0000" "<TODOS>"
+
+    int Criterio() const;
+    void setCriterio(int criterio);
+    int Ordem() const;
+    void setOrdem(int ordem);
+    QString TextoPesquisa() const;
+
+    // --- operations ---
+    // Builds the statement, opens the result (its first rows) and prepares the grid; with true,
+    // lists the products similar to the one saved by "S&imilares".
+    void PPesquisaProd(bool Similares);
+    void PAtualizaDetalhesProduto();
+    virtual void PCompoeGridAplic();
+    void PChecaBtProdSim();
+    bool FTemSimilar(const QString &CodProd);
+    void PTituloColunasPreco();
+    void PAcertaCampoBlob(GradeDados *Grid);
+    void PAjustaCampoLocalizacao();
+    void PCarregaQtdComprada();
+    void PCarregaEstoqueFiliais(const QString &CodProd);
+    void PCarregaLotes(const QString &CodProd);
+
+    void BtNovaConsultaClick();
+    void PesquisaClick();
+    void btnMultiplasLocalizacoesClick();
+    void BtSimilaresClick();
+    void BtVoltarClick();
+    void BtFinalizarClick();
+    void BtSairClick();
+    // Leaves the search field with Enter: runs the search.
+    void SaiDaPesquisa();
+
+    // The application-wide message hook (wheel over a focused data grid becomes an arrow key).
+    bool AppMessage(QObject *Destino, QEvent *Evento);
+    bool GanchoAtivo() const { return FGancho != nullptr; }
+
+    // The colour of a result row ("" for the grid's own).
+    QColor CorDaLinha(int Linha);
+    // The similar-products answer of the cache; false and `conhecido` false when not asked yet.
+    bool SimilarEmCache(const QString &CodProd, bool *conhecido) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void done(int r) override;
+
+private:
+    class Gancho;
+
+    void criaControles();
+    void criaDados();
+    void FormCreate();
+    void FormActivate();
+    void PCarregaAplicacoes();
+    void PAcertaAplicacao(bool comEnter);
+    bool teclaPressionada(QWidget *alvo, QKeyEvent *event);
+    void entrouNaGrade();
+    void saiuDaGrade();
+    void fechaJanela(bool guardaTexto);
+    void criterioMudou(int criterio);
+    bool vendeSomenteCodBarra();
+    bool estoqueTodasFiliais();
+    bool mostraEstoqueFiliais();
+    void buscaProdutoLocalizado();
+    void resolveSimilaresPendentes();
+    QString codProdAtual() const;
+    QString valorAtual(const QString &campo) const;
+    QStringList colunasProduto();
+    void mostraFiguraVazia();
+
+    db::Connection *FCnQuorian;
+    db::ConnectionBase *FDbQuorian;
+    // Queries kept prepared for the detail panels.
+    db::SqlQuery *FQryEstoque, *FQryGradeProduto, *FQryGrade3, *FQryGrade, *FQrySegundaFilial, *FQryAplic,
+        *FQryQtdComprada, *FQryEstoqueFiliais, *FQryFilialAtiva, *FQryLotes, *FQryLotesTodas, *FQryParaPdv,
+        *FQryTitulosPreco, *FQrySimilares, *FQryParaTlm, *FQryParaFat;
+    QString FRegraFilial;
+    int FContEstoqueLocal = 0;
+    int FMultiplasLocalizacoes = 0;
+    int FLocalizaPorEmpresa = 0;
+    bool FPrecoPorFilial = false;
+    QStringList FColunasProduto;
+    QString FSimilarTexto, FSimilarCodigo;
+    QHash<QString, bool> FSimilares; // the similar-products answers, per product code
+    QSet<QString> FSimilaresPendentes;
+    bool FResolvendoSimilares = false;
+    int FColunaQtdComprada = -2; // -2 not looked for yet
+    bool FAplicacoesAbertas = false;
+    bool FAtivado = false;
+    bool FFechando = false;
+    bool FPorTeclado = false; // the last input was a key, not a mouse press
+    Gancho *FGancho = nullptr;
+};

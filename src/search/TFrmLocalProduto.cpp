@@ -1,0 +1,284 @@
+#include "search/TFrmLocalProduto.h"
+
+#include "framework/TConexao.h"
+#include "framework/TFuncoes.h"
+#include "framework/TParametrosBO.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DataSetModel.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/rtl/Exception.h"
+#include "search/JanelaPesquisa.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace JanelaPesquisa;
+
+namespace
+{
+
+QPointer<TFrmLocalProduto> FrmLocalProduto;
+
+const QColor Vermelho(233, 63, 54);
+
+// Draws each cell in the colour of its row.
+class DelegadoLocais : public QStyledItemDelegate
+{
+public:
+    DelegadoLocais(TFrmLocalProduto *janela) : QStyledItemDelegate(janela), m_janela(janela) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QColor cor = m_janela->corDaLinha(index.row());
+        option->palette.setColor(QPalette::Text, cor);
+        option->palette.setColor(QPalette::HighlightedText, cor);
+    }
+
+private:
+    TFrmLocalProduto *m_janela;
+};
+
+struct ColunaLocais {
+    const char *campo;
+    const char *titulo;
+};
+
+// The grid's columns, in order.
+const ColunaLocais Colunas[] = {
+    {"CODEMPRESA", "Filial"},
+    {"CODPROD", "Cód. Produto"},
+    {"DESCRICAO", "Desc. Produto"},
+    {"LOCALIZACAO", "Localizações"},
+    {"CODGRADE", "Cód. Grade"},
+    {"DESCGRADE", "Desc. Grade"},
+    {"CODLOTE", "Cód. Lote"},
+    {"USUARIO", "Usuário"},
+    {"DT_RELACIONAMENTO", "Data Relacionamento"},
+};
+
+} // namespace
+
+QString TFrmLocalProduto::FSqlLocais()
+{
+    return QStringList{
+        QStringLiteral("SELECT REL.*,"),
+        QStringLiteral("       PRODUTO.DESCRICAO, LOC.ATIVO,"),
+        QStringLiteral("       COALESCE(CASE WHEN PRODUTO.GRADE = 0 THEN \"GRADE PADRÃO\""),
+        QStringLiteral("         WHEN ((PRODUTO.GRADE = 1) OR (PRODUTO.GRADE = 2))"),
+        QStringLiteral("         THEN (SELECT UPPER(GRADE.DESCRICAO)"),
+        QStringLiteral("                 FROM GRADE"),
+        QStringLiteral("                WHERE GRADE.CODGRADE = PRODGRADE.CODGRADE)"),
+        QStringLiteral("         WHEN PRODUTO.GRADE = 3"),
+        QStringLiteral("         THEN (SELECT UPPER(SUBGRADE1.DESCSUBGRADE || \" \" ||"),
+        QStringLiteral("                            SUBGRADE2.DESCSUBGRADE)"),
+        QStringLiteral("                 FROM SUBGRADE SUBGRADE1"),
+        QStringLiteral("                 LEFT JOIN SUBGRADE SUBGRADE2"),
+        QStringLiteral("                   ON (SUBGRADE2.TIPODIVISAO = 2"),
+        QStringLiteral("                  AND SUBGRADE2.CODSUBGRADE = SUBSTRING(PRODGRADE.CODGRADE"),
+        QStringLiteral("                 FROM 3 FOR 2))"),
+        QStringLiteral("                WHERE SUBGRADE1.TIPODIVISAO = 1"),
+        QStringLiteral("                  AND SUBGRADE1.CODSUBGRADE = SUBSTRING(PRODGRADE.CODGRADE"),
+        QStringLiteral("                 FROM 1 FOR 2))"),
+        QStringLiteral("       END, \"\") AS DESCGRADE"),
+        QStringLiteral("  FROM RELACAOLOCALIZACAOPRODUTO REL"),
+        QStringLiteral(" INNER JOIN LOCALIZACAOESTOQUEFILIAL LOC"),
+        QStringLiteral("                   ON REL.CODEMPRESA     = LOC.CODEMPRESA"),
+        QStringLiteral("                  AND REL.ID_LOCALIZACAO = LOC.ID_LOCALIZACAO"),
+        QStringLiteral(" LEFT JOIN PRODUTO ON REL.CODPROD        = PRODUTO.CODPROD"),
+        QStringLiteral(" LEFT JOIN PRODGRADE"),
+        QStringLiteral("   ON PRODUTO.CODPROD = PRODGRADE.CODPROD"),
+        QStringLiteral("  AND REL.CODGRADE    = PRODGRADE.CODGRADE"),
+        QStringLiteral("  AND PRODGRADE.ATIVA = \"S\""),
+        QStringLiteral(" WHERE 1 = 1"),
+        QStringLiteral("   AND REL.CODEMPRESA = :CODEMPRESA"),
+        QStringLiteral("   AND REL.CODPROD    = :CODPROD"),
+        QStringLiteral(" ORDER BY REL.CODPROD, REL.CODGRADE"),
+    }
+        .join(QLatin1Char('\r'));
+}
+
+TFrmLocalProduto::TFrmLocalProduto(QWidget *parent) : QDialog(parent)
+{
+    FrmLocalProduto = this;
+    setObjectName(QStringLiteral("FrmLocalProduto"));
+    setWindowTitle(QStringLiteral("Localizações do produto"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    qryLocais = new db::SqlQuery(this);
+    criaControles();
+    setFixedSize(937, 384);
+    FormCreate();
+    qApp->installEventFilter(this);
+}
+
+TFrmLocalProduto::~TFrmLocalProduto()
+{
+    qApp->removeEventFilter(this);
+    if (FrmLocalProduto == this)
+        FrmLocalProduto = nullptr;
+}
+
+TFrmLocalProduto *TFrmLocalProduto::instancia()
+{
+    return FrmLocalProduto;
+}
+
+void TFrmLocalProduto::criaControles()
+{
+    auto *principal = new QVBoxLayout(this);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(0);
+
+    auto *pnlPrincipal = new QWidget(this);
+    auto *corpo = new QVBoxLayout(pnlPrincipal);
+    lblProduto = new QLabel(QStringLiteral("Produto: "), pnlPrincipal);
+    QFont fonte(QStringLiteral("Tahoma"));
+    fonte.setPixelSize(16);
+    lblProduto->setFont(fonte);
+    lblProduto->setStyleSheet(QStringLiteral("color: blue"));
+    grdLocais = new QTableView(pnlPrincipal);
+    grdLocais->setObjectName(QStringLiteral("grdLocais"));
+    grdLocais->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdLocais->setSelectionMode(QAbstractItemView::NoSelection);
+    grdLocais->setItemDelegate(new DelegadoLocais(this));
+    dsLocais = new db::DataSetModel(qryLocais, this);
+    grdLocais->setModel(dsLocais);
+    connect(grdLocais->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        Protegido([&] { TFuncoes::OrdenaColunaGrid(grdLocais, coluna, qryLocais, QString()); });
+    });
+    corpo->addWidget(lblProduto);
+    corpo->addWidget(grdLocais, 1);
+    principal->addWidget(pnlPrincipal, 1);
+
+    auto *pnlBotoes = new QWidget(this);
+    pnlBotoes->setFixedHeight(30);
+    auto *botoes = new QHBoxLayout(pnlBotoes);
+    botoes->setContentsMargins(6, 2, 6, 2);
+    lblLocativa1 = new QLabel(pnlBotoes);
+    lblLocativa1->setFixedSize(16, 16);
+    lblLocativa1->setAutoFillBackground(true);
+    lblLocativa1->setStyleSheet(QStringLiteral("background-color: rgb(233, 63, 54)"));
+    botoes->addWidget(lblLocativa1);
+    botoes->addWidget(new QLabel(QStringLiteral("Localização desativada"), pnlBotoes));
+    botoes->addStretch(1);
+    btnVoltar = new QPushButton(QStringLiteral("&Voltar"), pnlBotoes);
+    btnVoltar->setAutoDefault(false);
+    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    botoes->addWidget(btnVoltar);
+    principal->addWidget(pnlBotoes);
+
+    barraProdutos = new QStatusBar(this);
+    barraProdutos->setSizeGripEnabled(false);
+    for (QLabel *&painel : painelStatus) {
+        painel = new QLabel(barraProdutos);
+        barraProdutos->addWidget(painel, 1);
+    }
+    principal->addWidget(barraProdutos);
+}
+
+void TFrmLocalProduto::FormCreate()
+{
+    db::Connection *conexao = TConexao::getInstancia()->getConexao();
+    qryLocais->setConnection(conexao);
+    qryLocais->setSql(FSqlLocais());
+    const auto parafat = TParametrosBO::getInstancia(conexao)->getParafat();
+    FGrade = parafat->controlaGrade();
+    FLote = parafat->controlaLote();
+}
+
+QColor TFrmLocalProduto::corDaLinha(int linha) const
+{
+    if (!qryLocais->isActive())
+        return Qt::black;
+    const int ativo = qryLocais->fieldIndex(QStringLiteral("ATIVO"));
+    if (ativo < 0 || linha < 0 || linha >= qryLocais->rowCount())
+        return Qt::black;
+    const QVariant v = qryLocais->valueAt(linha, ativo);
+    return !v.isNull() && v.toInt() == 0 ? Vermelho : QColor(Qt::black);
+}
+
+void TFrmLocalProduto::CarregaLocalizacoes(const QString &CodEmpresa, const QString &CodProd)
+{
+    qryLocais->paramByName(QStringLiteral("CODEMPRESA")).setAsString(CodEmpresa.trimmed());
+    qryLocais->paramByName(QStringLiteral("CODPROD")).setAsString(CodProd.trimmed());
+    qryLocais->open();
+
+    // The columns: titles, the optional ones, and the order of the list.
+    for (const char *oculto : {"ID_LOCALIZACAO", "ATIVO"})
+        if (db::Field *f = qryLocais->findField(QLatin1String(oculto)))
+            f->setVisible(false);
+    for (const ColunaLocais &c : Colunas)
+        if (db::Field *f = qryLocais->findField(QLatin1String(c.campo)))
+            f->setDisplayLabel(QString::fromUtf8(c.titulo));
+    for (const char *grade : {"CODGRADE", "DESCGRADE"})
+        if (db::Field *f = qryLocais->findField(QLatin1String(grade)))
+            f->setVisible(FGrade);
+    if (db::Field *f = qryLocais->findField(QStringLiteral("CODLOTE")))
+        f->setVisible(FLote);
+    dsLocais->refreshColumns();
+    QHeaderView *cabecalho = grdLocais->horizontalHeader();
+    int posicao = 0;
+    for (const ColunaLocais &c : Colunas) {
+        const int logica = dsLocais->columnOf(QLatin1String(c.campo));
+        if (logica < 0)
+            continue;
+        cabecalho->moveSection(cabecalho->visualIndex(logica), posicao++);
+    }
+
+    if (qryLocais->isEmpty()) {
+        lblProduto->setText(QStringLiteral("Não existe localização(ões) para o produto selecionado"));
+    } else {
+        const int linhas = qryLocais->recordCount();
+        lblProduto->setText(lblProduto->text() + CodProd + QStringLiteral(" - ") + QStringLiteral(" ") +
+                            qryLocais->fieldByName(QStringLiteral("DESCRICAO")).asString());
+        painelStatus[0]->setText(
+            QStringLiteral("Produto em ") + QString::number(linhas) +
+            (linhas == 1 ? QStringLiteral(" localização") : QStringLiteral(" localizações")));
+        qryLocais->first();
+    }
+}
+
+void TFrmLocalProduto::ExibeLocalizacoes(const QString &CodEmpresa, const QString &CodProd)
+{
+    TFrmLocalProduto *janela = nullptr;
+    try {
+        janela = new TFrmLocalProduto;
+        janela->CarregaLocalizacoes(CodEmpresa, CodProd);
+        janela->exec();
+        delete janela;
+    } catch (const std::exception &e) {
+        delete janela;
+        throw rtl::Exception(QStringLiteral("Houve um problema ao exibir as localizações.\r") +
+                             rtl::Exception::messageOf(e));
+    }
+}
+
+bool TFrmLocalProduto::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || watched != FocoEm(this))
+        return false;
+    auto *tecla = static_cast<QKeyEvent *>(event);
+    switch (CodigoTecla(tecla)) {
+    case VK_ESCAPE:
+        reject();
+        return true;
+    case VK_RETURN:
+        FocaProximo(this, true);
+        return true;
+    case VK_DELETE:
+        // No row can be deleted.
+        return watched == grdLocais && (tecla->modifiers() & Qt::ControlModifier);
+    default:
+        return false;
+    }
+}
