@@ -3,8 +3,20 @@
 #include <QDir>
 
 namespace {
-const QString kNomeArquivo = QStringLiteral("Zirovuzur.ini");
+
+// "a; b;;c" -> {"a", "b", "c"}
+QStringList listaDe(const QString &texto)
+{
+    QStringList itens;
+    for (const QString &p : texto.split(QLatin1Char(';')))
+        if (!p.trimmed().isEmpty())
+            itens << p.trimmed();
+    return itens;
 }
+
+const QString kNomeArquivo = QStringLiteral("Zirovuzur.ini");
+
+} // namespace
 
 Configuracao::Configuracao() = default;
 
@@ -99,12 +111,7 @@ QString Configuracao::programaServidorFirebird() const
 
 QStringList Configuracao::versoesFirebirdRecusadas() const
 {
-    QStringList prefixos;
-    const QString texto = valor(QStringLiteral("Firebird"), QStringLiteral("VersoesRecusadas"));
-    for (const QString &p : texto.split(QLatin1Char(';')))
-        if (!p.trimmed().isEmpty())
-            prefixos << p.trimmed();
-    return prefixos;
+    return listaDe(valor(QStringLiteral("Firebird"), QStringLiteral("VersoesRecusadas")));
 }
 
 QString Configuracao::envasadorNome() const
@@ -131,19 +138,6 @@ QString Configuracao::envasadorFones() const
 {
     return valor(QStringLiteral("Envasador"), QStringLiteral("EnvasadorFones"));
 }
-
-namespace {
-
-QStringList listaDe(const QString &texto)
-{
-    QStringList itens;
-    for (const QString &p : texto.split(QLatin1Char(';')))
-        if (!p.trimmed().isEmpty())
-            itens << p.trimmed();
-    return itens;
-}
-
-} // namespace
 
 QStringList Configuracao::empresasContendoDescricao2() const
 {
