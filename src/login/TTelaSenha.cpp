@@ -35,6 +35,7 @@ namespace
 {
 
 const QString kMascaraVazia = QStringLiteral("  /  /    ");
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 // The branch list: a lookup list whose drop-down and close-up the window watches.
 class ListaFiliais : public QComboBox
@@ -174,17 +175,21 @@ void TTelaSenha::criaControles()
     FImgSistema->setAlignment(Qt::AlignCenter);
     FImgSistema->setPixmap(figuraSistema(QSize(200, 200)));
 
-    FLbUsuario = rotulo("LbUsuario", QStringLiteral("Usuário"), QRect(300, 84, 90, 24));
-    FUsuario = new QLineEdit(this);
-    FUsuario->setObjectName(QStringLiteral("Usuario"));
-    FUsuario->setGeometry(400, 82, 140, 28);
+    // A box with its label on the left, on the line at `y`.
+    auto caixa = [this, &rotulo](const char *nomeRotulo, const QString &texto, const char *nome, int y,
+                                 int largura, QLabel *&lb) {
+        lb = rotulo(nomeRotulo, texto, QRect(300, y + 2, 90, 24));
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setGeometry(400, y, largura, 28);
+        return e;
+    };
+
+    FUsuario = caixa("LbUsuario", QStringLiteral("Usuário"), "Usuario", 82, 140, FLbUsuario);
     FUsuario->setMaxLength(10);
     maiusculas(FUsuario);
 
-    FLbSenha = rotulo("LbSenha", QStringLiteral("Senha"), QRect(300, 124, 90, 24));
-    FSenha = new QLineEdit(this);
-    FSenha->setObjectName(QStringLiteral("Senha"));
-    FSenha->setGeometry(400, 122, 140, 28);
+    FSenha = caixa("LbSenha", QStringLiteral("Senha"), "Senha", 122, 140, FLbSenha);
     FSenha->setMaxLength(8);
     FSenha->setEchoMode(QLineEdit::Password);
     FSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
@@ -195,17 +200,11 @@ void TTelaSenha::criaControles()
     FImage1->setToolTip(QStringLiteral("Alterar senha"));
     FImage1->setCursor(Qt::PointingHandCursor);
 
-    FLbDataMov = rotulo("LbDataMov", QStringLiteral("Data mov.:"), QRect(300, 164, 90, 24));
-    FDataMov = new QLineEdit(this);
-    FDataMov->setObjectName(QStringLiteral("DataMov"));
-    FDataMov->setGeometry(400, 162, 110, 28);
-    FDataMov->setInputMask(QStringLiteral("00/00/0000; "));
+    FDataMov = caixa("LbDataMov", QStringLiteral("Data mov.:"), "DataMov", 162, 110, FLbDataMov);
+    FDataMov->setInputMask(QStringLiteral("00/00/0000;_"));
     FDataMov->setEnabled(false);
 
-    FLbFilial = rotulo("LbFilial", QStringLiteral("Filial:"), QRect(300, 204, 90, 24));
-    FCodEmpresa = new QLineEdit(this);
-    FCodEmpresa->setObjectName(QStringLiteral("CodEmpresa"));
-    FCodEmpresa->setGeometry(400, 202, 40, 28);
+    FCodEmpresa = caixa("LbFilial", QStringLiteral("Filial:"), "CodEmpresa", 202, 40, FLbFilial);
     FCodEmpresa->setMaxLength(2);
     FCodEmpresa->setEnabled(false);
     auto *lista = new ListaFiliais(this);
@@ -324,12 +323,7 @@ void TTelaSenha::FormCreate()
     FTentativas = 0;
     FQtdeLogins = 0;
 
-    FHoraServ->close();
-    FHoraServ->open();
-    FDataMov->setText(FHoraServ->fieldByName(QStringLiteral("DATASERVIDOR"))
-                          .asDateTime()
-                          .date()
-                          .toString(QStringLiteral("dd/MM/yyyy")));
+    FDataMov->setText(dataServidor());
 
     FFiliais->open();
     preencheListaFiliais();
@@ -339,12 +333,7 @@ void TTelaSenha::FormCreate()
 
     FLoginEfetuado = false;
 
-    if (const db::Field *f = FParacad->findField(QStringLiteral("AbrirComboFiliais"))) {
-        if (f->asString() == QLatin1String("S"))
-            FMostraEmpresa->setEnabled(true);
-        else
-            PAplicaFilialLocal();
-    }
+    aplicaAbrirComboFiliais();
     PAplicaFilialLocal();
 
     FLerDigitalAoAbrir = true;
@@ -406,18 +395,14 @@ void TTelaSenha::Timer1Timer()
     FFiliais->close();
     FFiliais->open();
     preencheListaFiliais();
-    if (FFiliais->isEmpty()) {
+    const bool comFiliais = !FFiliais->isEmpty();
+    if (!comFiliais || !FModoRelogin) {
         for (QWidget *w : std::initializer_list<QWidget *>{FLbFilial, FCodEmpresa, FMostraEmpresa}) {
-            w->setEnabled(false);
-            w->setVisible(false);
+            w->setEnabled(comFiliais);
+            w->setVisible(comFiliais);
         }
-        FCodEmpresa->setText(QStringLiteral("00"));
-        CodEmpresaLogada = QStringLiteral("00");
-    } else if (!FModoRelogin) {
-        for (QWidget *w : std::initializer_list<QWidget *>{FLbFilial, FCodEmpresa, FMostraEmpresa}) {
-            w->setEnabled(true);
-            w->setVisible(true);
-        }
+        if (!comFiliais)
+            FCodEmpresa->setText(QStringLiteral("00"));
         CodEmpresaLogada = QStringLiteral("00");
     }
     for (QWidget *w : std::initializer_list<QWidget *>{FLbEmpresa, FLbDataMov, FDataMov, FLbUsuario, FUsuario,
@@ -651,12 +636,7 @@ bool TTelaSenha::UsuarioExit2()
                 FMostraEmpresa->setEnabled(false);
             } else {
                 FCodEmpresa->setEnabled(true);
-                if (const db::Field *abrir = FParacad->findField(QStringLiteral("AbrirComboFiliais"))) {
-                    if (abrir->asString() == QLatin1String("S"))
-                        FMostraEmpresa->setEnabled(true);
-                    else
-                        PAplicaFilialLocal();
-                }
+                aplicaAbrirComboFiliais();
             }
         }
         PDefineDataMovimento();
@@ -669,25 +649,34 @@ bool TTelaSenha::UsuarioExit2()
 // The movement date: users who may not change it get the server's date of this moment.
 void TTelaSenha::PDefineDataMovimento()
 {
-    FHoraServ->close();
-    FHoraServ->open();
     const QString pode = FCadUsua->fieldByName(QStringLiteral("PodeMexerData")).asString().left(1);
     if (!usuarioMestre() && pode != QLatin1String("S"))
-        FDataMov->setText(FHoraServ->fieldByName(QStringLiteral("DATASERVIDOR"))
-                              .asDateTime()
-                              .date()
-                              .toString(QStringLiteral("dd/MM/yyyy")));
-    DataMovimento = FDataMov->displayText();
+        FDataMov->setText(dataServidor());
+    DataMovimento = textoDataMov();
+}
+
+// The server's date of this moment.
+QString TTelaSenha::dataServidor()
+{
+    FHoraServ->close();
+    FHoraServ->open();
+    return FHoraServ->fieldByName(QStringLiteral("DATASERVIDOR")).asDateTime().date().toString(kFormatoData);
+}
+
+// The date box as typed, with a blank where no digit was typed.
+QString TTelaSenha::textoDataMov() const
+{
+    return FDataMov->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
 bool TTelaSenha::DataMovExit2()
 {
     if (!FDataMov->isEnabled())
         return true;
-    const QString texto = FDataMov->displayText();
+    const QString texto = textoDataMov();
     const QDate data = leData(CompletaData(texto));
     if (data.isValid()) {
-        FDataMov->setText(data.toString(QStringLiteral("dd/MM/yyyy")));
+        FDataMov->setText(data.toString(kFormatoData));
         return true;
     }
     if (texto != kMascaraVazia) {
@@ -741,12 +730,20 @@ void TTelaSenha::PAplicaFilialLocal()
     }
 }
 
+// PARACAD.AbrirComboFiliais "S" opens the branch list; any other value leaves the local branch rule.
+void TTelaSenha::aplicaAbrirComboFiliais()
+{
+    if (const db::Field *abrir = FParacad->findField(QStringLiteral("AbrirComboFiliais"))) {
+        if (abrir->asString() == QLatin1String("S"))
+            FMostraEmpresa->setEnabled(true);
+        else
+            PAplicaFilialLocal();
+    }
+}
+
 void TTelaSenha::PLiberaCampos()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{FUsuario, FSenha, FDataMov, FCodEmpresa,
-                                                       FMostraEmpresa, FBtOk, FBtReativarLeitor, FBtCancelar})
-        w->setEnabled(true);
-    FKeyPreview = true;
+    habilitaCampos(true);
     FUsuario->clear();
     FSenha->clear();
     PAplicaFilialLocal();
@@ -754,11 +751,17 @@ void TTelaSenha::PLiberaCampos()
 
 void TTelaSenha::PBloqueiaCampos()
 {
-    FKeyPreview = false;
+    habilitaCampos(false);
+    PAplicaFilialLocal();
+}
+
+// Key preview and every input control and button on or off; the boxes keep their text.
+void TTelaSenha::habilitaCampos(bool habilitados)
+{
+    FKeyPreview = habilitados;
     for (QWidget *w : std::initializer_list<QWidget *>{FUsuario, FSenha, FDataMov, FCodEmpresa,
                                                        FMostraEmpresa, FBtOk, FBtReativarLeitor, FBtCancelar})
-        w->setEnabled(false);
-    PAplicaFilialLocal();
+        w->setEnabled(habilitados);
 }
 
 // --- buttons ------------------------------------------------------------------------------------
@@ -843,6 +846,25 @@ bool TTelaSenha::PContaTentativa()
     return false;
 }
 
+// Counts a failed attempt of the login core: false when it was the fifth (the program ends); otherwise
+// the beep, before the failure's own message.
+bool TTelaSenha::contaFalha()
+{
+    if (PContaTentativa())
+        return false;
+    QApplication::beep();
+    return true;
+}
+
+// After a failure's message: the user and password boxes, or only the password box, emptied and focused.
+void TTelaSenha::recomecaEm(QLineEdit *caixa)
+{
+    if (caixa == FUsuario)
+        FUsuario->clear();
+    FSenha->clear();
+    foca(caixa);
+}
+
 void TTelaSenha::PEncerraSistema()
 {
     if (FEncerrando)
@@ -866,13 +888,10 @@ void TTelaSenha::PEfetuaLogin()
         TabelaAcessos->emptyDataSet();
 
     if (FCadUsua->isEmpty()) {
-        if (PContaTentativa())
-            return;
-        QApplication::beep();
-        falha(QStringLiteral("Usuário inválido!"));
-        FUsuario->clear();
-        FSenha->clear();
-        foca(FUsuario);
+        if (contaFalha()) {
+            falha(QStringLiteral("Usuário inválido!"));
+            recomecaEm(FUsuario);
+        }
         return;
     }
 
@@ -880,25 +899,20 @@ void TTelaSenha::PEfetuaLogin()
     const QString armazenada =
         DecodificaCodigos(FCadUsua->fieldByName(QStringLiteral("Senha")).asString(), 8).trimmed();
     if (armazenada != FSenha->text().trimmed()) {
-        if (PContaTentativa())
-            return;
-        QApplication::beep();
-        falha(QStringLiteral("Senha inválida!"));
-        FSenha->clear();
-        foca(FSenha);
+        if (contaFalha()) {
+            falha(QStringLiteral("Senha inválida!"));
+            recomecaEm(FSenha);
+        }
         return;
     }
 
     const QString tituloInformacao = QStringLiteral("Informação! ");
     if (const db::Field *ativo = FCadUsua->findField(QStringLiteral("Ativo"))) {
         if (ativo->asString() == QLatin1String("N")) {
-            if (PContaTentativa())
-                return;
-            QApplication::beep();
-            msg::caixa(QStringLiteral("Usuário desativado!"), tituloInformacao, msg::Icone::Informacao);
-            FUsuario->clear();
-            FSenha->clear();
-            foca(FUsuario);
+            if (contaFalha()) {
+                msg::caixa(QStringLiteral("Usuário desativado!"), tituloInformacao, msg::Icone::Informacao);
+                recomecaEm(FUsuario);
+            }
             return;
         }
     } else {

@@ -100,7 +100,7 @@ public:
     // --- controls ---
     QLineEdit *Usuario() const { return FUsuario; }
     QLineEdit *Senha() const { return FSenha; }
-    QLineEdit *DataMov() const { return FDataMov; } // mask "dd/mm/yyyy", blanks where nothing was typed
+    QLineEdit *DataMov() const { return FDataMov; } // mask "dd/mm/yyyy", "_" where nothing was typed
     QLineEdit *CodEmpresa() const { return FCodEmpresa; }
     QComboBox *MostraEmpresa() const { return FMostraEmpresa; } // item data: CODEMPRESA
     QPushButton *BtOk() const { return FBtOk; }
@@ -198,6 +198,12 @@ private:
     // A message of a failed check, then the activation work, as when such a dialog closes over the window.
     void falha(const QString &texto, msg::Tipo tipo = msg::Tipo::Alerta);
     void foca(QWidget *controle);
+    bool contaFalha();
+    void recomecaEm(QLineEdit *caixa);
+    void habilitaCampos(bool habilitados);
+    void aplicaAbrirComboFiliais();
+    QString dataServidor();
+    QString textoDataMov() const;
     bool usuarioMestre() const;
     bool acessoTotal(); // asks the module access anew at each call
     void gravaNivel(const QString &Form, const QString &Nivel);

@@ -176,6 +176,12 @@ void TTelaSenha::PCarregaOpcoes(bool Progresso)
 bool TTelaSenha::PHabilitaMenu(QWidget *Menu, QAction *Item)
 {
     bool habilitou = false;
+    // A fault of the menu's design: the item named, then the program ends.
+    auto itemMalFeito = [this](const QString &nome, const QAction *item, const QString &problema) {
+        msg::caixa(QStringLiteral("O item de menu ") + nome + QStringLiteral(": ") + item->text() + problema,
+                   QStringLiteral("Informação"), msg::Icone::Erro);
+        PEncerraSistema();
+    };
     const QList<QAction *> subitens = Menu->actions();
     for (QAction *sub : subitens) {
         if (FEncerrando)
@@ -200,11 +206,9 @@ bool TTelaSenha::PHabilitaMenu(QWidget *Menu, QAction *Item)
             }
             if (!nivel.isEmpty() && nivel != QLatin1String("0")) {
                 if (nome.size() > 8) {
-                    msg::caixa(QStringLiteral("O item de menu ") + nome + QStringLiteral(": ") + sub->text() +
-                                   QStringLiteral(" possui mais de 8 caracteres.") + QLatin1Char('\r') +
-                                   QStringLiteral("Altere esse item para iniciar o sistema."),
-                               QStringLiteral("Informação"), msg::Icone::Erro);
-                    PEncerraSistema();
+                    itemMalFeito(nome, sub,
+                                 QStringLiteral(" possui mais de 8 caracteres.\r"
+                                                "Altere esse item para iniciar o sistema."));
                     return habilitou;
                 }
                 if (!hint.isEmpty()) {
@@ -222,11 +226,9 @@ bool TTelaSenha::PHabilitaMenu(QWidget *Menu, QAction *Item)
                     PMostraProgressoNiveis();
                     habilitou = true;
                 } else if (sub->text() != QLatin1String("-")) {
-                    msg::caixa(QStringLiteral("O item de menu ") + nome + QStringLiteral(": ") + sub->text() +
-                                   QStringLiteral(" Está sem o hint definido.") + QLatin1Char('\r') +
-                                   QStringLiteral(" Preencha o campo hint com o nome do form."),
-                               QStringLiteral("Informação"), msg::Icone::Erro);
-                    PEncerraSistema();
+                    itemMalFeito(nome, sub,
+                                 QStringLiteral(" Está sem o hint definido.\r"
+                                                " Preencha o campo hint com o nome do form."));
                     return habilitou;
                 }
             }

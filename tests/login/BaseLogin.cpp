@@ -1,5 +1,6 @@
 #include "BaseLogin.h"
 
+#include "FixtureDb.h"
 #include "app/Programa.h"
 #include "app/TMenuPrin.h"
 #include "framework/Configuracao.h"
@@ -10,6 +11,7 @@
 #include "login/VerificaVersaoBanco.h"
 #include "platform/db/AliasFile.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/ScriptRunner.h"
 #include "platform/db/SqlQuery.h"
 
 #include <QAction>
@@ -29,6 +31,19 @@ void escreve(const QString &caminho, const QByteArray &conteudo, bool executavel
     f.close();
     if (executavel)
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The demo database, built once and detached: tests copy its file.
+const FixtureDb &bancoModelo()
+{
+    static const std::unique_ptr<FixtureDb> modelo = [] {
+        FixtureDb::Options opcoes;
+        opcoes.scripts << QStringLiteral("demo_data.sql");
+        auto banco = std::make_unique<FixtureDb>(opcoes);
+        banco->connection().close();
+        return banco;
+    }();
+    return *modelo;
 }
 
 } // namespace
@@ -56,25 +71,28 @@ void BaseLogin::TearDown()
     db::AliasFile::setPath(QString());
     Configuracao::defineArquivo(QString());
     TConexao::resetInstancia();
-    banco.reset();
+    m_conexao.reset();
 }
 
 void BaseLogin::inicia(const QString &sqlExtra, const QString &configuracao, bool criaTela)
 {
-    FixtureDb::Options opcoes;
-    opcoes.scripts << QStringLiteral("demo_data.sql");
-    opcoes.extraSql = sqlExtra;
-    banco = std::make_unique<FixtureDb>(opcoes);
+    const FixtureDb &modelo = bancoModelo();
+    const QString arquivo = pasta.filePath(QStringLiteral("banco.fdb"));
+    ASSERT_TRUE(QFile::copy(modelo.path(), arquivo));
+    m_conexao = modelo.newConnection();
+    m_conexao->setParam(QStringLiteral("Database"), arquivo);
+    m_conexao->open();
+    if (!sqlExtra.isEmpty())
+        db::ScriptRunner(m_conexao.get()).run(sqlExtra);
 
     QDir(pasta.path()).mkdir(QStringLiteral("programa"));
     db::AliasFile::setPath(pasta.filePath(QStringLiteral("programa/Aliases.ini")));
-    escreve(
-        db::AliasFile::path(),
-        QStringLiteral("[QUORIAN]\r\nSERVER NAME=%1\r\nUSER NAME=SYSDBA\r\n").arg(banco->path()).toUtf8());
+    escreve(db::AliasFile::path(),
+            QStringLiteral("[QUORIAN]\r\nSERVER NAME=%1\r\nUSER NAME=SYSDBA\r\n").arg(arquivo).toUtf8());
 
     // A local server program of the same version as the engine.
     const QString programa = pasta.filePath(QStringLiteral("programa/firebird"));
-    const QString versao = VerificaVersaoBanco::VersaoServidor(banco->connection());
+    const QString versao = VerificaVersaoBanco::VersaoServidor(*m_conexao);
     escreve(programa,
             QStringLiteral("#!/bin/sh\necho 'Firebird TCP/IP server version LI-V%1.33637 Firebird'\n")
                 .arg(versao)
@@ -87,7 +105,7 @@ void BaseLogin::inicia(const QString &sqlExtra, const QString &configuracao, boo
                 .toUtf8());
     Configuracao::defineArquivo(ini);
     Configuracao::instancia().recarrega();
-    TConexao::usaConexao(&banco->connection());
+    TConexao::usaConexao(m_conexao.get());
 
     if (!criaTela)
         RegistraTelaSenha();
@@ -154,13 +172,9 @@ QString BaseLogin::niveisSessao()
 
 QString BaseLogin::dataServidor()
 {
-    db::SqlQuery q(&banco->connection());
+    db::SqlQuery q(m_conexao.get());
     q.setSql(QStringLiteral("SELECT CAST('TODAY' AS DATE) D FROM RDB$DATABASE"));
     q.open();
     return q.fieldByName(QStringLiteral("D")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-int BaseLogin::executa(const QString &sql)
-{
-    return banco->connection().execute(sql);
-}

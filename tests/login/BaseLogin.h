@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FixtureDb.h"
+#include "platform/db/Connection.h"
 #include "RecordingPresenter.h"
 
 #include <QDir>
@@ -22,7 +22,8 @@ inline void PrintTo(const QString &s, std::ostream *os)
 }
 
 // A fresh demo database (users MESTRE, GERENTE and OPERADOR, password 1234; branches 00 and 01),
-// the program's main window on it, and the login window over that main window. The settings give
+// the program's main window on it, and the login window over that main window. The demo database is
+// built once per test program; each test works on its own copy of the file. The settings give
 // the client code 12345678 and a local server program of the engine's own version. Ending the
 // program is only counted.
 class BaseLogin : public ::testing::Test
@@ -51,16 +52,16 @@ protected:
     // The session's levels as "FORM=NIVEL" joined by blanks.
     static QString niveisSessao();
     QString dataServidor();
-    int executa(const QString &sql);
+    db::Connection &conexao() { return *m_conexao; }
 
     QString codigoCliente = QStringLiteral("12345678"); // written to the settings by inicia
     QString programaServidor; // the local server program; null: one of the engine's version
     RecordingPresenter mensagens;
     int encerramentos = 0;
     QTemporaryDir pasta;
-    std::unique_ptr<FixtureDb> banco;
 
 private:
+    std::unique_ptr<db::Connection> m_conexao;
     QString m_cwdAnterior;
     std::unique_ptr<TMenuPrin> m_menu;
     TTelaSenha *m_tela = nullptr;

@@ -302,6 +302,31 @@ TEST_F(TelaSenhaSessaoTest, IdleTimeBringsTheWindowBackForThePasswordOfTheSameUs
     EXPECT_TRUE(tela().TempoOcioso1()->Active());
 }
 
+TEST_F(TelaSenhaSessaoTest, AFingerprintAtReloginLetsOnlyThePreviousUserIn)
+{
+    const QString senhaArmazenada = QStringLiteral("032032032032052051050049");
+    inicia();
+    mostra();
+    loga(QStringLiteral("OPERADOR"), QStringLiteral("1234"));
+    ASSERT_TRUE(tela().LoginEfetuado());
+
+    QTimer::singleShot(0, &tela(), [&] {
+        tela().PDigitalCapturada(QStringLiteral("MESTRE"), senhaArmazenada);
+        EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Permissão não concedida.")});
+        EXPECT_TRUE(tela().isVisible());
+        EXPECT_TRUE(tela().ModoRelogin());
+        EXPECT_EQ(tela().Usuario()->text(), QStringLiteral("OPERADOR"));
+        tela().PDigitalCapturada(QStringLiteral("OPERADOR"), senhaArmazenada);
+    });
+    tela().TempoOcioso1Ocioso();
+
+    EXPECT_FALSE(tela().isVisible());
+    EXPECT_FALSE(tela().ModoRelogin());
+    EXPECT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(UsuarioLogado, QStringLiteral("OPERADOR"));
+    EXPECT_EQ(estadoMenu(kItens), QStringLiteral("Arquivo1=1 compProd=0 Etiqueta=1 Sair1=1"));
+}
+
 TEST_F(TelaSenhaSessaoTest, SortsTheMenuForUsersWhoWantItAndRestoresTheBuiltOrder)
 {
     inicia(QStringLiteral("UPDATE CADUSUA SET ORDENAMENU = 'S' WHERE USUARIO = 'GERENTE';"));

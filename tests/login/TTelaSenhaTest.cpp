@@ -65,6 +65,9 @@ const CasoLogin kCasosLogin[] = {
     {"FilialInativa", "UPDATE FILIAIS SET FILIALATIVA = 'N' WHERE CODEMPRESA = '01';", "OPERADOR", "1234",
      "01", "Código de filial inválido.", "Alerta", 0, false, true, true},
     {"Sucesso", "", "OPERADOR", "1234", "1", nullptr, nullptr, 0, true, false, false},
+    // The login goes on after the notice.
+    {"FilialIncompleta", "UPDATE FILIAIS SET ENDERECO = '' WHERE CODEMPRESA = '01';", "OPERADOR", "1234",
+     "01", "Atualize o cadastro da filial.", "Informação", 0, true, false, false},
     {"SenhaComBrancos", "", "OPERADOR", " 1234 ", "01", nullptr, nullptr, 0, true, false, false},
 };
 
@@ -276,8 +279,10 @@ TEST_P(TelaSenhaDataTest, OnlyUsersWithTheRightChangeTheMovementDate)
     EXPECT_EQ(tela().DataMov()->isEnabled(), c.podeMudar);
     EXPECT_EQ(tela().DataMov()->displayText(), dataServidor());
 
-    // Even a date written into a closed box gives way to the server's date.
+    // An empty box shows "_" where a digit goes.
     tela().DataMov()->clear();
+    EXPECT_EQ(tela().DataMov()->displayText(), QStringLiteral("__/__/____"));
+    // Even a date written into a closed box gives way to the server's date.
     tela().DataMov()->setText(QString::fromLatin1(c.digitada));
     loga(QString(), QStringLiteral("1234"), QStringLiteral("01"));
 
