@@ -65,12 +65,13 @@ GradeNutrientes::Resultado GradeNutrientes::inclui()
     return Resultado::Feito;
 }
 
-void GradeNutrientes::exclui()
+GradeNutrientes::Resultado GradeNutrientes::exclui()
 {
     m_linhas.erase(m_linhas.begin() + m_linha);
     if (m_linhas.empty())
         m_linhas.push_back({});
     m_linha = std::min(m_linha, linhas() - 1);
+    return Resultado::Feito;
 }
 
 GradeNutrientes::Resultado GradeNutrientes::sobe()

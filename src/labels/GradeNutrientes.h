@@ -48,8 +48,8 @@ public:
 
     // Adds an empty row after a last row that has a name and goes to its first column (PIncluiNutriente).
     Resultado inclui();
-    // Removes the current row; the only row is emptied instead (PExcluiNutriente).
-    void exclui();
+    // Removes the current row; the only row is emptied instead (PExcluiNutriente). Always done.
+    Resultado exclui();
     // Swaps the current row with the one above / below; the cursor moves with it.
     Resultado sobe();
     Resultado desce();

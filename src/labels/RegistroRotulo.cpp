@@ -1,5 +1,6 @@
 #include "labels/RegistroRotulo.h"
 
+#include "labels/TextoColuna.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -74,14 +75,7 @@ void gravaData(db::DataSet &rotulos, const char *coluna, const QString &texto)
 QString texto(const db::DataSet &rotulos, const char *coluna)
 {
     const db::Field &campo = rotulos.fieldByName(QLatin1String(coluna));
-    QString valor = campo.asString();
-    if (campo.type() == FieldType::FixedChar) {
-        qsizetype fim = valor.size();
-        while (fim > 0 && valor.at(fim - 1) == QLatin1Char(' '))
-            --fim;
-        valor.truncate(fim);
-    }
-    return valor;
+    return campo.type() == FieldType::FixedChar ? semBrancosFinais(campo.asString()) : campo.asString();
 }
 
 QString numero(const db::DataSet &rotulos, const char *coluna)

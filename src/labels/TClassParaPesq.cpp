@@ -1,22 +1,9 @@
 #include "labels/TClassParaPesq.h"
 
 #include "framework/TQueryBdeDbExpress.h"
+#include "labels/TextoColuna.h"
 #include "platform/db/ConnectionBase.h"
 #include "platform/db/Field.h"
-
-namespace {
-
-// CHAR columns come back padded with blanks.
-QString semBrancosFinais(QString texto)
-{
-    qsizetype fim = texto.size();
-    while (fim > 0 && texto.at(fim - 1) == QLatin1Char(' '))
-        --fim;
-    texto.truncate(fim);
-    return texto;
-}
-
-} // namespace
 
 TClassParaPesq::TClassParaPesq(db::ConnectionBase *Conexao) : TClassDAO(Conexao)
 {

@@ -19,6 +19,18 @@ bool ehS(const db::Field &campo)
     return campo.asString().trimmed() == QLatin1String("S");
 }
 
+// What every lookup takes from the row it found: the code, the description, the reference (or barcode) the
+// product was found by, the active flag and the product type.
+void preencheEncontrado(TClassProdutoBase &Produto, const TQueryBdeDbExpress &q,
+                        const QString &ColunaReferencia, const QString &ColunaAtivo)
+{
+    Produto.setCodProd(q.FieldByName(QStringLiteral("CodProd")).asString());
+    Produto.Descricao = q.FieldByName(QStringLiteral("Descricao")).asString();
+    Produto.Referencia = q.FieldByName(ColunaReferencia).asString();
+    Produto.Ativo = ehS(q.FieldByName(ColunaAtivo));
+    Produto.TipoProd = q.FieldByName(QStringLiteral("TipoProd")).asString();
+}
+
 } // namespace
 
 std::unique_ptr<TClassProdutoBaseComGrade> TClassProdutoDAO::PesquisaProduto(db::ConnectionBase *Conexao,
@@ -146,12 +158,14 @@ QString TClassProdutoDAO::CondicaoRegra(RegraFilial Regra)
     }
 }
 
-void TClassProdutoDAO::DefineParametroRegra(TQueryBdeDbExpress &Query, RegraFilial Regra)
+bool TClassProdutoDAO::AbreComRegra(TQueryBdeDbExpress &Query, RegraFilial Regra)
 {
     if (Regra == RegraFilial::Filial)
         Query.ParamByName(QStringLiteral("PrefixoFilial")).setAsString(CodEmpresaLogada.left(2));
     else if (Regra == RegraFilial::Empresa)
         Query.ParamByName(QStringLiteral("PrefixoFilial")).setAsString(CodEmpresaLogada.mid(1, 1));
+    Query.Open();
+    return !Query.IsEmpty();
 }
 
 bool TClassProdutoDAO::BuscaProdutoPor(TClassProdutoBaseComGrade &Produto, const QString &Sql,
@@ -163,18 +177,12 @@ bool TClassProdutoDAO::BuscaProdutoPor(TClassProdutoBaseComGrade &Produto, const
     q.ParamByName(Parametro).setAsString(Valor);
     if (EncontradoPor == 4)
         q.ParamByName(QStringLiteral("CodEmpresa")).setAsString(CodEmpresa);
-    DefineParametroRegra(q, Regra);
-    q.Open();
-    if (q.IsEmpty())
+    if (!AbreComRegra(q, Regra))
         return false;
-    Produto.setCodProd(q.FieldByName(QStringLiteral("CodProd")).asString());
-    Produto.Descricao = q.FieldByName(QStringLiteral("Descricao")).asString();
-    Produto.Referencia = q.FieldByName(QStringLiteral("Referencia")).asString();
+    preencheEncontrado(Produto, q, QStringLiteral("Referencia"), QStringLiteral("Ativo"));
     Produto.UnidadeEnt = q.FieldByName(QStringLiteral("UnidadeEnt")).asString();
     Produto.UnidadeSaida = q.FieldByName(QStringLiteral("UnidadeSaida")).asString();
-    Produto.Ativo = ehS(q.FieldByName(QStringLiteral("Ativo")));
     Produto.Bloqueado = ehS(q.FieldByName(QStringLiteral("ProdBloqueado")));
-    Produto.TipoProd = q.FieldByName(QStringLiteral("TipoProd")).asString();
     Produto.EncontradoPor = EncontradoPor;
     return true;
 }
@@ -191,11 +199,15 @@ bool TClassProdutoDAO::BuscaPorCodigo(TClassProdutoBaseComGrade &Produto, const 
 bool TClassProdutoDAO::BuscaPorReferencia(TClassProdutoBaseComGrade &Produto, const QString &Texto,
                                           RegraFilial Regra)
 {
-    if (Texto.trimmed().isEmpty())
+    // The text is compared as a VarChar(100), wider than any reference: a longer one cannot match (and the
+    // database would refuse it).
+    constexpr int TamanhoMaximo = 100;
+    if (Texto.trimmed().isEmpty() || Texto.size() > TamanhoMaximo)
         return false;
     const QString sql = ColunasProduto.arg(QStringLiteral("Referencia"))
-                        + QStringLiteral(" Where Upper(Produto.Referencia) = Cast(:Referencia As VarChar(100)) ") + CondicaoRegra(Regra)
-                        + QStringLiteral(" Order By Produto.Ativo Desc ");
+                        + QStringLiteral(" Where Upper(Produto.Referencia) = Cast(:Referencia As VarChar(%1)) ")
+                              .arg(TamanhoMaximo)
+                        + CondicaoRegra(Regra) + QStringLiteral(" Order By Produto.Ativo Desc ");
     return BuscaProdutoPor(Produto, sql, QStringLiteral("Referencia"), Texto.toUpper(), Regra, 2);
 }
 
@@ -254,15 +266,9 @@ bool TClassProdutoDAO::BuscaPorCodBarraGrade(TClassProdutoBaseComGrade &Produto,
     TQueryBdeDbExpress q(Conexao());
     q.setSQL(sql);
     q.ParamByName(QStringLiteral("CodBarra")).setAsString(Texto.toUpper());
-    DefineParametroRegra(q, Regra);
-    q.Open();
-    if (q.IsEmpty())
+    if (!AbreComRegra(q, Regra))
         return false;
-    Produto.setCodProd(q.FieldByName(QStringLiteral("CodProd")).asString());
-    Produto.Descricao = q.FieldByName(QStringLiteral("Descricao")).asString();
-    Produto.Referencia = q.FieldByName(QStringLiteral("CodBarra")).asString();
-    Produto.Ativo = ehS(q.FieldByName(QStringLiteral("Ativa")));
-    Produto.TipoProd = q.FieldByName(QStringLiteral("TipoProd")).asString();
+    preencheEncontrado(Produto, q, QStringLiteral("CodBarra"), QStringLiteral("Ativa"));
     Produto.Encontrado = true;
     TClassGrade grade;
     grade.setCodGrade(q.FieldByName(QStringLiteral("CodGrade")).asString());

@@ -44,5 +44,6 @@ private:
                          const QString &Valor, RegraFilial Regra, quint8 EncontradoPor,
                          const QString &CodEmpresa = QString());
     static QString CondicaoRegra(RegraFilial Regra);
-    static void DefineParametroRegra(TQueryBdeDbExpress &Query, RegraFilial Regra);
+    // Binds the branch rule's prefix and opens the query; false when it finds no row.
+    static bool AbreComRegra(TQueryBdeDbExpress &Query, RegraFilial Regra);
 };

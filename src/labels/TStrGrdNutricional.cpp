@@ -115,63 +115,46 @@ void TStrGrdNutricional::PCarregaGradeNutrientes(const QList<Nutriente> &nutrien
     mostra();
 }
 
-void TStrGrdNutricional::PIncluiNutriente()
+template <class Operacao> void TStrGrdNutricional::comando(Operacao operacao, bool focaGrade)
 {
     if (!podeEditar())
         return;
     confirmaEdicao();
-    const auto r = m_dados.inclui();
+    const GradeNutrientes::Resultado r = operacao();
     mostra();
-    setFocus();
+    if (focaGrade)
+        setFocus();
     resultado(r);
+}
+
+void TStrGrdNutricional::PIncluiNutriente()
+{
+    comando([this] { return m_dados.inclui(); }, true);
 }
 
 void TStrGrdNutricional::PExcluiNutriente()
 {
-    if (!podeEditar())
-        return;
-    confirmaEdicao();
-    m_dados.exclui();
-    mostra();
+    comando([this] { return m_dados.exclui(); }, false);
 }
 
 void TStrGrdNutricional::sobeNutriente()
 {
-    if (!podeEditar())
-        return;
-    confirmaEdicao();
-    m_dados.sobe();
-    mostra();
+    comando([this] { return m_dados.sobe(); }, false);
 }
 
 void TStrGrdNutricional::desceNutriente()
 {
-    if (!podeEditar())
-        return;
-    confirmaEdicao();
-    m_dados.desce();
-    mostra();
+    comando([this] { return m_dados.desce(); }, false);
 }
 
 void TStrGrdNutricional::teclaEnter()
 {
-    if (!podeEditar())
-        return;
-    confirmaEdicao();
-    const auto r = m_dados.enter();
-    mostra();
-    setFocus();
-    resultado(r);
+    comando([this] { return m_dados.enter(); }, true);
 }
 
 void TStrGrdNutricional::teclaAcima()
 {
-    if (!podeEditar())
-        return;
-    confirmaEdicao();
-    m_dados.acima();
-    mostra();
-    setFocus();
+    comando([this] { return m_dados.acima(); }, true);
 }
 
 bool TStrGrdNutricional::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

@@ -58,6 +58,9 @@ private:
     class Delegado;
     friend class Delegado;
 
+    // Runs a grid command when editing is allowed: the cell being typed in is taken in first, the grid
+    // shows the result, and a row-limit result is signalled.
+    template <class Operacao> void comando(Operacao operacao, bool focaGrade);
     void confirmaEdicao();
     void mostra();
     void resultado(GradeNutrientes::Resultado r);

@@ -9,6 +9,7 @@
 #include "labels/TMaskEditData.h"
 #include "labels/TMemoRotulo.h"
 #include "labels/TStrGrdNutricional.h"
+#include "labels/TextoColuna.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/rtl/Exception.h"
@@ -119,15 +120,6 @@ QString nomeDaClasse(const std::exception &e)
     const QString resultado = QString::fromLatin1(status == 0 && nome ? nome : typeid(e).name());
     std::free(nome);
     return resultado;
-}
-
-QString semBrancosFinais(QString texto)
-{
-    qsizetype fim = texto.size();
-    while (fim > 0 && texto.at(fim - 1) == QLatin1Char(' '))
-        --fim;
-    texto.truncate(fim);
-    return texto;
 }
 
 } // namespace
@@ -274,9 +266,9 @@ void TformCadastraRotulo::criaControles()
     lblInformacao->setAlignment(Qt::AlignCenter);
     lblInformacao->setGeometry(8, 18, 430, 16);
     auto *lblPorcaoDe = rotulo(grpTabela, QStringLiteral("Porçao de"), 8, 41);
-    EditQtdeTotalPorcao = edit(grpTabela, "EditQtdeTotalPorcao", 66, 38, 36, 3);
-    auto *lblGramas = rotulo(grpTabela, QStringLiteral("g  ("), 106, 41);
-    EditPorcao = edit(grpTabela, "EditPorcao", 130, 38, 200, 30);
+    EditQtdeTotalPorcao = edit(grpTabela, "EditQtdeTotalPorcao", 72, 38, 36, 3);
+    auto *lblGramas = rotulo(grpTabela, QStringLiteral("g  ("), 112, 41);
+    EditPorcao = edit(grpTabela, "EditPorcao", 136, 38, 194, 30);
     auto *lblFechaPorcao = rotulo(grpTabela, QStringLiteral(")"), 334, 41);
     auto cabecalho = [&](const QString &texto, int x, int w) {
         auto *l = new QLabel(texto, grpTabela);
@@ -417,6 +409,11 @@ void TformCadastraRotulo::conectaComandos()
 const QList<TformCadastraRotulo::ControlesCampo> &TformCadastraRotulo::controlesCampos() const
 {
     return *FControlesCampos;
+}
+
+QList<QWidget *> TformCadastraRotulo::controlesGrade() const
+{
+    return {StrGrdNutricional, btIncNutriente, btExcNutriente, btSobeNutriente, btDesceNutriente};
 }
 
 QList<QWidget *> TformCadastraRotulo::camposRotulo() const
@@ -592,35 +589,36 @@ void TformCadastraRotulo::focaSePuder(QWidget *w)
 // ------------------------------------------------------------------------------------------------
 // Commands
 
+void TformCadastraRotulo::executa(const QString &Operacao)
+{
+    FOperacao = Operacao;
+    PExecutaOperacao();
+}
+
 void TformCadastraRotulo::BtIncClick()
 {
-    FOperacao = QStringLiteral("I");
-    PLimpaGradeNutrientes();
-    PExecutaOperacao();
+    PLimpaGradeNutrientes(); // a new label starts from an empty table
+    executa(QStringLiteral("I"));
 }
 
 void TformCadastraRotulo::BtAltClick()
 {
-    FOperacao = QStringLiteral("A");
-    PExecutaOperacao();
+    executa(QStringLiteral("A"));
 }
 
 void TformCadastraRotulo::btnExcluirClick()
 {
-    FOperacao = QStringLiteral("E");
-    PExecutaOperacao();
+    executa(QStringLiteral("E"));
 }
 
 void TformCadastraRotulo::BtConsClick()
 {
-    FOperacao = QStringLiteral("C");
-    PExecutaOperacao();
+    executa(QStringLiteral("C"));
 }
 
 void TformCadastraRotulo::BitBtn1Click()
 {
-    FOperacao = QStringLiteral("P");
-    PExecutaOperacao();
+    executa(QStringLiteral("P"));
 }
 
 void TformCadastraRotulo::btnCancelarClick()
@@ -696,6 +694,7 @@ void TformCadastraRotulo::PLimpaCampos()
     for (QCheckBox *c : findChildren<QCheckBox *>())
         c->setChecked(false);
     setStatus(QString());
+    FRotuloExibido = false;
 }
 
 void TformCadastraRotulo::PDesabilitaCampos()
@@ -705,10 +704,9 @@ void TformCadastraRotulo::PDesabilitaCampos()
     EditDescricaoProduto->setEnabled(false);
     for (QWidget *w : camposRotulo())
         w->setEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(StrGrdNutricional), static_cast<QWidget *>(btIncNutriente),
-                       static_cast<QWidget *>(btExcNutriente), static_cast<QWidget *>(btSobeNutriente),
-                       static_cast<QWidget *>(btDesceNutriente), static_cast<QWidget *>(EditSEGUNDAFRASE)})
+    for (QWidget *w : controlesGrade())
         w->setEnabled(false);
+    EditSEGUNDAFRASE->setEnabled(false);
     BtInc->setEnabled(true);
     BtAlt->setEnabled(true);
     BtCons->setEnabled(true);
@@ -725,9 +723,7 @@ void TformCadastraRotulo::PHabilitaCampos()
     for (QWidget *w : camposRotulo())
         w->setEnabled(w != EditSEGUNDAFRASE);
     StrGrdNutricional->show();
-    for (QWidget *w : {static_cast<QWidget *>(StrGrdNutricional), static_cast<QWidget *>(btIncNutriente),
-                       static_cast<QWidget *>(btExcNutriente), static_cast<QWidget *>(btSobeNutriente),
-                       static_cast<QWidget *>(btDesceNutriente)})
+    for (QWidget *w : controlesGrade())
         w->setEnabled(true);
     BtInc->setEnabled(false);
     BtAlt->setEnabled(false);
@@ -752,9 +748,7 @@ void TformCadastraRotulo::PConfiguraCamposModelo()
     }
     const bool tabela = ModelosRotulo::regulatorio(modelo);
     StrGrdNutricional->setVisible(tabela);
-    for (QWidget *w : {static_cast<QWidget *>(StrGrdNutricional), static_cast<QWidget *>(btIncNutriente),
-                       static_cast<QWidget *>(btExcNutriente), static_cast<QWidget *>(btSobeNutriente),
-                       static_cast<QWidget *>(btDesceNutriente)})
+    for (QWidget *w : controlesGrade())
         w->setEnabled(tabela);
     PAtualizaCoresCampos();
 }
@@ -991,6 +985,7 @@ void TformCadastraRotulo::PBuscaRotulo(const QString &CodProd)
 void TformCadastraRotulo::PCarregaRotulo()
 {
     mostraCampos(RegistroRotulo::le(*SDSRotulos));
+    FRotuloExibido = true;
     PCarregaGradeNutrientes();
 }
 
@@ -1212,7 +1207,8 @@ bool TformCadastraRotulo::FConfereProduto()
 
 std::optional<std::pair<QString, int>> TformCadastraRotulo::chaveOriginal() const
 {
-    if (FOperacao != QLatin1String("A") || !temRotulo())
+    // A row left loaded after the fields were emptied (a save, a cancel) is not the one being altered.
+    if (FOperacao != QLatin1String("A") || !temRotulo() || !FRotuloExibido)
         return std::nullopt;
     return std::make_pair(semBrancosFinais(SDSRotulos->fieldByName(QStringLiteral("CODPROD")).asString()),
                           SDSRotulos->fieldByName(QStringLiteral("MODELOROTULO")).asInteger());

@@ -154,6 +154,10 @@ private:
     void conectaComandos();
     const QList<ControlesCampo> &controlesCampos() const;
     QList<QWidget *> camposRotulo() const;
+    // The nutrition grid and its four buttons.
+    QList<QWidget *> controlesGrade() const;
+    // Sets the pending operation and runs it.
+    void executa(const QString &Operacao);
 
     bool teclaPressionada(QWidget *alvo, QKeyEvent *event);
     // The exit check of the product code, the manufacturer code and the dates, when left with Enter.
@@ -171,7 +175,7 @@ private:
     QList<Nutriente> nutrientesDaConsulta();
     // Checks the product code again before saving: it is looked up and normalised.
     bool FConfereProduto();
-    // The product and model of the loaded label row ("A" only), whose row the save updates.
+    // The product and model of the label row the fields show ("A" only), whose row the save updates.
     std::optional<std::pair<QString, int>> chaveOriginal() const;
     // Another label row already holds the product and model being saved.
     bool FRotuloDuplicado();
@@ -185,6 +189,7 @@ private:
     QString FOperacao;
     quint16 FUltimaTecla = 0;
     QString FNutrientesDe; // the product whose stored nutrients the grid shows ("" when it shows none)
+    bool FRotuloExibido = false; // the fields show the label row loaded in SDSRotulos
     bool FValidando = false;
     bool FSaindoComEnter = false;
     bool FMostrado = false;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "FixtureDb.h"
-#include "ImprimeTexto.h"
 #include "RecordingPresenter.h"
 
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <gtest/gtest.h>
 #include <memory>
 
 // A fresh database with the ERP schema, the label tables and a small data set of products, suppliers,
@@ -41,4 +41,18 @@ private:
     std::unique_ptr<FixtureDb> m_fixture;
     std::unique_ptr<db::Connection> m_cnQuorian;
     std::unique_ptr<db::Database> m_dbQuorian;
+};
+
+// A test suite whose tests share one BaseRotulos, made before the first test and dropped after the last.
+template <class Suite> class SuiteComBase : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { base = new BaseRotulos(); }
+    static void TearDownTestSuite()
+    {
+        delete base;
+        base = nullptr;
+    }
+
+    static inline BaseRotulos *base = nullptr;
 };

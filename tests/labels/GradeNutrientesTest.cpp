@@ -1,5 +1,3 @@
-#include "ImprimeTexto.h"
-
 #include "labels/GradeNutrientes.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +111,7 @@ TEST(GradeNutrientes, Operations)
             r = g.inclui();
             break;
         case Exclui:
-            g.exclui();
+            r = g.exclui();
             break;
         case Sobe:
             r = g.sobe();

@@ -1,5 +1,3 @@
-#include "ImprimeTexto.h"
-
 #include "labels/ModelosRotulo.h"
 
 #include <gtest/gtest.h>

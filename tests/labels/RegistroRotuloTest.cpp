@@ -8,16 +8,9 @@
 
 namespace {
 
-class RegistroRotuloTest : public ::testing::Test
+class RegistroRotuloTest : public SuiteComBase<RegistroRotuloTest>
 {
 protected:
-    static void SetUpTestSuite() { base = new BaseRotulos(); }
-    static void TearDownTestSuite()
-    {
-        delete base;
-        base = nullptr;
-    }
-
     // The label row of a product and model, open for editing.
     static std::unique_ptr<db::SqlQuery> rotulo(const QString &codProd, int modelo)
     {
@@ -37,11 +30,7 @@ protected:
         q->post();
         ASSERT_EQ(q->applyUpdates(0), 0);
     }
-
-    static BaseRotulos *base;
 };
-
-BaseRotulos *RegistroRotuloTest::base = nullptr;
 
 } // namespace
 

@@ -9,15 +9,9 @@
 
 namespace {
 
-class TClassProdutoDAOTest : public ::testing::Test
+class TClassProdutoDAOTest : public SuiteComBase<TClassProdutoDAOTest>
 {
 protected:
-    static void SetUpTestSuite() { base = new BaseRotulos(); }
-    static void TearDownTestSuite()
-    {
-        delete base;
-        base = nullptr;
-    }
     void TearDown() override { parametros("N", "N", "01"); }
 
     static void parametros(const char *codEmpresaProd, const char *precoPorFilial, const char *filial)
@@ -27,11 +21,7 @@ protected:
         BaseRotulos::esqueceParametros();
         CodEmpresaLogada = QLatin1String(filial);
     }
-
-    static BaseRotulos *base;
 };
-
-BaseRotulos *TClassProdutoDAOTest::base = nullptr;
 
 } // namespace
 
@@ -49,6 +39,7 @@ TEST_F(TClassProdutoDAOTest, LookupChain)
         const char *referencia;
         const char *grade; // "code:description" of the variant found
     };
+    const std::string longo(150, '7'); // longer than any reference: not found, as the product search may type
     const Caso casos[] = {
         {"12", 0, "N", "01", "000012", 1, true, "7891000000012", ""},
         {"7891000000012", 0, "N", "01", "000012", 2, true, "7891000000012", ""},
@@ -72,6 +63,8 @@ TEST_F(TClassProdutoDAOTest, LookupChain)
         {"020005", 0, "M", "01", "020005", 1, true, "G02", ""},
         {"12", 1, "N", "01", "", 0, false, "", ""},
         {"7891000000012", 1, "N", "01", "000012", 2, true, "7891000000012", ""},
+        {longo.c_str(), 0, "N", "01", "", 0, false, "", ""},
+        {longo.c_str(), 1, "N", "01", "", 0, false, "", ""},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << c.texto << " modo " << int(c.modo) << " rule " << c.codEmpresaProd);

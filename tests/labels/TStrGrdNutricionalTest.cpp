@@ -1,5 +1,3 @@
-#include "ImprimeTexto.h"
-
 #include "labels/TStrGrdNutricional.h"
 
 #include <QApplication>

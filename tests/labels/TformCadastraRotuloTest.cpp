@@ -442,6 +442,41 @@ TEST_F(TformCadastraRotuloTest, AlteringRefusesAModelTheProductAlreadyHas)
               QStringLiteral("1|Chocolate;8|Chocolate"));
 }
 
+TEST_F(TformCadastraRotuloTest, AlteringAfterTheFieldsWereEmptiedLeavesTheLastLabelAlone)
+{
+    // A label is consulted and then left with "Cancelar", or altered and saved: either way the fields are
+    // emptied. A new "Alterar" with another product's code left by Tab must not write over the label seen
+    // before.
+    for (const bool salva : {false, true}) {
+        SCOPED_TRACE(salva ? "after a save" : "after a cancel");
+        tecla(Qt::Key_F5);
+        escolheModelo(2);
+        informa(w->EditCodigoProduto, QStringLiteral("50"));
+        ASSERT_EQ(w->EditNome->text(), QStringLiteral("Achocolatado"));
+        if (salva) {
+            tecla(Qt::Key_F3);
+            w->btnConfirmar->click();
+            ASSERT_EQ(ultimaMensagem(), QStringLiteral("Produto alterado com sucesso!"));
+        } else {
+            w->btnCancelar->click();
+        }
+        ASSERT_TRUE(w->EditCodigoProduto->text().isEmpty());
+
+        tecla(Qt::Key_F3);
+        digita(QStringLiteral("60"));
+        tecla(Qt::Key_Tab);
+        preencheRegulatorio();
+        digitaNutrientes({{QStringLiteral("Valor energético"), QStringLiteral("80 kcal")}});
+        w->btnConfirmar->click();
+        EXPECT_EQ(ultimaMensagem(), salva ? QStringLiteral("Rótulo já cadastrado para esse produto.")
+                                          : QStringLiteral("Produto alterado com sucesso!"));
+        EXPECT_EQ(base.linhas(QStringLiteral("Select CodProd, ModeloRotulo, NomeProduto From ProdCorvelin"
+                                             " Where CodProd In ('000050', '000060') Order By 1, 2")),
+                  QStringLiteral("000050|2|Achocolatado;000050|8|;000060|2|"));
+        w->btnCancelar->click();
+    }
+}
+
 TEST_F(TformCadastraRotuloTest, PackagingLabelLeavesTheNutrientsAlone)
 {
     base.executa(QStringLiteral("Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, Id_ProdNutrientes)"

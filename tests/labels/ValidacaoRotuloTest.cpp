@@ -1,5 +1,3 @@
-#include "ImprimeTexto.h"
-
 #include "labels/ValidacaoRotulo.h"
 
 #include <gtest/gtest.h>
