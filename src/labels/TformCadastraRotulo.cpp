@@ -1,5 +1,6 @@
 #include "labels/TformCadastraRotulo.h"
 
+#include "framework/TeclasWindows.h"
 #include "framework/Mensagens.h"
 #include "framework/TConexao.h"
 #include "framework/funcoes.h"
@@ -42,55 +43,7 @@ namespace {
 
 QPointer<TformCadastraRotulo> formCadastraRotulo;
 
-// Key codes of the Windows keyboard, as UltimaTecla keeps them.
-constexpr quint16 VK_TAB = 9;
-constexpr quint16 VK_RETURN = 13;
-constexpr quint16 VK_ESCAPE = 27;
-constexpr quint16 VK_UP = 38;
 
-quint16 codigoTecla(const QKeyEvent *e)
-{
-    const int k = e->key();
-    if (k == Qt::Key_Return || k == Qt::Key_Enter)
-        return VK_RETURN;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return quint16(112 + (k - Qt::Key_F1));
-    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
-        return quint16(k);
-    switch (k) {
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return VK_TAB;
-    case Qt::Key_Escape:
-        return VK_ESCAPE;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        return e->text().isEmpty() ? 0 : quint16(e->text().at(0).unicode());
-    }
-}
 
 // Limits what the user types to `limite` characters; a longer text set by the program stays whole.
 class LimiteDigitacao : public QValidator
@@ -451,7 +404,7 @@ bool TformCadastraRotulo::eventFilter(QObject *watched, QEvent *event)
             auto *campo = qobject_cast<QWidget *>(watched);
             if (campo == EditCodigoProduto || campo == EditCodigoFabricante || campo == MaskEditDataValidade
                 || campo == MaskEditDataFabricacao) {
-                const bool comEnter = FUltimaTecla == VK_RETURN;
+                const bool comEnter = FUltimaTecla == vk::RETURN;
                 if (campo == EditCodigoProduto)
                     FUltimaTecla = 0;
                 // Left by the mouse or Tab after an Enter elsewhere: checked once the focus has settled.
@@ -468,7 +421,7 @@ bool TformCadastraRotulo::eventFilter(QObject *watched, QEvent *event)
 
 bool TformCadastraRotulo::teclaPressionada(QWidget *alvo, QKeyEvent *event)
 {
-    FUltimaTecla = codigoTecla(event);
+    FUltimaTecla = vk::codigo(event);
     const bool naGrade = StrGrdNutricional->contem(alvo);
 
     switch (event->key()) {

@@ -1,5 +1,6 @@
 #include "labels/TformImprimeRotulo.h"
 
+#include "framework/TeclasWindows.h"
 #include "framework/Configuracao.h"
 #include "framework/Mensagens.h"
 #include "framework/funcoes.h"
@@ -31,42 +32,7 @@ QPointer<TformImprimeRotulo> formImprimeRotulo;
 QString gDiretorioModelos; // empty: the program's folder
 TformImprimeRotulo::MostraExcecao gMostraExcecao;
 
-constexpr quint16 VK_RETURN = 13;
 
-// The Windows key code of a key, as UltimaTecla keeps it.
-quint16 codigoTecla(const QKeyEvent *e)
-{
-    const int k = e->key();
-    if (k == Qt::Key_Return || k == Qt::Key_Enter)
-        return VK_RETURN;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return quint16(112 + (k - Qt::Key_F1));
-    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
-        return quint16(k);
-    switch (k) {
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 9;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        return e->text().isEmpty() ? 0 : quint16(e->text().at(0).unicode());
-    }
-}
 
 // Runs `fim` when the scope ends, however it ends.
 template <class F> class AoSair
@@ -252,7 +218,7 @@ bool TformImprimeRotulo::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (event->type() == QEvent::KeyPress && w) {
         auto *tecla = static_cast<QKeyEvent *>(event);
-        FUltimaTecla = codigoTecla(tecla);
+        FUltimaTecla = vk::codigo(tecla);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
             if (w == ComboBoxModeloRotulo)
                 return false;
@@ -275,7 +241,7 @@ bool TformImprimeRotulo::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut && w == EditCodigoProduto && !FSaindoComEnter) {
         const auto motivo = static_cast<QFocusEvent *>(event)->reason();
         // Left by the mouse while the last key was Enter: checked once the focus has settled.
-        if (FUltimaTecla == VK_RETURN && motivo != Qt::ActiveWindowFocusReason &&
+        if (FUltimaTecla == vk::RETURN && motivo != Qt::ActiveWindowFocusReason &&
             motivo != Qt::PopupFocusReason && motivo != Qt::MenuBarFocusReason)
             QTimer::singleShot(0, this, [this] {
                 if (EditCodigoProduto->isEnabled())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/TeclasWindows.h"
+
 #include <QtGlobal>
 #include <exception>
 #include <functional>
@@ -12,19 +14,19 @@ class QWidget;
 namespace JanelaPesquisa
 {
 
-constexpr quint16 VK_BACK = 8;
-constexpr quint16 VK_TAB = 9;
-constexpr quint16 VK_CLEAR = 12; // what a swallowed Up key becomes
-constexpr quint16 VK_RETURN = 13;
-constexpr quint16 VK_ESCAPE = 27;
-constexpr quint16 VK_LEFT = 37;
-constexpr quint16 VK_UP = 38;
-constexpr quint16 VK_RIGHT = 39;
-constexpr quint16 VK_DOWN = 40;
-constexpr quint16 VK_DELETE = 46;
+constexpr quint16 VK_BACK = vk::BACK;
+constexpr quint16 VK_TAB = vk::TAB;
+constexpr quint16 VK_CLEAR = vk::CLEAR; // what a swallowed Up key becomes
+constexpr quint16 VK_RETURN = vk::RETURN;
+constexpr quint16 VK_ESCAPE = vk::ESCAPE;
+constexpr quint16 VK_LEFT = vk::LEFT;
+constexpr quint16 VK_UP = vk::UP;
+constexpr quint16 VK_RIGHT = vk::RIGHT;
+constexpr quint16 VK_DOWN = vk::DOWN;
+constexpr quint16 VK_DELETE = vk::DELETE_;
 
 // The Windows virtual-key code of a key event (0 for keys without one).
-quint16 CodigoTecla(const QKeyEvent *e);
+inline quint16 CodigoTecla(const QKeyEvent *e) { return vk::codigo(e); }
 
 // The focused widget when it lies in Janela (Janela itself included), else nullptr.
 QWidget *FocoEm(const QWidget *Janela);
