@@ -103,18 +103,28 @@ QString plano(const QString &sql)
     return r;
 }
 
+// The plan of one search's statement.
+void mostraPlano(const char *nome, int criterio, int ordem, const QString &texto)
+{
+    OpcoesPesqProduto o;
+    o.criterio = criterio;
+    o.ordem = ordem;
+    o.texto = texto;
+    o.filial = QStringLiteral("01");
+    o.dataMovimento = QDate(2025, 6, 15);
+    if (criterio == 1)
+        o.referenciasAtuais = SqlPesqProduto::ReferenciasAtuais(g_conexao, o.texto);
+    std::fprintf(stderr, "%-24s %s\n", nome, qPrintable(plano(SqlPesqProduto::Monta(o).sql)));
+}
+
 void mostraPlanos()
 {
-    for (const Criterio &c : Criterios) {
-        OpcoesPesqProduto o;
-        o.criterio = c.indice;
-        o.texto = QString::fromLatin1(c.texto);
-        o.filial = QStringLiteral("01");
-        o.dataMovimento = QDate(2025, 6, 15);
-        if (c.indice == 1)
-            o.referenciasAtuais = SqlPesqProduto::ReferenciasAtuais(g_conexao, o.texto);
-        std::fprintf(stderr, "%-16s %s\n", c.nome, qPrintable(plano(SqlPesqProduto::Monta(o).sql)));
-    }
+    for (const Criterio &c : Criterios)
+        mostraPlano(c.nome, c.indice, 0, QString::fromLatin1(c.texto));
+    mostraPlano("NomeOrdemDescricao", 0, 1, QStringLiteral("DOCE DE"));
+    mostraPlano("NomeVazioOrdemDescricao", 0, 1, QString());
+    mostraPlano("ContendoOrdemDescricao", 3, 1, QStringLiteral("MARACUJA 7"));
+    mostraPlano("TodasDescrOrdemDescricao", 7, 1, QStringLiteral("GELEIA UVA 14"));
 }
 
 // A new window for each search: its first screen also asks which of the shown products have similar ones.
@@ -214,9 +224,18 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("PrimeiraTela/NomeVazioTodosOsProdutos", [](benchmark::State &s) {
         primeiraTela(s, 0, 0, QString());
     })->Unit(benchmark::kMillisecond);
-    // Every active product in description order: the whole catalogue is sorted before the first row.
+    // Every active product in description order: the engine walks the compound description index
+    // instead of sorting the whole catalogue before the first row.
     benchmark::RegisterBenchmark("PrimeiraTela/NomeVazioOrdemDescricao", [](benchmark::State &s) {
         primeiraTela(s, 0, 1, QString());
+    })->Unit(benchmark::kMillisecond);
+    // "Containing" in description order walks the same index and reads each product in that order: a
+    // common text fills the first screen early, a rare one reads the whole catalogue that way.
+    benchmark::RegisterBenchmark("PrimeiraTela/ContendoOrdemDescricao", [](benchmark::State &s) {
+        primeiraTela(s, 3, 1, QStringLiteral("MARACUJA 7"));
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PrimeiraTela/TodasDescricoesOrdemDescricao", [](benchmark::State &s) {
+        primeiraTela(s, 7, 1, QStringLiteral("GELEIA UVA 14"));
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MovimentoDeLinhaComDetalhes", movimentoDeLinha)
         ->Unit(benchmark::kMillisecond);

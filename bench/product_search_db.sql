@@ -1,7 +1,8 @@
 /* The product-search benchmark's catalogue: 100,000 products (every 13th inactive, every 25th
    blocked), their stock in two branches, supplier references, similar pairs, applications,
    classifications, groups and open purchase orders. Run after db/erp_schema.sql and
-   db/labels_schema.sql (see product_search_db.sh); the ERP's lookup indexes come from the schema. */
+   db/labels_schema.sql (see product_search_db.sh); the ERP's lookup indexes come from the schema,
+   among them the compound one on the three descriptions that serves the description order. */
 
 INSERT INTO PARACAD (CODEMPRESAPROD, PESQUISAMOSTRAFOTOPROD, LOCALIZAPRODUTOPOREMPRESA, CAMPOLIVREPROD1)
   VALUES ('N', 'N', 0, '');

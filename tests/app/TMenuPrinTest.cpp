@@ -28,12 +28,6 @@
 #include <memory>
 #include <optional>
 
-// Readable values in failure messages.
-static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace
 {
 

@@ -15,12 +15,6 @@ class QAction;
 class TMenuPrin;
 class TTelaSenha;
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 // A fresh demo database (users MESTRE, GERENTE and OPERADOR, password 1234; branches 00 and 01),
 // the program's main window on it, and the login window over that main window. The demo database is
 // built once per test program; each test works on its own copy of the file. The settings give

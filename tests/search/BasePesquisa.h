@@ -11,16 +11,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &l, std::ostream *os)
-{
-    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
-}
-
 // A fresh database with the ERP schema and a small catalogue (products, stock, references, suppliers,
 // applications, similar pairs) and the process-wide pieces pointed at it: the connection singleton
 // (and so the parameter cache) uses its connection, the logged branch is "01", the user MESTRE, the
