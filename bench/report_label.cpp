@@ -131,6 +131,13 @@ void buildLabel(Report &r)
     r.setVariable("DescFabri", QStringLiteral("Laticínios Serra D'Água Ltda."));
 }
 
+PreparedReport preparedLabel()
+{
+    Report r;
+    buildLabel(r);
+    return r.prepare();
+}
+
 void BM_Prepare(benchmark::State &state)
 {
     Report r;
@@ -142,9 +149,7 @@ BENCHMARK(BM_Prepare)->Unit(benchmark::kMillisecond);
 
 void BM_PaintPdf(benchmark::State &state)
 {
-    Report r;
-    buildLabel(r);
-    const PreparedReport prepared = r.prepare();
+    const PreparedReport prepared = preparedLabel();
     QTemporaryDir dir;
     const QString path = dir.filePath("label.pdf");
     for (auto _ : state)
@@ -154,9 +159,7 @@ BENCHMARK(BM_PaintPdf)->Unit(benchmark::kMillisecond);
 
 void BM_PaintImage300dpi(benchmark::State &state)
 {
-    Report r;
-    buildLabel(r);
-    const PreparedReport prepared = r.prepare();
+    const PreparedReport prepared = preparedLabel();
     for (auto _ : state)
         benchmark::DoNotOptimize(renderPage(prepared.pages[0], 300).width());
 }
@@ -164,9 +167,7 @@ BENCHMARK(BM_PaintImage300dpi)->Unit(benchmark::kMillisecond);
 
 void BM_ExportPng300dpi(benchmark::State &state)
 {
-    Report r;
-    buildLabel(r);
-    const PreparedReport prepared = r.prepare();
+    const PreparedReport prepared = preparedLabel();
     QTemporaryDir dir;
     const QString path = dir.filePath("label.png");
     for (auto _ : state)
@@ -182,9 +183,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // ZV_BENCH_OUT=<folder>: also write the label as PDF and PNG there, to look at.
     if (const char *out = getenv("ZV_BENCH_OUT")) {
-        Report r;
-        buildLabel(r);
-        const PreparedReport &p = r.prepare();
+        const PreparedReport p = preparedLabel();
         exportPdf(p, QDir(QString::fromLocal8Bit(out)).filePath("label.pdf"));
         exportPng(p, QDir(QString::fromLocal8Bit(out)).filePath("label.png"));
     }

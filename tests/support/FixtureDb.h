@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,6 +18,15 @@ public:
         // Scripts run in order: names under db/ of the source tree, or absolute paths.
         QStringList scripts = {QStringLiteral("erp_schema.sql"), QStringLiteral("labels_schema.sql")};
         QString extraSql; // run after the scripts (SET TERM allowed)
+
+        // A database of this SQL alone (none of the scripts).
+        static Options only(const QString &sql)
+        {
+            Options o;
+            o.scripts.clear();
+            o.extraSql = sql;
+            return o;
+        }
     };
 
     FixtureDb();
@@ -38,4 +49,24 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     std::unique_ptr<db::Connection> m_connection;
+};
+
+// A test suite sharing one fixture database, made before its first test and dropped after its last.
+// `Suite::options()` (public) says how to build it; by default from the scripts of db/:
+//     class QueryTest : public FixtureDbSuite<QueryTest>
+//     {
+//     public:
+//         static FixtureDb::Options options() { return FixtureDb::Options::only(kSchema); }
+//     };
+template <class Suite> class FixtureDbSuite : public ::testing::Test
+{
+public:
+    static FixtureDb::Options options() { return FixtureDb::Options(); }
+
+protected:
+    static void SetUpTestSuite() { s_db = std::make_unique<FixtureDb>(Suite::options()); }
+    static void TearDownTestSuite() { s_db.reset(); }
+    static db::Connection &conn() { return s_db->connection(); }
+
+    static inline std::unique_ptr<FixtureDb> s_db;
 };

@@ -52,6 +52,7 @@ int main(int argc, char **argv)
     const QString user = qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA"));
     const QString password = qEnvironmentVariable("ISC_PASSWORD");
 
+    QString running; // the script being run, named with its error
     try {
         if (isLocalPath(database) && QFileInfo::exists(database)) {
             if (!replace) {
@@ -76,14 +77,16 @@ int main(int argc, char **argv)
         db::ScriptRunner runner(&connection);
         for (const QString &script : scripts) {
             const int before = runner.statementCount();
+            running = script;
             runner.runFile(script);
             out << "executado: " << script << " (" << runner.statementCount() - before << " comandos)"
                 << Qt::endl;
         }
+        running.clear();
         connection.close();
     } catch (const std::exception &e) {
-        err << "erro: " << rtl::Exception::messageOf(e).replace(QLatin1Char('\r'), QLatin1Char('\n'))
-            << Qt::endl;
+        err << "erro" << (running.isEmpty() ? QString() : QStringLiteral(" em ") + running) << ": "
+            << rtl::Exception::messageOf(e).replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
         return 1;
     }
     return 0;

@@ -70,6 +70,18 @@ private:
     CheckStatusWrapper m_wrapper;
 };
 
+// Ends an interface with the call that releases it when it succeeds (close, free, detach, rollback); when
+// that call fails the interface is released anyway. The handle is null afterwards; `st` tells how it went.
+template <class I, class End> void finish(I *&handle, Status &st, End end)
+{
+    if (!handle)
+        return;
+    (handle->*end)(&st);
+    if (st.failed())
+        handle->release();
+    handle = nullptr;
+}
+
 IProvider *dispatcher()
 {
     static IProvider *provider = fbMaster()->getDispatcher();
@@ -199,20 +211,15 @@ QByteArray readBlob(Attachment &att, Transaction &tr, const ISC_QUAD &id)
     st.check();
     QByteArray data;
     char chunk[32768];
-    for (;;) {
-        unsigned got = 0;
-        const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
-        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) {
-            data.append(chunk, got);
-            continue;
-        }
-        if (r == IStatus::RESULT_NO_DATA)
-            break;
+    unsigned got = 0;
+    int r;
+    while ((r = blob->getSegment(&st, sizeof chunk, chunk, &got)) == IStatus::RESULT_OK ||
+           r == IStatus::RESULT_SEGMENT)
+        data.append(chunk, got);
+    if (r == IStatus::RESULT_NO_DATA)
+        finish(blob, st, &IBlob::close<CheckStatusWrapper>);
+    else
         blob->release();
-        st.check();
-        break;
-    }
-    blob->close(&st);
     st.check();
     return data;
 }
@@ -231,14 +238,25 @@ ISC_QUAD writeBlob(Attachment &att, Transaction &tr, const QByteArray &data)
             st.check();
         }
     }
-    blob->close(&st);
+    finish(blob, st, &IBlob::close<CheckStatusWrapper>);
     st.check();
     return id;
 }
 
-double scaled(qint64 v, int scale)
+// An integer of a message (a NUMERIC/DECIMAL column's scaled one becomes a double).
+template <class Stored, class Plain> QVariant integerValue(const unsigned char *p, int scale)
 {
-    return double(v) / std::pow(10.0, -scale);
+    Stored x;
+    std::memcpy(&x, p, sizeof x);
+    return scale < 0 ? QVariant(double(x) / std::pow(10.0, -scale)) : QVariant(Plain(x));
+}
+
+// Text of a message: the bytes themselves for OCTETS, else WIN1252.
+QVariant textValue(const unsigned char *p, unsigned length, unsigned charSet)
+{
+    const auto *data = reinterpret_cast<const char *>(p);
+    return charSet == kOctets ? QVariant(QByteArray(data, length))
+                              : QVariant(rtl::Win1252::decode(data, length));
 }
 
 } // namespace
@@ -288,12 +306,8 @@ void throwStatus(const IStatus *status)
 
 Transaction::~Transaction()
 {
-    if (!m_handle)
-        return;
     Status st;
-    m_handle->rollback(&st);
-    if (st.failed())
-        m_handle->release();
+    finish(m_handle, st, &ITransaction::rollback<CheckStatusWrapper>);
 }
 
 void Transaction::commit()
@@ -307,13 +321,8 @@ void Transaction::commit()
 void Transaction::rollback()
 {
     Status st;
-    m_handle->rollback(&st);
-    if (st.failed()) {
-        m_handle->release();
-        m_handle = nullptr;
-        st.check();
-    }
-    m_handle = nullptr;
+    finish(m_handle, st, &ITransaction::rollback<CheckStatusWrapper>);
+    st.check();
 }
 
 void Transaction::forget()
@@ -353,11 +362,7 @@ Statement::~Statement()
         m_inMeta->release();
     if (m_outMeta)
         m_outMeta->release();
-    if (m_handle) {
-        m_handle->free(&st);
-        if (st.failed())
-            m_handle->release();
-    }
+    finish(m_handle, st, &IStatement::free<CheckStatusWrapper>);
 }
 
 bool Statement::isSelect() const
@@ -389,7 +394,7 @@ const unsigned char *Statement::bind(Transaction &tr, const QVariantList &values
         const Column &in = m_inputs[i];
         const QVariant &v = values[int(i)];
         Wire w{in.type, in.length, in.charSet, in.subType};
-        if (!v.isNull()) {
+        if (!isNullValue(v)) {
             const int t = v.typeId();
             if (in.type == SQL_BLOB) {
                 w = {SQL_BLOB, sizeof(ISC_QUAD), 0, in.subType};
@@ -451,8 +456,8 @@ const unsigned char *Statement::bind(Transaction &tr, const QVariantList &values
         const Column &c = m_bound[i];
         const QVariant &v = values[int(i)];
         auto *null = reinterpret_cast<short *>(buf + c.nullOffset);
-        *null = v.isNull() ? -1 : 0;
-        if (v.isNull())
+        *null = isNullValue(v) ? -1 : 0;
+        if (*null)
             continue;
         unsigned char *p = buf + c.offset;
         switch (c.type) {
@@ -513,38 +518,23 @@ QVariantList Statement::decodeRow(Transaction &tr, const unsigned char *buf) con
         const unsigned char *p = buf + c.offset;
         switch (c.type) {
         case SQL_TEXT:
-            if (c.charSet == kOctets)
-                row.append(QByteArray(reinterpret_cast<const char *>(p), c.length));
-            else
-                row.append(rtl::Win1252::decode(reinterpret_cast<const char *>(p), c.length));
+            row.append(textValue(p, c.length, c.charSet));
             break;
         case SQL_VARYING: {
             unsigned short n;
             std::memcpy(&n, p, 2);
-            if (c.charSet == kOctets)
-                row.append(QByteArray(reinterpret_cast<const char *>(p + 2), n));
-            else
-                row.append(rtl::Win1252::decode(reinterpret_cast<const char *>(p + 2), n));
+            row.append(textValue(p + 2, n, c.charSet));
             break;
         }
-        case SQL_SHORT: {
-            qint16 x;
-            std::memcpy(&x, p, 2);
-            row.append(c.scale < 0 ? QVariant(scaled(x, c.scale)) : QVariant(int(x)));
+        case SQL_SHORT:
+            row.append(integerValue<qint16, int>(p, c.scale));
             break;
-        }
-        case SQL_LONG: {
-            qint32 x;
-            std::memcpy(&x, p, 4);
-            row.append(c.scale < 0 ? QVariant(scaled(x, c.scale)) : QVariant(int(x)));
+        case SQL_LONG:
+            row.append(integerValue<qint32, int>(p, c.scale));
             break;
-        }
-        case SQL_INT64: {
-            qint64 x;
-            std::memcpy(&x, p, 8);
-            row.append(c.scale < 0 ? QVariant(scaled(x, c.scale)) : QVariant(qlonglong(x)));
+        case SQL_INT64:
+            row.append(integerValue<qint64, qlonglong>(p, c.scale));
             break;
-        }
         case SQL_FLOAT: {
             float x;
             std::memcpy(&x, p, 4);
@@ -561,7 +551,7 @@ QVariantList Statement::decodeRow(Transaction &tr, const unsigned char *buf) con
         case SQL_TIMESTAMP: {
             ISC_TIMESTAMP ts;
             std::memcpy(&ts, p, sizeof ts);
-            row.append(QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
+            row.append(timestamp(ts.timestamp_date, ts.timestamp_time));
             break;
         }
         case SQL_TYPE_DATE: {
@@ -594,6 +584,16 @@ QVariantList Statement::decodeRow(Transaction &tr, const unsigned char *buf) con
         }
     }
     return row;
+}
+
+QDateTime Statement::timestamp(qint32 date, quint32 time) const
+{
+    const quint64 key = quint64(quint32(date)) << 32 | time;
+    if (auto it = m_timestamps.constFind(key); it != m_timestamps.constEnd())
+        return *it;
+    if (m_timestamps.size() >= 4096)
+        m_timestamps.clear();
+    return *m_timestamps.insert(key, QDateTime(decodeDate(date), decodeTime(time)));
 }
 
 int Statement::execute(Transaction &tr, const QVariantList &values, QVariantList *outputs)
@@ -634,23 +634,14 @@ Cursor::~Cursor()
 {
     if (m_status)
         m_status->dispose();
-    if (!m_rs)
-        return;
     Status st;
-    m_rs->close(&st);
-    if (st.failed())
-        m_rs->release();
+    finish(m_rs, st, &IResultSet::close<CheckStatusWrapper>);
 }
 
 void Cursor::close()
 {
-    if (!m_rs)
-        return;
     Status st;
-    m_rs->close(&st);
-    if (st.failed())
-        m_rs->release();
-    m_rs = nullptr;
+    finish(m_rs, st, &IResultSet::close<CheckStatusWrapper>);
     st.check();
 }
 
@@ -702,10 +693,7 @@ void Attachment::detach()
         return;
     m_read.reset();
     Status st;
-    m_handle->detach(&st);
-    if (st.failed())
-        m_handle->release();
-    m_handle = nullptr;
+    finish(m_handle, st, &IAttachment::detach<CheckStatusWrapper>);
     ++m_generation;
 }
 
@@ -765,9 +753,7 @@ void Attachment::createDatabase(const QString &path, const QString &user, const 
     Status st;
     IAttachment *att = dispatcher()->createDatabase(&st, name.constData(), dpb.length(), dpb.buffer());
     st.check();
-    att->detach(&st);
-    if (st.failed())
-        att->release();
+    finish(att, st, &IAttachment::detach<CheckStatusWrapper>);
 }
 
 } // namespace db

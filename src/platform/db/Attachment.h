@@ -5,6 +5,8 @@
 #include "platform/db/ConnectionBase.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -88,6 +90,7 @@ private:
     friend class Cursor;
     const unsigned char *bind(Transaction &tr, const QVariantList &values);
     QVariantList decodeRow(Transaction &tr, const unsigned char *buffer) const;
+    QDateTime timestamp(qint32 date, quint32 time) const; // ISC_DATE, ISC_TIME
 
     Attachment &m_att;
     Firebird::IStatement *m_handle = nullptr;
@@ -99,6 +102,9 @@ private:
     std::vector<unsigned char> m_inBuffer, m_outBuffer;
     unsigned m_type = 0;
     quint64 m_generation = 0;
+    // The timestamps read so far: a local QDateTime asks the C library for the time zone (a file check)
+    // each time one is made, and rows repeat their dates.
+    mutable QHash<quint64, QDateTime> m_timestamps;
 };
 
 class Cursor

@@ -101,17 +101,19 @@ int ConnectionBase::execute(const QString &sql, const Params &params)
     QVariantList values;
     for (const QString &name : parsed.names)
         values << params.byName(name).value();
-    return inWriteTransaction([&](Transaction &tr) {
-        Statement st(*m_att, tr, parsed.sql);
-        return st.execute(tr, values);
-    });
+    return run(parsed.sql, values);
 }
 
 void ConnectionBase::executeDirect(const QString &sql)
 {
-    inWriteTransaction([&](Transaction &tr) {
+    run(sql, {});
+}
+
+int ConnectionBase::run(const QString &sql, const QVariantList &values)
+{
+    return inWriteTransaction([&](Transaction &tr) {
         Statement st(*m_att, tr, sql);
-        st.execute(tr, {});
+        return st.execute(tr, values);
     });
 }
 

@@ -86,6 +86,7 @@ protected:
 
 private:
     void dropAttachment();
+    int run(const QString &sql, const QVariantList &values); // "?" markers, autocommitted
 
     std::unique_ptr<Attachment> m_att;
     std::unique_ptr<Transaction> m_tr;

@@ -88,16 +88,7 @@ void DataSet::createDataSet()
 void DataSet::emptyDataSet()
 {
     checkActive();
-    emit aboutToReset();
-    m_rows.clear();
-    m_deleted.clear();
-    m_buffer.clear();
-    m_state = Browse;
-    m_current = -1;
-    m_bof = m_eof = true;
-    emit dataReset();
-    emit stateChanged(m_state);
-    emit currentRowChanged(m_current);
+    setRows({});
 }
 
 // --- open / close ---
@@ -475,8 +466,9 @@ void DataSet::cancel()
         emit rowAboutToBeRemoved(row);
         m_rows.erase(m_rows.begin() + row);
         emit rowRemoved(row);
+        // Back on the row that was current: the one the new row went before (the last one after append).
         m_current = -1;
-        moveTo(row > 0 ? row - 1 : 0);
+        moveTo(row);
         m_bof = m_eof = m_rows.empty();
         emit stateChanged(m_state);
         return;
@@ -633,7 +625,6 @@ void DataSet::cancelUpdates()
     checkActive();
     if (isEditing())
         cancel();
-    emit aboutToReset();
     std::vector<Row> kept;
     for (Row &r : m_rows) {
         if (r.status == RowStatus::Inserted)
@@ -646,15 +637,7 @@ void DataSet::cancelUpdates()
     }
     for (QList<QVariant> &values : m_deleted)
         kept.push_back(Row{std::move(values), {}, RowStatus::Unchanged});
-    m_deleted.clear();
-    m_rows = std::move(kept);
-    if (!m_sortKeys.isEmpty())
-        resortRows();
-    m_current = m_rows.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_rows.empty();
-    emit dataReset();
-    emit currentRowChanged(m_current);
+    setRows(std::move(kept));
 }
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "platform/db/Field.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/Param.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Win1252.h"
@@ -56,6 +57,33 @@ QString boolText(bool b)
     return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// A value as text, as AsString gives it: FloatToStr, dates "dd/mm/yyyy" (plus the time when there is one,
+// unless `dateOnly`), "True"/"False", WIN1252 bytes decoded.
+QString textOf(const QVariant &v, bool dateOnly)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return rtl::floatToStr(v.toDouble());
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return dateOnly ? rtl::dateToStr(toDateTime(v).date()) : rtl::dateTimeToStr(toDateTime(v));
+    case QMetaType::Bool:
+        return boolText(v.toBool());
+    case QMetaType::QByteArray:
+        return rtl::Win1252::decode(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+// Text read as a boolean: "True", "T", "S" (sim), "Y" or "1", in any case.
+bool textIsTrue(const QString &text)
+{
+    static const QStringList yes = {QStringLiteral("TRUE"), QStringLiteral("T"), QStringLiteral("S"),
+                                    QStringLiteral("Y"), QStringLiteral("1")};
+    return yes.contains(text.trimmed().toUpper());
+}
+
 } // namespace
 
 Field::Field(DataSet *dataSet, int index, QString name, FieldType type, int size, int scale)
@@ -95,22 +123,7 @@ QVariant Field::value() const
 QString Field::asString() const
 {
     const QVariant v = value();
-    if (v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::Double:
-        return rtl::floatToStr(v.toDouble());
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return m_type == FieldType::Date ? rtl::dateToStr(toDateTime(v).date())
-                                         : rtl::dateTimeToStr(toDateTime(v));
-    case QMetaType::Bool:
-        return boolText(v.toBool());
-    case QMetaType::QByteArray:
-        return rtl::Win1252::decode(v.toByteArray());
-    default:
-        return v.toString();
-    }
+    return v.isNull() ? QString() : textOf(v, m_type == FieldType::Date);
 }
 
 qint64 Field::asLargeInt() const
@@ -158,11 +171,8 @@ bool Field::asBoolean() const
     const QVariant v = value();
     if (v.isNull())
         return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed().toUpper();
-        return s == QLatin1String("TRUE") || s == QLatin1String("T") || s == QLatin1String("Y") ||
-               s == QLatin1String("S") || s == QLatin1String("1");
-    }
+    if (v.typeId() == QMetaType::QString)
+        return textIsTrue(v.toString());
     return v.toBool();
 }
 
@@ -176,7 +186,7 @@ QByteArray Field::asBytes() const
 
 QVariant Field::coerce(const QVariant &v) const
 {
-    if (v.isNull())
+    if (isNullValue(v))
         return QVariant();
     const bool text = v.typeId() == QMetaType::QString;
     // An empty text clears a field that is not text.
@@ -186,19 +196,7 @@ QVariant Field::coerce(const QVariant &v) const
     case FieldType::String:
     case FieldType::FixedChar:
     case FieldType::Memo:
-        switch (v.typeId()) {
-        case QMetaType::Double:
-            return rtl::floatToStr(v.toDouble());
-        case QMetaType::QDate:
-        case QMetaType::QDateTime:
-            return rtl::dateTimeToStr(toDateTime(v));
-        case QMetaType::Bool:
-            return boolText(v.toBool());
-        case QMetaType::QByteArray:
-            return rtl::Win1252::decode(v.toByteArray());
-        default:
-            return v.toString();
-        }
+        return textOf(v, false);
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::BigInt: {
@@ -220,12 +218,7 @@ QVariant Field::coerce(const QVariant &v) const
     case FieldType::DateTime:
         return toDateTime(v);
     case FieldType::Boolean:
-        if (text) {
-            const QString s = v.toString().trimmed().toUpper();
-            return s == QLatin1String("TRUE") || s == QLatin1String("T") || s == QLatin1String("S") ||
-                   s == QLatin1String("Y") || s == QLatin1String("1");
-        }
-        return v.toBool();
+        return text ? textIsTrue(v.toString()) : v.toBool();
     case FieldType::Blob:
         return text ? rtl::Win1252::encode(v.toString()) : v.toByteArray();
     }

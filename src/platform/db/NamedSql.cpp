@@ -1,5 +1,7 @@
 #include "platform/db/NamedSql.h"
 
+#include <algorithm>
+
 namespace db
 {
 
@@ -16,6 +18,32 @@ bool isNameChar(QChar c)
 }
 
 } // namespace
+
+qsizetype skipLiteralOrComment(QStringView text, qsizetype i, bool *comment)
+{
+    const qsizetype n = text.size();
+    if (i >= n)
+        return i;
+    const QChar c = text[i];
+    const QChar next = i + 1 < n ? text[i + 1] : QChar();
+    if (comment)
+        *comment = c != QLatin1Char('\'') && c != QLatin1Char('"');
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        qsizetype j = i + 1;
+        while (j < n && (text[j] != c || (j + 1 < n && text[j + 1] == c)))
+            j += text[j] == c ? 2 : 1;
+        return std::min(j + 1, n);
+    }
+    if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), i);
+        return end < 0 ? n : end;
+    }
+    if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+        const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+        return end < 0 ? n : end + 2;
+    }
+    return i;
+}
 
 QStringList NamedSql::uniqueNames() const
 {
@@ -35,30 +63,7 @@ NamedSql NamedSql::parse(const QString &text)
     qsizetype i = 0;
     while (i < n) {
         const QChar c = text[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // A literal; a doubled quote stays inside it.
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (text[j] == c) {
-                    if (j + 1 < n && text[j + 1] == c)
-                        j += 2;
-                    else
-                        break;
-                } else {
-                    ++j;
-                }
-            }
-            const qsizetype end = j < n ? j + 1 : n;
-            out += QStringView(text).mid(i, end - i);
-            i = end;
-        } else if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
-            qsizetype end = text.indexOf(QLatin1Char('\n'), i);
-            end = end < 0 ? n : end;
-            out += QStringView(text).mid(i, end - i);
-            i = end;
-        } else if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
-            qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
-            end = end < 0 ? n : end + 2;
+        if (const qsizetype end = skipLiteralOrComment(text, i); end > i) {
             out += QStringView(text).mid(i, end - i);
             i = end;
         } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(text[i + 1])) {

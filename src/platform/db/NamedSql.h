@@ -16,4 +16,9 @@ struct NamedSql {
     static NamedSql parse(const QString &text);
 };
 
+// Where the '...' or "..." literal (a doubled quote stays inside it), "--" comment (up to its line's end) or
+// "/* */" comment that starts at `i` ends; `i` itself when none starts there. One left open ends with the
+// text. `comment` tells whether it was a comment.
+qsizetype skipLiteralOrComment(QStringView text, qsizetype i, bool *comment = nullptr);
+
 } // namespace db

@@ -12,6 +12,10 @@
 namespace db
 {
 
+// SQL NULL: a null QVariant, or a date, date-time or time that is not valid (Qt 6 no longer calls those
+// null).
+bool isNullValue(const QVariant &value);
+
 // One named statement parameter. A null QVariant is SQL NULL; a QByteArray value is written as binary data.
 class Param
 {
@@ -21,7 +25,7 @@ public:
 
     const QString &name() const { return m_name; }
     const QVariant &value() const { return m_value; }
-    bool isNull() const { return m_value.isNull(); }
+    bool isNull() const { return isNullValue(m_value); }
 
     void setValue(const QVariant &value) { m_value = value; }
     void setAsString(const QString &value) { m_value = value; }

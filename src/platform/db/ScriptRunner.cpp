@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/NamedSql.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -20,27 +21,15 @@ void createDatabase(const QString &path, const QString &user, const QString &pas
 namespace
 {
 
-// The statement without comments, blanks folded, upper-cased outside literals is not needed: only the leading
-// words are looked at.
+// The statement without its comments, blanks folded (only its leading words are looked at).
 QString withoutComments(const QString &s)
 {
     QString out;
     for (qsizetype i = 0; i < s.size();) {
-        if (s.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype end = s.indexOf(QLatin1Char('\n'), i);
-            i = end < 0 ? s.size() : end;
-            out += QLatin1Char(' ');
-        } else if (s.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? s.size() : end + 2;
-            out += QLatin1Char(' ');
-        } else if (s[i] == QLatin1Char('\'') || s[i] == QLatin1Char('"')) {
-            const QChar q = s[i];
-            qsizetype j = i + 1;
-            while (j < s.size() && !(s[j] == q && (j + 1 >= s.size() || s[j + 1] != q)))
-                j += s[j] == q ? 2 : 1;
-            out += s.mid(i, j + 1 - i);
-            i = j + 1;
+        bool comment = false;
+        if (const qsizetype end = skipLiteralOrComment(s, i, &comment); end > i) {
+            out += comment ? QStringLiteral(" ") : s.mid(i, end - i);
+            i = end;
         } else {
             out += s[i++];
         }
@@ -65,33 +54,10 @@ QStringList ScriptRunner::split(const QString &script)
     QString current;
     const qsizetype n = script.size();
     for (qsizetype i = 0; i < n;) {
-        const QChar c = script[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            const qsizetype end = std::min(j + 1, n);
+        if (const qsizetype end = skipLiteralOrComment(script, i); end > i) {
             current += script.mid(i, end - i);
             i = end;
-        } else if (script.mid(i, 2) == QLatin1String("--")) {
-            qsizetype end = script.indexOf(QLatin1Char('\n'), i);
-            end = end < 0 ? n : end;
-            current += script.mid(i, end - i);
-            i = end;
-        } else if (script.mid(i, 2) == QLatin1String("/*")) {
-            qsizetype end = script.indexOf(QLatin1String("*/"), i + 2);
-            end = end < 0 ? n : end + 2;
-            current += script.mid(i, end - i);
-            i = end;
-        } else if (script.mid(i, term.size()) == term) {
+        } else if (QStringView(script).mid(i, term.size()) == term) {
             i += term.size();
             const QString plain = withoutComments(current);
             static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
@@ -103,8 +69,7 @@ QStringList ScriptRunner::split(const QString &script)
                 statements << current.trimmed();
             current.clear();
         } else {
-            current += c;
-            ++i;
+            current += script[i++];
         }
     }
     if (!withoutComments(current).isEmpty())
@@ -126,9 +91,11 @@ void ScriptRunner::run(const QString &script)
     const QStringList statements = split(script);
     bool ownTransaction = false;
     QString current;
+    int number = 0; // of the statement in this script
     try {
         for (const QString &statement : statements) {
             current = statement;
+            ++number;
             if (m_observer)
                 m_observer(statement);
             const QString plain = withoutComments(statement).toUpper();
@@ -152,9 +119,8 @@ void ScriptRunner::run(const QString &script)
             if ((first == QLatin1String("CREATE") && second == QLatin1String("DATABASE")) ||
                 first == QLatin1String("CONNECT")) {
                 const QString path =
-                    quotedAfter(plain == QString() ? statement : statement, first == QLatin1String("CONNECT")
-                                                                                ? QStringLiteral("CONNECT")
-                                                                                : QStringLiteral("DATABASE"));
+                    quotedAfter(statement, first == QLatin1String("CONNECT") ? QStringLiteral("CONNECT")
+                                                                             : QStringLiteral("DATABASE"));
                 const QString user = quotedAfter(statement, QStringLiteral("USER"));
                 const QString password = quotedAfter(statement, QStringLiteral("PASSWORD"));
                 if (first == QLatin1String("CREATE")) {
@@ -214,8 +180,8 @@ void ScriptRunner::run(const QString &script)
         if (ownTransaction && m_connection)
             m_connection->rollback();
         const QString shown = current.left(300);
-        throw rtl::Exception::wrap(
-            QStringLiteral("Erro no comando %1 do script:\n%2").arg(m_count).arg(shown), e);
+        throw rtl::Exception::wrap(QStringLiteral("Erro no comando %1 do script:\n%2").arg(number).arg(shown),
+                                   e);
     }
 }
 

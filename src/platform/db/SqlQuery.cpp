@@ -68,29 +68,14 @@ FieldType fieldTypeOf(const Column &c, int *size, int *scale)
 QString tableAfterFrom(const QString &sql)
 {
     // Blank out literals and comments, so only the statement's own words remain.
-    QString text = NamedSql::parse(sql).sql;
     QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            qsizetype j = text.indexOf(c, i + 1);
-            j = j < 0 ? text.size() : j + 1;
-            plain += QString(j - i, QLatin1Char(' '));
-            i = j;
-        } else if (text.mid(i, 2) == QLatin1String("--")) {
-            qsizetype j = text.indexOf(QLatin1Char('\n'), i);
-            j = j < 0 ? text.size() : j;
-            plain += QString(j - i, QLatin1Char(' '));
-            i = j;
-        } else if (text.mid(i, 2) == QLatin1String("/*")) {
-            qsizetype j = text.indexOf(QLatin1String("*/"), i + 2);
-            j = j < 0 ? text.size() : j + 2;
-            plain += QString(j - i, QLatin1Char(' '));
-            i = j;
+    plain.reserve(sql.size());
+    for (qsizetype i = 0; i < sql.size();) {
+        if (const qsizetype end = skipLiteralOrComment(sql, i); end > i) {
+            plain += QString(end - i, QLatin1Char(' '));
+            i = end;
         } else {
-            plain += c;
-            ++i;
+            plain += sql[i++];
         }
     }
     int depth = 0;

@@ -1,13 +1,20 @@
 #include "platform/report/DataSetSource.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/SqlQuery.h"
 
 namespace report
 {
 
 int DataSetSource::rowCount() const
 {
-    return m_dataSet.isActive() ? m_dataSet.recordCount() : 0;
+    if (!m_dataSet.isActive())
+        return 0;
+    // A query read on demand: a band walks every row, so the rest is read first.
+    if (auto *query = qobject_cast<db::SqlQuery *>(&m_dataSet))
+        while (query->canFetchMore() && query->fetchMore(1000) > 0) {
+        }
+    return m_dataSet.recordCount();
 }
 
 int DataSetSource::currentRow() const

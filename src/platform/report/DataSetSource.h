@@ -11,7 +11,8 @@ namespace report
 {
 
 // A data-layer dataset as a report data source: its rows, its cursor and its fields' display text.
-// The dataset must outlive the source.
+// A query fetched on demand is read to its end when its rows are counted. The dataset must outlive the
+// source.
 class DataSetSource : public DataSource
 {
 public:

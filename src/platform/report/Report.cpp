@@ -68,24 +68,34 @@ public:
             if (rows == 0)
                 continue;
             const int saved = g.source->currentRow();
-            const CompiledBand *header = g.header.band ? &g.header : nullptr;
-            for (int row = 0; row < rows; ++row) {
-                g.source->moveTo(row);
-                if (row == 0 && header) {
-                    // Keep the header with the first row.
-                    if (!fits(header->band->height() + g.master.band->height()))
-                        newPage();
-                    emitBand(*header);
-                }
-                place(g.master, header);
+            try {
+                printGroup(g, rows);
+            } catch (...) {
+                g.source->moveTo(saved); // also when an expression fails
+                throw;
             }
-            if (g.footer.band)
-                place(g.footer, nullptr);
             g.source->moveTo(saved);
         }
     }
 
 private:
+    void printGroup(const Group &g, int rows)
+    {
+        const CompiledBand *header = g.header.band ? &g.header : nullptr;
+        for (int row = 0; row < rows; ++row) {
+            g.source->moveTo(row);
+            if (row == 0 && header) {
+                // Keep the header with the first row.
+                if (!fits(header->band->height() + g.master.band->height()))
+                    newPage();
+                emitBand(*header);
+            }
+            place(g.master, header);
+        }
+        if (g.footer.band)
+            place(g.footer, nullptr);
+    }
+
     std::vector<CompiledObject> compile(const ObjectList &list)
     {
         std::vector<CompiledObject> out;

@@ -122,146 +122,139 @@ QStringList splitSections(const QString &pattern, QChar sep)
     return parts;
 }
 
+// What one FormatFloat section asks for. Digit placeholders ("0" always shows a digit, "#" only a
+// significant one) before the first "." are the integer places, those after it the decimals; a ","
+// anywhere asks for thousands separators; "E+" / "E-" makes the scientific form. Other characters and
+// quoted text print as they are.
 struct NumberPattern {
-    QString prefix, suffix;
-    int minInt = 0;
+    int intPlaces = 0; // placeholders before the decimal point
+    int minInt = 0;    // integer digits always shown: from the first "0" to the decimal point
     int minDec = 0, maxDec = 0;
     bool grouping = false;
     bool scientific = false;
     bool expPlus = false; // "E+": sign always
     int expDigits = 0;
     QChar expChar = QLatin1Char('E');
+    QString prefix, suffix; // the scientific form: text before and after the number
 };
-
-int countIntZeros(const QString &section);
 
 NumberPattern parseNumberPattern(const QString &section)
 {
     NumberPattern p;
-    p.minInt = countIntZeros(section);
-    bool seenDigit = false, seenPoint = false, done = false;
+    int firstZero = -1;
+    bool seenPoint = false;
     QChar quote;
-    for (int i = 0; i < section.size(); ++i) {
+    auto text = [&]() -> QString & { return p.intPlaces + p.maxDec > 0 || seenPoint ? p.suffix : p.prefix; };
+    for (qsizetype i = 0; i < section.size(); ++i) {
         const QChar c = section[i];
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
             else
-                (seenDigit ? p.suffix : p.prefix).append(c);
+                text().append(c);
             continue;
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
-        } else if (!done && (c == QLatin1Char('0') || c == QLatin1Char('#'))) {
-            if (!p.suffix.isEmpty()) { // digits after a literal: the literal stays in the middle, as text
-                p.prefix += p.suffix;
-                p.suffix.clear();
-            }
-            seenDigit = true;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             if (seenPoint) {
                 p.maxDec++;
                 if (c == QLatin1Char('0'))
                     p.minDec = p.maxDec;
+            } else {
+                if (c == QLatin1Char('0') && firstZero < 0)
+                    firstZero = p.intPlaces;
+                p.intPlaces++;
             }
-        } else if (!done && c == QLatin1Char('.') && !seenPoint) {
-            seenPoint = true;
-            seenDigit = true;
-        } else if (!done && c == QLatin1Char(',')) {
+        } else if (c == QLatin1Char('.')) {
+            seenPoint = true; // the first one is the decimal point; later ones are ignored
+        } else if (c == QLatin1Char(',')) {
             p.grouping = true;
-        } else if (!done && seenDigit && (c == QLatin1Char('E') || c == QLatin1Char('e')) &&
-                   i + 1 < section.size() &&
+        } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 1 < section.size() &&
                    (section[i + 1] == QLatin1Char('+') || section[i + 1] == QLatin1Char('-'))) {
             p.scientific = true;
             p.expChar = c;
             p.expPlus = section[i + 1] == QLatin1Char('+');
-            i += 2;
-            while (i < section.size() && section[i] == QLatin1Char('0')) {
+            for (i += 2; i < section.size() && section[i] == QLatin1Char('0'); ++i)
                 p.expDigits++;
-                i++;
-            }
             --i;
-            done = true;
         } else {
-            (seenDigit ? p.suffix : p.prefix).append(c);
-            if (seenDigit)
-                done = true;
+            text().append(c);
         }
     }
+    p.minInt = firstZero < 0 ? 0 : p.intPlaces - firstZero;
     return p;
 }
 
-int countIntZeros(const QString &section)
+QString applyScientific(const NumberPattern &p, Decimal d)
 {
-    int zeros = 0;
+    int exp = 0;
+    const int intDigits = std::max(1, p.minInt);
+    if (!d.isZero()) {
+        exp = d.exponent - intDigits;
+        d.exponent = intDigits;
+        d.round(p.maxDec);
+        if (d.exponent > intDigits) { // 9.99 -> 10.0
+            d.exponent--;
+            exp++;
+        }
+    }
+    QString ip = d.integerPart();
+    if (ip.size() < intDigits)
+        ip = QString(intDigits - ip.size(), QLatin1Char('0')) + ip;
+    const QString fp = d.fractionPart().leftJustified(p.minDec, QLatin1Char('0'));
+    const QString sign = exp < 0 ? QStringLiteral("-") : p.expPlus ? QStringLiteral("+") : QString();
+    return p.prefix + ip + (fp.isEmpty() ? QString() : kDecimal + fp) + p.expChar + sign +
+           QString::number(std::abs(exp)).rightJustified(p.expDigits, QLatin1Char('0')) + p.suffix;
+}
+
+// The fixed-point form, walking the section: each placeholder prints its digit and every other character
+// stays where it stands, so "00000-000" puts the dash among the digits. Integer digits beyond the
+// placeholders go with the first one; the decimal separator comes before the first decimal digit shown.
+QString applyFixed(const QString &section, const NumberPattern &p, Decimal d)
+{
+    d.round(p.maxDec);
+    QString digits = d.integerPart();
+    if (digits.size() < p.minInt)
+        digits.prepend(QString(p.minInt - digits.size(), QLatin1Char('0')));
+    const QString fraction = d.fractionPart().leftJustified(p.minDec, QLatin1Char('0'));
+    const qsizetype lead = digits.size() - p.intPlaces; // digits with no placeholder of their own
+    QString out;
+    auto putDigits = [&](qsizetype from, qsizetype to) {
+        for (qsizetype j = std::max<qsizetype>(from, 0); j < to; ++j) {
+            out += digits[j];
+            const qsizetype left = digits.size() - 1 - j;
+            if (p.grouping && left > 0 && left % 3 == 0)
+                out += kThousands;
+        }
+    };
+    int intSeen = 0, decSeen = 0;
+    bool seenPoint = false;
     QChar quote;
-    for (QChar c : section) {
+    for (const QChar c : section) {
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            else
+                out += c;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
-        else if (c == QLatin1Char('.') || c == QLatin1Char('E') || c == QLatin1Char('e'))
-            break;
-        else if (c == QLatin1Char('0'))
-            zeros++;
-    }
-    return zeros;
-}
-
-QString group(const QString &digits)
-{
-    QString out;
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out.append(kThousands);
-        out.append(digits[i]);
+        } else if ((c == QLatin1Char('0') || c == QLatin1Char('#')) && !seenPoint) {
+            const qsizetype at = lead + intSeen++;
+            putDigits(intSeen == 1 ? 0 : at, at + 1);
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (decSeen == 0 && p.intPlaces == 0)
+                putDigits(0, digits.size());
+            if (decSeen < fraction.size())
+                out += (decSeen == 0 ? QString(kDecimal) : QString()) + fraction[decSeen];
+            ++decSeen;
+        } else if (c == QLatin1Char('.')) {
+            seenPoint = true;
+        } else if (c != QLatin1Char(',')) {
+            out += c;
+        }
     }
     return out;
-}
-
-QString applyNumber(const NumberPattern &p, Decimal d)
-{
-    QString body;
-    if (p.scientific) {
-        int exp = 0;
-        if (!d.isZero()) {
-            // One or more leading digits as the pattern's integer part says (at least one).
-            const int intDigits = std::max(1, p.minInt);
-            exp = d.exponent - intDigits;
-            d.exponent = intDigits;
-            d.round(p.maxDec);
-            if (d.exponent > intDigits) { // 9.99 -> 10.0
-                d.exponent--;
-                exp++;
-            }
-        }
-        QString ip = d.integerPart();
-        if (ip.size() < std::max(1, p.minInt))
-            ip = QString(std::max(1, p.minInt) - ip.size(), QLatin1Char('0')) + ip;
-        QString fp = d.fractionPart().leftJustified(p.minDec, QLatin1Char('0'));
-        body = ip + (fp.isEmpty() ? QString() : kDecimal + fp);
-        QString es = QString::number(std::abs(exp)).rightJustified(p.expDigits, QLatin1Char('0'));
-        body += p.expChar +
-                QString(exp < 0     ? QStringLiteral("-")
-                        : p.expPlus ? QStringLiteral("+")
-                                    : QString()) +
-                es;
-    } else {
-        d.round(p.maxDec);
-        QString ip = d.integerPart();
-        if (ip.size() < p.minInt)
-            ip = QString(p.minInt - ip.size(), QLatin1Char('0')) + ip;
-        if (p.grouping)
-            ip = group(ip);
-        QString fp = d.fractionPart();
-        if (fp.size() < p.minDec)
-            fp = fp.leftJustified(p.minDec, QLatin1Char('0'));
-        body = ip + (fp.isEmpty() ? QString() : kDecimal + fp);
-    }
-    return p.prefix + body + p.suffix;
 }
 
 } // namespace
@@ -281,12 +274,13 @@ QString formatFloat(const QString &pattern, double value)
         return std::isnan(value) ? QStringLiteral("NAN")
                : value > 0       ? QStringLiteral("INF")
                                  : QStringLiteral("-INF");
-    if (pattern.isEmpty())
-        return floatToStr(value);
     const QStringList sections = splitSections(pattern, QLatin1Char(';'));
     const NumberPattern first = parseNumberPattern(sections[0]);
 
     Decimal d = Decimal::of(value);
+    // An empty positive section, or more than 18 integer digits in the fixed form: general format.
+    if (sections[0].isEmpty() || (!first.scientific && d.exponent > 18))
+        return floatToStr(value);
     Decimal rounded = d;
     rounded.round(first.scientific ? 15 : first.maxDec);
 
@@ -299,7 +293,8 @@ QString formatFloat(const QString &pattern, double value)
     const NumberPattern p = index == 0 ? first : parseNumberPattern(sections[index]);
     const bool sign = d.negative && index == 0 && !rounded.isZero();
     d.negative = false;
-    return (sign ? QStringLiteral("-") : QString()) + applyNumber(p, d);
+    return (sign ? QStringLiteral("-") : QString()) +
+           (p.scientific ? applyScientific(p, d) : applyFixed(sections[index], p, d));
 }
 
 QString floatToStr(double value)
@@ -570,6 +565,8 @@ QString format(const QString &p, const QDateTime &value)
 
 QString formatDateTime(const QString &pattern, const QDateTime &value)
 {
+    if (!value.isValid()) // no date (month names would be read out of range)
+        return QString();
     return format(pattern.isEmpty() ? QStringLiteral("c") : pattern, value);
 }
 

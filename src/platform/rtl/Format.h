@@ -10,11 +10,13 @@ namespace rtl
 {
 
 // FormatFloat: "0", "0.00", "#,##0.00", "#,##0.###", "0.00E+00", ";"-sections (positive;negative;zero),
-// literal text in '...' or "...". Rounds half away from zero.
+// literal text in '...' or "..."; other characters print where they stand ("00000-000"). Rounds half away
+// from zero. An empty positive section means FloatToStr.
 QString formatFloat(const QString &pattern, double value);
 
 // FormatDateTime: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz am/pm a/p ampm, c, ddddd, t, tt,
 // "/" and ":" separators, quoted literals. An empty pattern means "c" (date, plus time when there is one).
+// An invalid date gives an empty text.
 QString formatDateTime(const QString &pattern, const QDateTime &value);
 QString formatDateTime(const QString &pattern, const QDate &value);
 

@@ -30,24 +30,13 @@ CREATE TABLE ITEM (
 CREATE TABLE TEXTO (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(300), M BLOB SUB_TYPE TEXT);
 )";
 
-class ConnectionTest : public ::testing::Test
+class ConnectionTest : public FixtureDbSuite<ConnectionTest>
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        FixtureDb::Options o;
-        o.scripts = {};
-        o.extraSql = QString::fromUtf8(kSchema);
-        s_db = new FixtureDb(o);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
-    void SetUp() override { conn().execute(QStringLiteral("delete from ITEM")); }
+public:
+    static FixtureDb::Options options() { return FixtureDb::Options::only(QString::fromUtf8(kSchema)); }
 
-    static Connection &conn() { return s_db->connection(); }
+protected:
+    void SetUp() override { conn().execute(QStringLiteral("delete from ITEM")); }
 
     static QVariant scalar(const QString &sql, const Params &params = {})
     {
@@ -58,11 +47,7 @@ protected:
         q.open();
         return q.isEmpty() ? QVariant() : q.field(0).value();
     }
-
-    static FixtureDb *s_db;
 };
-
-FixtureDb *ConnectionTest::s_db = nullptr;
 
 TEST_F(ConnectionTest, DialectOneReadsDoubleQuotesAsTextAndDatesWithTime)
 {
@@ -193,6 +178,10 @@ TEST_F(ConnectionTest, NullsNumbersDatesAndBlobsComeBackAsWritten)
     EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO")).asString(), QStringLiteral("N1    "));
     EXPECT_TRUE(q.locate(QStringLiteral("CODIGO"), QStringLiteral("N1")))
         << "CHAR keys match without their padding";
+
+    // An invalid date is NULL, as a null QVariant is.
+    conn().execute(QStringLiteral("update ITEM set VALIDADE = :V"), {{QStringLiteral("V"), QDate()}});
+    EXPECT_TRUE(scalar(QStringLiteral("select VALIDADE from ITEM")).isNull());
 
     // A date parameter (no time) matches the stored midnight value.
     conn().execute(QStringLiteral("update ITEM set VALIDADE = :V"),

@@ -155,6 +155,11 @@ TEST_F(MemoryDataSetTest, EditPostCancelAndRemoveFollowDelphiStates)
     EXPECT_EQ(ds.recordCount(), 3) << "the unposted row is not counted";
     ds.cancel();
     EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(ds.recNo(), 2) << "back on the row that was current";
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("CODIGO")).asString(), QStringLiteral("001"));
+    ds.append();
+    ds.cancel();
+    EXPECT_EQ(ds.recNo(), 3) << "after append: the last row";
 
     ds.setRecNo(2);
     ds.remove();
@@ -216,6 +221,11 @@ TEST_F(MemoryDataSetTest, FieldConversionsFollowDelphi)
     date.clear();
     EXPECT_EQ(date.asInteger(), 0);
     EXPECT_FALSE(date.asDateTime().isValid());
+    for (const QVariant &none : {QVariant(QDate()), QVariant(QDateTime())}) {
+        date.setValue(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        date.setValue(none); // Qt 6 does not call these null; the field does
+        EXPECT_TRUE(date.isNull()) << none.typeName();
+    }
     ds.cancel();
 }
 

@@ -41,21 +41,12 @@ END ^
 SET TERM ; ^
 )";
 
-class QueryTest : public ::testing::Test
+class QueryTest : public FixtureDbSuite<QueryTest>
 {
+public:
+    static FixtureDb::Options options() { return FixtureDb::Options::only(QString::fromUtf8(kSchema)); }
+
 protected:
-    static void SetUpTestSuite()
-    {
-        FixtureDb::Options o;
-        o.scripts = {};
-        o.extraSql = QString::fromUtf8(kSchema);
-        s_db = new FixtureDb(o);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
         conn().execute(QStringLiteral("delete from PRODUTO"));
@@ -66,7 +57,6 @@ protected:
         conn().execute(QStringLiteral(
             "insert into PRODUTO (CODIGO, FILIAL, NOME, PRECO) values ('000002', '01', 'Feijão', 8)"));
     }
-    static Connection &conn() { return s_db->connection(); }
     static QStringList rowsOf(const QString &sql)
     {
         SqlQuery q(&conn());
@@ -81,10 +71,7 @@ protected:
         }
         return out;
     }
-    static FixtureDb *s_db;
 };
-
-FixtureDb *QueryTest::s_db = nullptr;
 
 TEST_F(QueryTest, AppliedUpdatesWriteInsertsChangesAndDeletesByPrimaryKey)
 {

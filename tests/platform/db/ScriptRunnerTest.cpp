@@ -101,12 +101,13 @@ TEST(ScriptRunnerRun, CreatesTheDatabaseAndRunsDdlProceduresTriggersAndData)
     q.next();
     EXPECT_EQ(q.fieldByName(QStringLiteral("ID")).asInteger(), 2);
 
-    // A failing statement rolls back the script's uncommitted data and names the statement.
+    // A failing statement rolls back the script's uncommitted data and names the statement by its place in
+    // this script (not by the runner's count).
     try {
         runner.run(QStringLiteral("INSERT INTO LOG (TXT) VALUES ('tres');\nINSERT INTO NADA VALUES (1);\n"));
         FAIL();
     } catch (const rtl::Exception &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Erro no comando 10 do script:\nINSERT INTO NADA")))
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Erro no comando 2 do script:\nINSERT INTO NADA")))
             << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("NADA")));
     }

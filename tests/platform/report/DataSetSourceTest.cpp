@@ -12,10 +12,10 @@ namespace
 {
 
 // Label data in a real embedded database, read through the data layer's queries.
-class DataSetSourceTest : public ::testing::Test
+class DataSetSourceTest : public FixtureDbSuite<DataSetSourceTest>
 {
-protected:
-    static void SetUpTestSuite()
+public:
+    static FixtureDb::Options options()
     {
         FixtureDb::Options options;
         options.extraSql = QStringLiteral(R"(
@@ -27,35 +27,32 @@ INSERT INTO PRODNUTRIENTES VALUES ('000001', 'Valor energético', '64 kcal', 1, 
 INSERT INTO PRODNUTRIENTES VALUES ('000001', 'Carboidratos', '11 g', 2, '4');
 INSERT INTO PRODNUTRIENTES VALUES ('000002', 'Sódio', '5 mg', 1, '0');
 )");
-        fixture = new FixtureDb(options);
-    }
-    static void TearDownTestSuite()
-    {
-        delete fixture;
-        fixture = nullptr;
+        return options;
     }
 
-    static db::SqlQuery *query(const QString &sql, QObject *parent)
+protected:
+    static db::SqlQuery *query(const QString &sql, QObject *parent, int packet = 0)
     {
-        auto *q = new db::SqlQuery(&fixture->connection(), parent);
+        auto *q = new db::SqlQuery(&conn(), parent);
         q->setSql(sql);
+        if (packet > 0) { // read on demand
+            q->setFetchAll(false);
+            q->setPacketRecords(packet);
+        }
         q->open();
         return q;
     }
-
-    static FixtureDb *fixture;
 };
-
-FixtureDb *DataSetSourceTest::fixture = nullptr;
 
 TEST_F(DataSetSourceTest, BandsAndFreeTextsReadTheDataLayersDatasets)
 {
     QObject owner;
     db::SqlQuery *rotulos = query("select * from PRODCORVELIN where CODPROD = '000001'", &owner);
     db::SqlQuery *nutrientes =
-        query("select * from PRODNUTRIENTES where CODPROD = '000001' order by ID_PRODNUTRIENTES", &owner);
+        query("select * from PRODNUTRIENTES where CODPROD = '000001' order by ID_PRODNUTRIENTES", &owner, 2);
     db::SqlQuery *fornecedor = query("select * from PRODCORVELIN where CODPROD = 'NADA'", &owner);
-    nutrientes->last();
+    nutrientes->next();
+    ASSERT_EQ(nutrientes->rowCount(), 2) << "two of three rows read so far";
 
     Report report;
     report.loadFromXml(R"(<report version="1"><page width="100" height="100">
@@ -75,7 +72,7 @@ TEST_F(DataSetSourceTest, BandsAndFreeTextsReadTheDataLayersDatasets)
     EXPECT_EQ(p.pages[0].texts(),
               QStringList({"Doce de Leite 1,5 kg", "Leite\nAçúcar", "Validade: 07/03/2025 Lote: L01|", "|",
                            "1 Valor energético 64 kcal", "2 Carboidratos 11 g", "3 Proteínas 1,4 g"}));
-    EXPECT_EQ(nutrientes->recNo(), 3); // back where it was
+    EXPECT_EQ(nutrientes->recNo(), 2); // back where it was
 
     // A field the dataset lacks is an error naming the object.
     report.page().addText("Erro", {0, 90, 10, 5}, "[FRDBNutrientes.\"NAOEXISTE\"]");

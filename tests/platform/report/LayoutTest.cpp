@@ -130,6 +130,13 @@ TEST_F(LayoutTest, MasterBandOverflowsOntoASecondPageRepeatingItsHeader)
     EXPECT_EQ(report.prepared().pages[0].texts().mid(2), QStringList({"Item", "Único", "Fim da lista"}));
 }
 
+TEST_F(LayoutTest, AFailingExpressionLeavesTheCursorWhereItWas)
+{
+    report.page().bands()[1]->addText("Numero", {0, 0, 10, 8}, "[FormatFloat('0', Itens.\"NOME\")]");
+    EXPECT_THROW(report.prepare(), ReportError);
+    EXPECT_EQ(itens->currentRow(), 2);
+}
+
 TEST_F(LayoutTest, EmptyDatasetPrintsNoGroup)
 {
     itens->clearRows();

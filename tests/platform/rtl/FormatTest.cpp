@@ -43,6 +43,15 @@ TEST(FormatFloat, FollowsDelphiPatterns)
         {"0.00E+00", 12345, "1,23E+04"},
         {"0.0E-0", 0.00012, "1,2E-4"},
         {"", 0.1, "0,1"},
+        // Characters other than placeholders print where they stand, also among the digits.
+        {"00000-000", 12345678, "12345-678"},
+        {"00000-000", 1234, "00001-234"},
+        {"0-0", 1234, "123-4"},
+        {"#,##0 'un.'", 12345, "12.345 un."},
+        {"0.0'x'0", 1.25, "1,2x5"},
+        {"0#", 5, "05"},         // a "#" after the first "0" of the integer part shows a digit too
+        {"0.0.0", 1.25, "1,25"}, // the first "." is the decimal point; later ones are ignored
+        {";(0)", -5, "-5"},      // an empty positive section means FloatToStr
     };
     for (const FloatCase &c : cases)
         EXPECT_EQ(formatFloat(QString::fromUtf8(c.pattern), c.value), QString::fromUtf8(c.expected))
@@ -123,6 +132,9 @@ TEST(FormatDateTime, FollowsDelphiSpecifiers)
     EXPECT_EQ(formatDateTime(QStringLiteral("c"), QDateTime(QDate(2025, 3, 7), QTime(0, 0))),
               QStringLiteral("07/03/2025"));
     EXPECT_EQ(formatDateTime(QStringLiteral("dddd"), QDate(2025, 3, 8)), QStringLiteral("sábado"));
+    // No date prints nothing (and reads no month name out of range).
+    for (const char *pattern : {"mmmm", "ddd dd/mmm/yyyy", "c"})
+        EXPECT_EQ(formatDateTime(QString::fromUtf8(pattern), QDate()), QString()) << pattern;
 }
 
 TEST(Dates, ConvertBothWays)
