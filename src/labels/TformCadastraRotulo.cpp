@@ -161,6 +161,12 @@ void TformCadastraRotulo::criaControles()
         m->setMaxLength(limite);
         return m;
     };
+    auto data = [this](const char *nome, int x, int y) {
+        auto *d = new TMaskEditData(this);
+        d->setObjectName(QLatin1String(nome));
+        d->setGeometry(x, y, 80, 21);
+        return d;
+    };
 
     // Product and model.
     auto *lblModelo = rotulo(this, QStringLiteral("Modelo do rótulo"), 8, 6);
@@ -253,13 +259,9 @@ void TformCadastraRotulo::criaControles()
 
     // Dates, batch, contents, dosage, observation.
     auto *lblFabricacao = rotulo(this, QStringLiteral("Fabricação"), 456, 360);
-    MaskEditDataFabricacao = new TMaskEditData(this);
-    MaskEditDataFabricacao->setObjectName(QStringLiteral("MaskEditDataFabricacao"));
-    MaskEditDataFabricacao->setGeometry(456, 376, 80, 21);
+    MaskEditDataFabricacao = data("MaskEditDataFabricacao", 456, 376);
     auto *lblValidade = rotulo(this, QStringLiteral("Validade"), 544, 360);
-    MaskEditDataValidade = new TMaskEditData(this);
-    MaskEditDataValidade->setObjectName(QStringLiteral("MaskEditDataValidade"));
-    MaskEditDataValidade->setGeometry(544, 376, 80, 21);
+    MaskEditDataValidade = data("MaskEditDataValidade", 544, 376);
     auto *lblLote = rotulo(this, QStringLiteral("Lote"), 632, 360);
     EditLote = edit(this, "EditLote", 632, 376, 130, 20);
     auto *lblContem = rotulo(this, QStringLiteral("Contém"), 770, 360);
@@ -1051,6 +1053,14 @@ bool TformCadastraRotulo::FValidaFabricante()
     if (!EditCodigoFabricante->isEnabled())
         return true;
 
+    // The manufacturer is refused: both fields cleared, the code to type again.
+    auto recusa = [this](const QString &motivo) {
+        msg::dialogo(motivo, msg::Tipo::Informacao);
+        EditCodigoFabricante->clear();
+        EditNomeFabricante->clear();
+        focaSePuder(EditCodigoFabricante);
+        return false;
+    };
     for (int passagem = 0; passagem < 2; ++passagem) {
         if (EditCodigoFabricante->text().trimmed().isEmpty()) {
             const QString escolhido = GanchosRotulo::pesquisaFornecedor(this);
@@ -1076,25 +1086,15 @@ bool TformCadastraRotulo::FValidaFabricante()
         fornece.paramByName(QStringLiteral("PCodFornec")).setAsString(codigo);
         fornece.open();
 
-        if (fornece.isEmpty()) {
-            msg::dialogo(QStringLiteral("Fabricante não cadastrado."), msg::Tipo::Informacao);
-            EditCodigoFabricante->clear();
-            EditNomeFabricante->clear();
-            focaSePuder(EditCodigoFabricante);
-            return false;
-        }
+        if (fornece.isEmpty())
+            return recusa(QStringLiteral("Fabricante não cadastrado."));
         if (porCnpj) {
             // Found by its registration number: check it again by its code.
             EditCodigoFabricante->setText(fornece.fieldByName(QStringLiteral("CODFORNEC")).asString().trimmed());
             continue;
         }
-        if (fornece.fieldByName(QStringLiteral("ATIVO")).asString().trimmed() == QLatin1String("N")) {
-            msg::dialogo(QStringLiteral("Fornecedor desativado."), msg::Tipo::Informacao);
-            EditCodigoFabricante->clear();
-            EditNomeFabricante->clear();
-            focaSePuder(EditCodigoFabricante);
-            return false;
-        }
+        if (fornece.fieldByName(QStringLiteral("ATIVO")).asString().trimmed() == QLatin1String("N"))
+            return recusa(QStringLiteral("Fornecedor desativado."));
         EditNomeFabricante->setText(fornece.fieldByName(QStringLiteral("NOME")).asString());
         return true;
     }

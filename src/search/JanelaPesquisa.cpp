@@ -16,6 +16,14 @@ QWidget *FocoEm(const QWidget *Janela)
     return w && (w == Janela || Janela->isAncestorOf(w)) ? w : nullptr;
 }
 
+QWidget *AlvoDaTecla(const QWidget *Janela, const QObject *Objeto, const QEvent *Evento)
+{
+    if (Evento->type() != QEvent::KeyPress)
+        return nullptr;
+    QWidget *foco = FocoEm(Janela);
+    return foco == Objeto ? foco : nullptr;
+}
+
 namespace
 {
 

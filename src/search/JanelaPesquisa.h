@@ -6,7 +6,9 @@
 #include <exception>
 #include <functional>
 
+class QEvent;
 class QKeyEvent;
+class QObject;
 class QWidget;
 
 // Small pieces shared by the search windows: Windows key codes, focus moves and the error box of
@@ -30,6 +32,9 @@ inline quint16 CodigoTecla(const QKeyEvent *e) { return vk::codigo(e); }
 
 // The focused widget when it lies in Janela (Janela itself included), else nullptr.
 QWidget *FocoEm(const QWidget *Janela);
+// For a window filtering the application's events: the control a key press goes to when that is
+// Janela's focused control; nullptr for other events and other objects.
+QWidget *AlvoDaTecla(const QWidget *Janela, const QObject *Objeto, const QEvent *Evento);
 // The next (or previous) control of Janela's focus chain that can take the focus gets it.
 void FocaProximo(QWidget *Janela, bool Adiante);
 // Gives the focus when the widget is visible and enabled; false otherwise.

@@ -302,6 +302,14 @@ TFConfPesq *TFConfPesq::instancia()
     return FConfPesq;
 }
 
+void TFConfPesq::Executa(db::ConnectionBase *DbQuorian, db::Connection *CnQuorian)
+{
+    TFConfPesq *dialogo = instancia();
+    if (!dialogo)
+        dialogo = new TFConfPesq(DbQuorian, CnQuorian);
+    dialogo->exec();
+}
+
 void TFConfPesq::criaControles()
 {
     auto *principal = new QVBoxLayout(this);
@@ -702,6 +710,8 @@ bool TFConfPesq::eventFilter(QObject *watched, QEvent *event)
 {
     if (FFechando)
         return false;
+    if (QWidget *alvo = AlvoDaTecla(this, watched, event))
+        return teclaPressionada(alvo, static_cast<QKeyEvent *>(event));
     switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
@@ -712,12 +722,6 @@ bool TFConfPesq::eventFilter(QObject *watched, QEvent *event)
                 focoNaLista(static_cast<QListWidget *>(watched), event->type() == QEvent::FocusIn);
         }
         break;
-    case QEvent::KeyPress: {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w == FocoEm(this))
-            return teclaPressionada(w, static_cast<QKeyEvent *>(event));
-        break;
-    }
     default:
         break;
     }

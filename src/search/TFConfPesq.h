@@ -34,6 +34,8 @@ public:
     ~TFConfPesq() override;
 
     static TFConfPesq *instancia();
+    // Shows the open dialog, or a new one, modally.
+    static void Executa(db::ConnectionBase *DbQuorian, db::Connection *CnQuorian);
 
     // --- controls ---
     QLabel *LbTabela;

@@ -284,10 +284,7 @@ void TFPesqFornece::ConfigurarPesquisaClick()
         return;
     }
     TabelaPesquisa = QStringLiteral("COMBOFORNECE");
-    TFConfPesq *dialogo = TFConfPesq::instancia();
-    if (!dialogo)
-        dialogo = new TFConfPesq(FDbQuorian, FCnQuorian);
-    dialogo->exec();
+    TFConfPesq::Executa(FDbQuorian, FCnQuorian);
     PMontaSqlFornecedor();
 }
 
@@ -342,13 +339,9 @@ bool TFPesqFornece::eventFilter(QObject *watched, QEvent *event)
 {
     if (FFechando)
         return false;
+    if (QWidget *alvo = AlvoDaTecla(this, watched, event))
+        return teclaPressionada(alvo, static_cast<QKeyEvent *>(event));
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w == FocoEm(this))
-            return teclaPressionada(w, static_cast<QKeyEvent *>(event));
-        break;
-    }
     case QEvent::KeyRelease:
         if (watched == FocoEm(this))
             FUltimaTecla = 0;

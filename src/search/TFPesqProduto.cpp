@@ -123,6 +123,30 @@ QGroupBox *grupoRadio(const QString &titulo, const QStringList &itens, QButtonGr
     return caixa;
 }
 
+// Copies a value the way the target column takes it: text and numbers converted (a NULL number
+// becomes zero), other types as they are.
+void copiaComoDestino(db::Field &destino, const db::Field &origem)
+{
+    if (destino.isText())
+        destino.setAsString(origem.asString());
+    else if (destino.type() == db::FieldType::Float)
+        destino.setAsFloat(origem.asFloat());
+    else
+        destino.setValue(origem.value());
+}
+
+// The search key whose field list the product search shows: PRODUTO in the CMP system, else one of
+// the product keys (COMBOPRODUTO unless another one is set).
+void acertaTabelaPesquisa()
+{
+    const QString tabela = TabelaPesquisa.toString();
+    if (CodSistema == QLatin1String("CMP"))
+        TabelaPesquisa = QStringLiteral("PRODUTO");
+    else if (tabela != QLatin1String("COMBOPRODUTO") && tabela != QLatin1String("COMBOPRODUTOPDV") &&
+             tabela != QLatin1String("CONSULTAPRODUTO"))
+        TabelaPesquisa = QStringLiteral("COMBOPRODUTO");
+}
+
 class WaitCursor
 {
 public:
@@ -635,12 +659,7 @@ bool TFPesqProduto::event(QEvent *event)
 void TFPesqProduto::FormActivate()
 {
     FAtivado = true;
-    const QString tabela = TabelaPesquisa.toString();
-    if (CodSistema == QLatin1String("CMP"))
-        TabelaPesquisa = QStringLiteral("PRODUTO");
-    else if (tabela != QLatin1String("COMBOPRODUTO") && tabela != QLatin1String("COMBOPRODUTOPDV") &&
-             tabela != QLatin1String("CONSULTAPRODUTO"))
-        TabelaPesquisa = QStringLiteral("COMBOPRODUTO");
+    acertaTabelaPesquisa();
 
     PAjustaCampoLocalizacao();
     PMontaColunasGrid(*ConfPesquisa, CdsPesquisa, DbGridPesquisaProd);
@@ -1030,22 +1049,20 @@ void TFPesqProduto::PCarregaLotes(const QString &CodProd)
         dbgLotes->atualizaColunas();
     }
     CdsLotes->emptyDataSet();
+    struct Copia {
+        const char *destino, *origem;
+    } copias[] = {{"FILIAL", "CODEMPRESA"},
+                  {"CODLOTE", "CODLOTE"},
+                  {"DT_FABRICACAO", "DT_FABRICACAO"},
+                  {"DT_VALIDADE", "DT_VALIDADE"},
+                  {"QUANTIDADE", "QUANTIDADE"},
+                  {"QTDERESERVADA", "QTDERESERVADA"},
+                  {"Disponivel", "DISPONIVEL"}};
     for (q->first(); !q->eof(); q->next()) {
         CdsLotes->append();
-        CdsLotes->fieldByName(QStringLiteral("FILIAL"))
-            .setAsString(q->fieldByName(QStringLiteral("CODEMPRESA")).asString());
-        CdsLotes->fieldByName(QStringLiteral("CODLOTE"))
-            .setAsString(q->fieldByName(QStringLiteral("CODLOTE")).asString());
-        CdsLotes->fieldByName(QStringLiteral("DT_FABRICACAO"))
-            .setValue(q->fieldByName(QStringLiteral("DT_FABRICACAO")).value());
-        CdsLotes->fieldByName(QStringLiteral("DT_VALIDADE"))
-            .setValue(q->fieldByName(QStringLiteral("DT_VALIDADE")).value());
-        CdsLotes->fieldByName(QStringLiteral("QUANTIDADE"))
-            .setAsFloat(q->fieldByName(QStringLiteral("QUANTIDADE")).asFloat());
-        CdsLotes->fieldByName(QStringLiteral("QTDERESERVADA"))
-            .setAsFloat(q->fieldByName(QStringLiteral("QTDERESERVADA")).asFloat());
-        CdsLotes->fieldByName(QStringLiteral("Disponivel"))
-            .setAsFloat(q->fieldByName(QStringLiteral("DISPONIVEL")).asFloat());
+        for (const Copia &c : copias)
+            copiaComoDestino(CdsLotes->fieldByName(QLatin1String(c.destino)),
+                             q->fieldByName(QLatin1String(c.origem)));
         CdsLotes->post();
     }
     CdsLotes->first();
@@ -1229,17 +1246,9 @@ void TFPesqProduto::PesquisaClick()
         msg::dialogo(QStringLiteral("Você não tem acesso a configuração dos campos de pesquisa."),
                      msg::Tipo::Alerta);
     } else {
-        const QString tabela = TabelaPesquisa.toString();
-        if (CodSistema == QLatin1String("CMP"))
-            TabelaPesquisa = QStringLiteral("PRODUTO");
-        else if (tabela != QLatin1String("COMBOPRODUTO") && tabela != QLatin1String("COMBOPRODUTOPDV") &&
-                 tabela != QLatin1String("CONSULTAPRODUTO"))
-            TabelaPesquisa = QStringLiteral("COMBOPRODUTO");
+        acertaTabelaPesquisa();
         FColunaQtdComprada = -2;
-        TFConfPesq *dialogo = TFConfPesq::instancia();
-        if (!dialogo)
-            dialogo = new TFConfPesq(FDbQuorian, FCnQuorian);
-        dialogo->exec();
+        TFConfPesq::Executa(FDbQuorian, FCnQuorian);
         CdsPesquisa->close();
         PMontaColunasGrid(*ConfPesquisa, CdsPesquisa, DbGridPesquisaProd);
     }
@@ -1382,13 +1391,9 @@ bool TFPesqProduto::eventFilter(QObject *watched, QEvent *event)
 {
     if (FFechando)
         return false;
+    if (QWidget *alvo = AlvoDaTecla(this, watched, event))
+        return teclaPressionada(alvo, static_cast<QKeyEvent *>(event));
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w == FocoEm(this))
-            return teclaPressionada(w, static_cast<QKeyEvent *>(event));
-        break;
-    }
     case QEvent::ShortcutOverride:
         if (watched == FocoEm(this)) {
             FPorTeclado = true;

@@ -265,7 +265,7 @@ void TFrmLocalProduto::ExibeLocalizacoes(const QString &CodEmpresa, const QStrin
 
 bool TFrmLocalProduto::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || watched != FocoEm(this))
+    if (!AlvoDaTecla(this, watched, event))
         return false;
     auto *tecla = static_cast<QKeyEvent *>(event);
     switch (CodigoTecla(tecla)) {

@@ -1,9 +1,6 @@
 #include "BaseRotulos.h"
 
-#include "framework/TConexao.h"
-#include "framework/TParametrosBO.h"
 #include "framework/funcoes.h"
-#include "platform/db/SqlQuery.h"
 
 namespace {
 
@@ -51,67 +48,21 @@ INSERT INTO PRODNUTRIENTES (CODPROD, DESCRICAO, QUANTIDADE, ID_PRODNUTRIENTES, P
 INSERT INTO PRODNUTRIENTES (CODPROD, DESCRICAO, QUANTIDADE, ID_PRODNUTRIENTES, PERCVD) VALUES ('000050', 'Carboidratos', '18 g', 2, '6');
 )SQL";
 
+FixtureDb::Options opcoesRotulos(const QString &sqlExtra, BaseRotulos::Dados dados)
+{
+    FixtureDb::Options opcoes;
+    if (dados == BaseRotulos::Demonstracao)
+        opcoes.scripts << QStringLiteral("demo_data.sql");
+    if (dados == BaseRotulos::Pequenos)
+        opcoes.extraSql = QString::fromUtf8(DadosPequenos);
+    opcoes.extraSql += sqlExtra;
+    return opcoes;
+}
+
 } // namespace
 
 BaseRotulos::BaseRotulos(const QString &sqlExtra, Dados dados)
+    : BaseErp(opcoesRotulos(sqlExtra, dados), QStringLiteral("DbQuorianTeste"))
 {
-    FixtureDb::Options opcoes;
-    if (dados == Demonstracao)
-        opcoes.scripts << QStringLiteral("demo_data.sql");
-    opcoes.extraSql = (dados == Pequenos ? QString::fromUtf8(DadosPequenos) : QString()) + sqlExtra;
-    m_fixture = std::make_unique<FixtureDb>(opcoes);
-    TConexao::usaConexao(&m_fixture->connection());
-    esqueceParametros();
-    CodEmpresaLogada = QStringLiteral("01");
     AnoBase = 50;
-
-    m_cnQuorian = m_fixture->newConnection();
-    m_cnQuorian->setConnectionName(QStringLiteral("CnQuorian"));
-    m_cnQuorian->open();
-    m_dbQuorian = std::make_unique<db::Database>();
-    m_dbQuorian->setDatabaseName(QStringLiteral("DbQuorianTeste"));
-    m_dbQuorian->params().setValue(QStringLiteral("SERVER NAME"), m_fixture->path());
-    m_dbQuorian->params().setValue(QStringLiteral("USER NAME"), m_fixture->user());
-    m_dbQuorian->params().setValue(QStringLiteral("PASSWORD"), m_fixture->password());
-}
-
-BaseRotulos::~BaseRotulos()
-{
-    TConexao::usaConexao(nullptr);
-    esqueceParametros();
-    m_dbQuorian.reset();
-    m_cnQuorian.reset();
-}
-
-void BaseRotulos::esqueceParametros()
-{
-    TParametrosBO::DestroyInstancia();
-}
-
-int BaseRotulos::executa(const QString &sql)
-{
-    return conexao().execute(sql);
-}
-
-QString BaseRotulos::valor(const QString &sql)
-{
-    db::SqlQuery q(&conexao());
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asString();
-}
-
-QString BaseRotulos::linhas(const QString &sql)
-{
-    db::SqlQuery q(&conexao());
-    q.setSql(sql);
-    q.open();
-    QStringList linhas;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList colunas;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            colunas << q.field(i).asString();
-        linhas << colunas.join(QLatin1Char('|'));
-    }
-    return linhas.join(QLatin1Char(';'));
 }

@@ -1,8 +1,6 @@
 #include "TformImprimeRotuloFixture.h"
 
 #include "framework/Configuracao.h"
-#include "framework/TConexao.h"
-#include "framework/TParametrosBO.h"
 #include "framework/funcoes.h"
 #include "labels/TFrmExibeModelosRotulosEncontrados.h"
 #include "platform/db/SqlQuery.h"
@@ -20,19 +18,22 @@
 
 using namespace zbar;
 
-ImpressaoRotuloBase::ImpressaoRotuloBase()
+namespace
+{
+
+FixtureDb::Options opcoesDemonstracao()
 {
     FixtureDb::Options opcoes;
     opcoes.scripts << QStringLiteral("demo_data.sql");
-    m_fixture = std::make_unique<FixtureDb>(opcoes);
-    TConexao::usaConexao(&m_fixture->connection());
-    TParametrosBO::DestroyInstancia();
-    CodEmpresaLogada = QStringLiteral("00");
+    return opcoes;
+}
 
-    m_cnQuorian = m_fixture->newConnection();
-    m_cnQuorian->setConnectionName(QStringLiteral("CnQuorian"));
-    m_cnQuorian->open();
-    m_filiais = std::make_unique<db::SqlQuery>(m_cnQuorian.get());
+} // namespace
+
+ImpressaoRotuloBase::ImpressaoRotuloBase() : BaseErp(opcoesDemonstracao(), QStringLiteral("DbQuorianImpressao"))
+{
+    CodEmpresaLogada = QStringLiteral("00");
+    m_filiais = std::make_unique<db::SqlQuery>(&cnQuorian());
     m_filiais->setSql(QStringLiteral("select * from FILIAIS order by CODEMPRESA"));
     m_filiais->open();
 
@@ -68,7 +69,7 @@ ImpressaoRotuloBase::ImpressaoRotuloBase()
         return int(QDialog::Accepted);
     });
 
-    m_janela = new TformImprimeRotulo(m_cnQuorian.get(), m_filiais.get());
+    m_janela = new TformImprimeRotulo(&cnQuorian(), m_filiais.get());
     m_janela->setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
@@ -79,28 +80,12 @@ ImpressaoRotuloBase::~ImpressaoRotuloBase()
     TFrmExibeModelosRotulosEncontrados::setGancho(nullptr);
     TformImprimeRotulo::defineDiretorioModelos(QString());
     Configuracao::defineArquivo(QString());
-    TConexao::usaConexao(nullptr);
-    TParametrosBO::DestroyInstancia();
     m_filiais.reset();
-    m_cnQuorian.reset();
 }
 
 QString ImpressaoRotuloBase::pastaModelosFonte()
 {
     return QStringLiteral(ZV_SOURCE_DIR "/resources/templates");
-}
-
-int ImpressaoRotuloBase::executa(const QString &sql)
-{
-    return conexao().execute(sql);
-}
-
-QString ImpressaoRotuloBase::valor(const QString &sql)
-{
-    db::SqlQuery q(&conexao());
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asString();
 }
 
 void ImpressaoRotuloBase::imprime(int modelo, const QString &codigo)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "FixtureDb.h"
-#include "RecordingPresenter.h"
+#include "BaseErp.h"
 
 #include "labels/TformImprimeRotulo.h"
 #include "platform/report/PreparedReport.h"
@@ -20,30 +19,24 @@ class SqlQuery;
 }
 
 // The demo database (schema, label tables, demo data) with the printing window on it: the connection
-// singleton uses its connection, the logged branch is "00", FILIAIS is open as the main window keeps it,
+// singleton uses its connection (see BaseErp), the logged branch is "00", FILIAIS is open as the main window keeps it,
 // the templates come from resources/templates of the source tree, the label owner's settings come
 // from a settings file of the test. Previews and the row picker never block: each preview's prepared
 // report is recorded, and the picker chooses the row `escolhePicker` says (or cancels).
-class ImpressaoRotuloBase
+class ImpressaoRotuloBase : public BaseErp
 {
 public:
     ImpressaoRotuloBase();
     ~ImpressaoRotuloBase();
 
-    db::Connection &conexao() { return m_fixture->connection(); }
-    db::Connection &cnQuorian() { return *m_cnQuorian; }
     db::SqlQuery &filiais() { return *m_filiais; }
     TformImprimeRotulo &janela() { return *m_janela; }
-
-    int executa(const QString &sql);
-    QString valor(const QString &sql);
 
     // Selects the model and product code and presses "Imprimir".
     void imprime(int modelo, const QString &codigo);
 
     static QString pastaModelosFonte(); // resources/templates of the source tree
 
-    RecordingPresenter mensagens;
     std::vector<report::PreparedReport> previas;
     bool botoesDuranteAPrevia = false; // whether "Imprimir" or "Cancelar" was enabled in a preview
 
@@ -54,8 +47,6 @@ public:
     std::function<int(const QStringList &linhas)> escolhePicker;
 
 private:
-    std::unique_ptr<FixtureDb> m_fixture;
-    std::unique_ptr<db::Connection> m_cnQuorian;
     std::unique_ptr<db::SqlQuery> m_filiais;
     QTemporaryDir m_dirConfig;
     TformImprimeRotulo *m_janela = nullptr;

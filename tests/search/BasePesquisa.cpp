@@ -1,11 +1,8 @@
 #include "BasePesquisa.h"
 
 #include "framework/Configuracao.h"
-#include "framework/TConexao.h"
-#include "framework/TParametrosBO.h"
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
-#include "platform/db/SqlQuery.h"
 #include "search/EstadoPesqProduto.h"
 
 #include <QDir>
@@ -114,13 +111,9 @@ INSERT INTO RELACAOLOCALIZACAOPRODUTO (CODEMPRESA, ID_LOCALIZACAO, CODPROD, CODG
 } // namespace
 
 BasePesquisa::BasePesquisa(const QString &sqlExtra)
+    : BaseErp(FixtureDb::Options{.extraSql = QString::fromUtf8(Dados) + sqlExtra},
+              QStringLiteral("DbQuorianPesquisa"))
 {
-    FixtureDb::Options opcoes;
-    opcoes.extraSql = QString::fromUtf8(Dados) + sqlExtra;
-    m_fixture = std::make_unique<FixtureDb>(opcoes);
-    TConexao::usaConexao(&m_fixture->connection());
-    esqueceParametros();
-    CodEmpresaLogada = QStringLiteral("01");
     UsuarioLogado = QStringLiteral("MESTRE");
     EmpresaSistema = QStringLiteral("DOCES DA SERRA");
     DataMovimento = QStringLiteral("15/06/2025");
@@ -130,26 +123,12 @@ BasePesquisa::BasePesquisa(const QString &sqlExtra)
     TSessao::getInstancia()->setFilialLogada(QStringLiteral("01"));
     configura(QString());
     EstadoPesqProduto::DefineArquivo(QDir(m_pasta.path()).filePath(QStringLiteral("RareviVU.ini")));
-
-    m_cnQuorian = m_fixture->newConnection();
-    m_cnQuorian->setConnectionName(QStringLiteral("CnQuorian"));
-    m_cnQuorian->open();
-    m_dbQuorian = std::make_unique<db::Database>();
-    m_dbQuorian->setDatabaseName(QStringLiteral("DbQuorianPesquisa"));
-    m_dbQuorian->params().setValue(QStringLiteral("SERVER NAME"), m_fixture->path());
-    m_dbQuorian->params().setValue(QStringLiteral("USER NAME"), m_fixture->user());
-    m_dbQuorian->params().setValue(QStringLiteral("PASSWORD"), m_fixture->password());
 }
 
 BasePesquisa::~BasePesquisa()
 {
     EstadoPesqProduto::DefineArquivo(QString());
     Configuracao::defineArquivo(QString());
-    TConexao::usaConexao(nullptr);
-    esqueceParametros();
-    m_dbQuorian.reset();
-    m_cnQuorian.reset();
-    m_fixture.reset();
 }
 
 void BasePesquisa::configura(const QString &ini)
@@ -161,37 +140,4 @@ void BasePesquisa::configura(const QString &ini)
     f.close();
     Configuracao::defineArquivo(arquivo);
     Configuracao::instancia().recarrega();
-}
-
-void BasePesquisa::esqueceParametros()
-{
-    TParametrosBO::DestroyInstancia();
-}
-
-int BasePesquisa::executa(const QString &sql)
-{
-    return conexao().execute(sql);
-}
-
-QString BasePesquisa::valor(const QString &sql)
-{
-    db::SqlQuery q(&conexao());
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asString();
-}
-
-QString BasePesquisa::linhas(const QString &sql)
-{
-    db::SqlQuery q(&conexao());
-    q.setSql(sql);
-    q.open();
-    QStringList rows;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cols;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            cols << q.field(i).asString().trimmed();
-        rows << cols.join(QLatin1Char('|'));
-    }
-    return rows.join(QLatin1Char(';'));
 }

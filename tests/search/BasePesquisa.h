@@ -1,47 +1,47 @@
 #pragma once
 
-#include "FixtureDb.h"
-#include "RecordingPresenter.h"
+#include "BaseErp.h"
 
-#include "platform/db/Database.h"
+#include "search/TFConfPesq.h"
 
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
-#include <memory>
-#include <ostream>
+#include <gtest/gtest.h>
 
 // A fresh database with the ERP schema and a small catalogue (products, stock, references, suppliers,
-// applications, similar pairs) and the process-wide pieces pointed at it: the connection singleton
-// (and so the parameter cache) uses its connection, the logged branch is "01", the user MESTRE, the
-// installation settings and the search's state file live in a temporary folder.
-class BasePesquisa
+// applications, similar pairs) and the process-wide pieces pointed at it (see BaseErp): besides, the
+// user is MESTRE, the installation settings and the search's state file live in a temporary folder.
+class BasePesquisa : public BaseErp
 {
 public:
     explicit BasePesquisa(const QString &sqlExtra = QString());
     ~BasePesquisa();
 
-    db::Connection &conexao() { return m_fixture->connection(); }
-    db::Connection &cnQuorian() { return *m_cnQuorian; }
-    db::Database &dbQuorian() { return *m_dbQuorian; }
-
-    int executa(const QString &sql);
-    QString valor(const QString &sql);
-    // Every row of a select, its columns joined by "|", the rows by ";".
-    QString linhas(const QString &sql);
+    // Every row of a select, its columns trimmed and joined by "|", the rows by ";".
+    QString linhas(const QString &sql) { return BaseErp::linhas(sql, true); }
 
     // Writes the installation settings file (INI text).
     void configura(const QString &ini);
     QString pasta() const { return m_pasta.path(); }
 
-    // The parameter rows are read again at the next use.
-    static void esqueceParametros();
-
-    RecordingPresenter mensagens;
-
 private:
     QTemporaryDir m_pasta;
-    std::unique_ptr<FixtureDb> m_fixture;
-    std::unique_ptr<db::Connection> m_cnQuorian;
-    std::unique_ptr<db::Database> m_dbQuorian;
+};
+
+// A test suite whose tests share one BasePesquisa with the search configuration table, made before
+// the first test and dropped after the last.
+template <class Suite> class SuiteComConfPesq : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        base = new BasePesquisa(TFConfPesq::SqlCriaTabela() + QStringLiteral(";\n"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete base;
+        base = nullptr;
+    }
+
+    static inline BasePesquisa *base = nullptr;
 };

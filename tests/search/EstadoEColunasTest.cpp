@@ -84,18 +84,9 @@ TEST_F(EstadoPesqProdutoTest, MissingOrBadValuesGiveTheDefaults)
     EXPECT_EQ(EstadoPesqProduto::Le(7).ordem, 0);
 }
 
-class ColunasGridTest : public ::testing::Test
+class ColunasGridTest : public SuiteComConfPesq<ColunasGridTest>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        base = new BasePesquisa(TFConfPesq::SqlCriaTabela() + QStringLiteral(";\n"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete base;
-        base = nullptr;
-    }
     void SetUp() override { grade.setDataSet(&dados); }
     void monta(const QString &tabela, const QString &campos)
     {
@@ -114,12 +105,9 @@ protected:
                      (grade.isColumnHidden(i) ? QStringLiteral("(oculta)") : QString());
         return r;
     }
-    static BasePesquisa *base;
     db::SqlQuery dados{&base->cnQuorian()};
     GradeDados grade;
 };
-
-BasePesquisa *ColunasGridTest::base = nullptr;
 
 TEST_F(ColunasGridTest, ColumnsOfTheStoredList)
 {

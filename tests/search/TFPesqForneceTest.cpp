@@ -19,18 +19,9 @@
 namespace
 {
 
-class TFPesqForneceTest : public ::testing::Test
+class TFPesqForneceTest : public SuiteComConfPesq<TFPesqForneceTest>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        base = new BasePesquisa(TFConfPesq::SqlCriaTabela() + QStringLiteral(";\n"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete base;
-        base = nullptr;
-    }
     void SetUp() override
     {
         base->mensagens.clear();
@@ -55,11 +46,7 @@ protected:
         janela->Fornece->first();
         return r;
     }
-
-    static BasePesquisa *base;
 };
-
-BasePesquisa *TFPesqForneceTest::base = nullptr;
 
 TEST_F(TFPesqForneceTest, SearchesByKindAndFilter)
 {

@@ -61,18 +61,9 @@ void giraRoda(QWidget *alvo, int delta)
     QApplication::sendEvent(alvo, &roda);
 }
 
-class TFPesqProdutoTest : public ::testing::Test
+class TFPesqProdutoTest : public SuiteComConfPesq<TFPesqProdutoTest>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        base = new BasePesquisa(TFConfPesq::SqlCriaTabela() + QStringLiteral(";\n"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete base;
-        base = nullptr;
-    }
     void SetUp() override
     {
         base->mensagens.clear();
@@ -120,11 +111,8 @@ protected:
 
     void fechaPendentes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    static BasePesquisa *base;
     QPointer<TFPesqProduto> janela;
 };
-
-BasePesquisa *TFPesqProdutoTest::base = nullptr;
 
 TEST_F(TFPesqProdutoTest, SearchFromTheKeyboardAndPickWithEnter)
 {
