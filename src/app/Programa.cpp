@@ -45,6 +45,24 @@ void RegistraTelaSenha()
     TTelaSenha::Ganchos().MostraExcecao = [](const std::exception &e) { TAplicacao::MostraExcecao(e); };
 }
 
+void RegistraJanelas(TMenuPrin &menu)
+{
+    RegistraTelaSenha();
+    TMenuPrin::setFabricaJanela(TMenuPrin::JanelaFilha::CadastraRotulo, [](TMenuPrin &m) -> QWidget * {
+        return TformCadastraRotulo::criaJanela(&m.CnQuorian(), &m.DbQuorian());
+    });
+    TMenuPrin::setFabricaJanela(TMenuPrin::JanelaFilha::ImprimeRotulo, [](TMenuPrin &m) -> QWidget * {
+        return new TformImprimeRotulo(&m.CnQuorian(), &m.Filiais());
+    });
+    TformImprimeRotulo::setMostraExcecao([](const std::exception &e) { TAplicacao::MostraExcecao(e); });
+    TformImprimeRotulo::ligaCadastro([] {
+        if (MenuPrin)
+            MenuPrin->EtiquetaClick();
+    });
+    // An empty code in the label windows opens the product or supplier search.
+    InstalaGanchosPesquisa(&menu.CnQuorian(), &menu.DbQuorian());
+}
+
 int ExecutaPrograma(int &argc, char **argv)
 {
     IniciaFuncoes();
@@ -56,22 +74,8 @@ int ExecutaPrograma(int &argc, char **argv)
     report::FontTable::global().applySetting(
         Configuracao::instancia().valor(QStringLiteral("Relatorios"), QStringLiteral("Fontes"), QString()));
 
-    // The label windows and the login window register their factories with TMenuPrin here.
-    RegistraTelaSenha();
-    TMenuPrin::setFabricaJanela(TMenuPrin::JanelaFilha::CadastraRotulo, [](TMenuPrin &menu) -> QWidget * {
-        return TformCadastraRotulo::criaJanela(&menu.CnQuorian(), &menu.DbQuorian());
-    });
-    TMenuPrin::setFabricaJanela(TMenuPrin::JanelaFilha::ImprimeRotulo, [](TMenuPrin &menu) -> QWidget * {
-        return new TformImprimeRotulo(&menu.CnQuorian(), &menu.Filiais());
-    });
-    TformImprimeRotulo::setMostraExcecao([](const std::exception &e) { TAplicacao::MostraExcecao(e); });
-    TformImprimeRotulo::ligaCadastro([] {
-        if (MenuPrin)
-            MenuPrin->EtiquetaClick();
-    });
     const auto menuPrin = std::make_unique<TMenuPrin>();
-    // An empty code in the label windows opens the product or supplier search.
-    InstalaGanchosPesquisa(&menuPrin->CnQuorian(), &menuPrin->DbQuorian());
+    RegistraJanelas(*menuPrin);
     // TelaImp: the print-choice dialog is made here, hidden, once it exists.
 
     // The whole screen also where no window manager maximises the window.

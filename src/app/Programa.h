@@ -17,3 +17,7 @@ class TTelaSenha;
 TTelaSenha *CriaTelaSenha(TMenuPrin &menu);
 // Registers the login window with the main window (the first activation shows it).
 void RegistraTelaSenha();
+// Every window the main window opens: the login window, the two label windows, the printing
+// window's error display and its link from the registration window, and the product and supplier
+// searches over the main window's connections. Call it before the main window is shown.
+void RegistraJanelas(TMenuPrin &menu);
