@@ -126,6 +126,7 @@ void ConnectionBase::startTransaction(const TransactionDesc &desc)
                                                  ? Isolation::RepeatableRead
                                                  : Isolation::ReadCommitted);
         m_desc = desc;
+        ++m_serial;
     } catch (const std::exception &e) {
         rethrow(e);
     }

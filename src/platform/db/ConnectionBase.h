@@ -60,6 +60,8 @@ public:
     void rollback();
     bool inTransaction() const;
     TransactionDesc transactionDesc() const { return m_desc; } // of the open transaction
+    // Counts the explicit transactions started on this connection: tells one from the next.
+    quint64 transactionSerial() const { return m_serial; }
 
     // --- for the datasets of this layer ---
     Attachment &attachment();           // attached on demand (again after a lost connection)
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<Attachment> m_att;
     std::unique_ptr<Transaction> m_tr;
     TransactionDesc m_desc;
+    quint64 m_serial = 0;
     bool m_wanted = false; // open() was called and close() was not
 };
 
