@@ -8,6 +8,7 @@
 #include "labels/TformImprimeRotulo.h"
 #include "login/TTelaSenha.h"
 #include "platform/db/Database.h"
+#include "platform/fingerprint/Device.h"
 #include "search/GanchosPesquisa.h"
 #include "platform/db/Table.h"
 #include "platform/report/FontTable.h"
@@ -43,6 +44,7 @@ void RegistraTelaSenha()
 {
     TMenuPrin::setLoginWindowFactory([](TMenuPrin &menu) -> QDialog * { return CriaTelaSenha(menu); });
     TTelaSenha::Ganchos().MostraExcecao = [](const std::exception &e) { TAplicacao::MostraExcecao(e); };
+    fingerprint::setErrorDisplay([](const std::exception &e) { TAplicacao::MostraExcecao(e); });
 }
 
 void RegistraJanelas(TMenuPrin &menu)
