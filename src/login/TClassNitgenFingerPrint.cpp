@@ -19,29 +19,17 @@ TClassNitgenFingerPrint::~TClassNitgenFingerPrint() = default;
 
 int TClassNitgenFingerPrint::getIdDispositivo()
 {
-    try {
-        return FDispositivo->deviceId() - 1;
-    } catch (const std::exception &) {
-        return -1;
-    }
+    return OuPadrao<int>(-1, [this] { return FDispositivo->deviceId() - 1; });
 }
 
 int TClassNitgenFingerPrint::ConsultaDispositivo()
 {
-    try {
-        return FDispositivo->deviceId() - 1;
-    } catch (const std::exception &) {
-        return 0;
-    }
+    return OuPadrao<int>(0, [this] { return FDispositivo->deviceId() - 1; });
 }
 
 QString TClassNitgenFingerPrint::getVersao()
 {
-    try {
-        return FDispositivo->version();
-    } catch (const std::exception &) {
-        return QString();
-    }
+    return OuPadrao<QString>(QString(), [this] { return FDispositivo->version(); });
 }
 
 bool TClassNitgenFingerPrint::AbreDispositivo()
@@ -82,11 +70,7 @@ TClassNitgenFingerPrint::IdentificaUsuario(const TColecaoUsuarioBiometrico &Usua
 
 QString TClassNitgenFingerPrint::getTemplate()
 {
-    try {
-        return FDispositivo->lastTemplate();
-    } catch (const std::exception &) {
-        return QString();
-    }
+    return OuPadrao<QString>(QString(), [this] { return FDispositivo->lastTemplate(); });
 }
 
 QString TClassNitgenFingerPrint::CapturaDigital()

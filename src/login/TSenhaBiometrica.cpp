@@ -98,33 +98,34 @@ void TSenhaBiometrica::ExecutaEtapa(QObject *Sender)
 
 void TSenhaBiometrica::Cadastra(QString &Mensagem)
 {
-    const QString naoConfere = QStringLiteral("Digital não confere com digital anterior.");
     if (Digital3.isEmpty()) {
         Digital3 = CapturaDigital();
         Mensagem = QStringLiteral("Posicione o dedo mais 2 vezes.");
     } else if (Digital2.isEmpty()) {
-        const QString captura = CapturaDigital();
-        if (!ComparaDigitais(Digital3, captura)) {
-            Resultado = ResultadoFalha;
-            Mensagem = naoConfere;
-            return;
-        }
-        Digital2 = captura;
-        Mensagem = QStringLiteral("Posicione o dedo mais 1 vez.");
+        if (CapturaConfere(Digital3, Digital2, Mensagem))
+            Mensagem = QStringLiteral("Posicione o dedo mais 1 vez.");
     } else if (Digital1.isEmpty()) {
-        const QString captura = CapturaDigital();
-        if (!ComparaDigitais(Digital2, captura)) {
-            Resultado = ResultadoFalha;
-            Mensagem = naoConfere;
-            return;
+        if (CapturaConfere(Digital2, Digital1, Mensagem)) {
+            Resultado = ResultadoSucesso;
+            Mensagem = QStringLiteral("Captura realizada com sucesso.");
+            CadastroConcluido();
         }
-        Digital1 = captura;
-        Resultado = ResultadoSucesso;
-        Mensagem = QStringLiteral("Captura realizada com sucesso.");
-        CadastroConcluido();
     } else {
         Modo = ModoConferencia;
     }
+}
+
+// An enrolment capture must match the touch before it; it is kept in `Destino` when it does.
+bool TSenhaBiometrica::CapturaConfere(const QString &Anterior, QString &Destino, QString &Mensagem)
+{
+    const QString captura = CapturaDigital();
+    if (!ComparaDigitais(Anterior, captura)) {
+        Resultado = ResultadoFalha;
+        Mensagem = QStringLiteral("Digital não confere com digital anterior.");
+        return false;
+    }
+    Destino = captura;
+    return true;
 }
 
 void TSenhaBiometrica::Confere(QString &Mensagem)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -86,6 +87,16 @@ protected:
     std::unique_ptr<TUsuarioBiometrico> ProcuraUsuario(const TColecaoUsuarioBiometrico &Usuarios,
                                                        const std::function<bool(const TDigitais &)> &Confere);
 
+    // The device's answer, or `Padrao` when the device fails.
+    template <class T, class F> static T OuPadrao(T Padrao, F Consulta)
+    {
+        try {
+            return Consulta();
+        } catch (const std::exception &) {
+            return Padrao;
+        }
+    }
+
     // The device work and the texts of each family.
     virtual QString CapturaDigital() = 0;
     virtual bool ComparaDigitais(const QString &Armazenada, const QString &Capturada) = 0;
@@ -96,6 +107,7 @@ protected:
 
 private:
     void Cadastra(QString &Mensagem);
+    bool CapturaConfere(const QString &Anterior, QString &Destino, QString &Mensagem);
     void Confere(QString &Mensagem);
     void Le(QString &Mensagem);
 };

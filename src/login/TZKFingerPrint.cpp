@@ -20,38 +20,23 @@ TZKFingerPrint::~TZKFingerPrint() = default;
 
 int TZKFingerPrint::getIdDispositivo()
 {
-    try {
-        return LeitorDisponivel() ? FDispositivo->sensorIndex() : -1;
-    } catch (const std::exception &) {
-        return -1;
-    }
+    return OuPadrao<int>(-1, [this] { return LeitorDisponivel() ? FDispositivo->sensorIndex() : -1; });
 }
 
 int TZKFingerPrint::ConsultaDispositivo()
 {
-    try {
-        return LeitorDisponivel() ? FDispositivo->sensorCount() : 0;
-    } catch (const std::exception &) {
-        return 0;
-    }
+    return OuPadrao<int>(0, [this] { return LeitorDisponivel() ? FDispositivo->sensorCount() : 0; });
 }
 
 QString TZKFingerPrint::getVersao()
 {
-    try {
-        return LeitorDisponivel() ? FDispositivo->serialNumber() : QString();
-    } catch (const std::exception &) {
-        return QString();
-    }
+    return OuPadrao<QString>(
+        QString(), [this] { return LeitorDisponivel() ? FDispositivo->serialNumber() : QString(); });
 }
 
 bool TZKFingerPrint::LeitorDisponivel()
 {
-    try {
-        return FDispositivo->active();
-    } catch (const std::exception &) {
-        return false;
-    }
+    return OuPadrao<bool>(false, [this] { return FDispositivo->active(); });
 }
 
 bool TZKFingerPrint::AbreDispositivo()
@@ -81,11 +66,7 @@ TZKFingerPrint::IdentificaUsuario(const TColecaoUsuarioBiometrico &Usuarios)
 
 QString TZKFingerPrint::getTemplate()
 {
-    try {
-        return FDispositivo->capturedTemplate();
-    } catch (const std::exception &) {
-        return QString();
-    }
+    return OuPadrao<QString>(QString(), [this] { return FDispositivo->capturedTemplate(); });
 }
 
 void TZKFingerPrint::TrataCaptura()
