@@ -61,6 +61,8 @@ int codigoDoGrupo(const QString &grupo)
             throw rtl::Exception(QStringLiteral("A senha gravada não é um código numérico válido."));
         codigo = codigo * 10 + (c.unicode() - '0');
     }
+    if (codigo > 255) // not a Windows-1252 code
+        throw rtl::Exception(QStringLiteral("A senha gravada não é um código numérico válido."));
     return codigo;
 }
 
@@ -102,12 +104,8 @@ QString TCriptografia::DecodificaCodigos(const QString &texto, int quantidade)
     for (int i = 0; i < quantidade; ++i) {
         const QString grupo = texto.mid((quantidade - i) * 3 - 3, 3);
         const int codigo = codigoDoGrupo(grupo);
-        if (codigo <= 255) {
-            const char byte = char(codigo);
-            resultado += rtl::Win1252::decode(QByteArrayView(&byte, 1));
-        } else {
-            resultado += QChar(codigo);
-        }
+        const char byte = char(codigo);
+        resultado += rtl::Win1252::decode(QByteArrayView(&byte, 1));
     }
     return resultado;
 }

@@ -29,7 +29,7 @@ public:
     // is never put into the message).
     static QString CodificaCodigos(const QString &texto, int quantidade);
     // Reads Quantidade groups of three digits, the last group first. Throws rtl::Exception when a
-    // group is not a decimal number (the text itself is never put into the message).
+    // group is not a decimal number from 0 to 255 (the text itself is never put into the message).
     static QString DecodificaCodigos(const QString &texto, int quantidade);
 
 private:

@@ -126,7 +126,8 @@ TEST(TCriptografia, PasswordCodes)
 
 TEST(TCriptografia, PasswordCodesRefuseBadInputWithoutShowingIt)
 {
-    for (const char *bad : {"09a098", "097-98", "097   "}) {
+    // Not three digits, or a group above 255 (no Windows-1252 character has that code).
+    for (const char *bad : {"09a098", "097-98", "097   ", "097256", "999098"}) {
         try {
             TCriptografia::DecodificaCodigos(QString::fromLatin1(bad), 2);
             FAIL() << bad;

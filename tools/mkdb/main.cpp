@@ -4,6 +4,7 @@
 // the environment variables ISC_USER / ISC_PASSWORD.
 
 #include "platform/db/Connection.h"
+#include "platform/db/PasswordMask.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/rtl/Exception.h"
 
@@ -86,7 +87,9 @@ int main(int argc, char **argv)
         connection.close();
     } catch (const std::exception &e) {
         err << "erro" << (running.isEmpty() ? QString() : QStringLiteral(" em ") + running) << ": "
-            << rtl::Exception::messageOf(e).replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
+            << db::maskPasswords(rtl::Exception::messageOf(e), {password})
+                   .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+            << Qt::endl;
         return 1;
     }
     return 0;

@@ -67,9 +67,18 @@ bool AliasFile::contains(const QString &alias)
 ParamList AliasFile::params(const QString &alias)
 {
     const QString key = alias.trimmed().toUpper();
-    for (const auto &[name, lines] : readSections())
-        if (name == key)
-            return ParamList(lines);
+    for (const auto &[name, lines] : readSections()) {
+        if (name != key)
+            continue;
+        const ParamList read(lines);
+        const QString server = QStringLiteral("SERVER NAME");
+        ParamList params;
+        params.setValue(server, read.value(server));
+        for (int i = 0; i < read.count(); ++i)
+            if (!params.contains(read.name(i))) // a repeated name keeps its first value
+                params.setValue(read.name(i), read.valueAt(i));
+        return params;
+    }
     return ParamList();
 }
 

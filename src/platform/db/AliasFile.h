@@ -9,8 +9,8 @@ namespace db
 {
 
 // The native face's alias file: INI-like, one "[ALIAS]" section per alias (names not case-sensitive) holding
-// "SERVER NAME=/path/db.fdb", "USER NAME=SYSDBA", ... lines, kept in order. By default the file "Aliases.ini"
-// in the program's folder (its name found whatever its case). Read on every lookup.
+// "SERVER NAME=/path/db.fdb", "USER NAME=SYSDBA", ... lines. By default the file "Aliases.ini" in the
+// program's folder (its name found whatever its case). Read on every lookup.
 class AliasFile
 {
 public:
@@ -18,7 +18,9 @@ public:
     static QString path();
 
     static bool contains(const QString &alias);
-    // The alias's lines in order; empty when the alias or the file is missing.
+    // The alias's parameters: "SERVER NAME" first (empty when the file has none), as the BDE lists an
+    // alias's parameters, so that the first line is never another one (a password); then the other lines
+    // in their order. Empty when the alias or the file is missing.
     static ParamList params(const QString &alias);
     static QStringList aliasNames();
 };

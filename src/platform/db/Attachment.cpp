@@ -1,6 +1,7 @@
 #include "platform/db/Attachment.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/PasswordMask.h"
 #include "platform/rtl/Win1252.h"
 
 #include <firebird/Interface.h>
@@ -257,6 +258,16 @@ QVariant textValue(const unsigned char *p, unsigned length, unsigned charSet)
     const auto *data = reinterpret_cast<const char *>(p);
     return charSet == kOctets ? QVariant(QByteArray(data, length))
                               : QVariant(rtl::Win1252::decode(data, length));
+}
+
+// A failed attach or create: the engine's message, with the password masked wherever it shows.
+void checkConnect(Status &st, const ConnectOptions &options)
+{
+    try {
+        st.check();
+    } catch (const DatabaseError &e) {
+        throw DatabaseError(maskPasswords(e.message(), {options.password}), e.sqlCode(), e.gdsCodes());
+    }
 }
 
 } // namespace
@@ -681,7 +692,7 @@ void Attachment::attach(const ConnectOptions &options)
     const QByteArray path = connectionDpb(dpb, options);
     Status st;
     IAttachment *att = dispatcher()->attachDatabase(&st, path.constData(), dpb.length(), dpb.buffer());
-    st.check();
+    checkConnect(st, options);
     m_handle = att;
     m_options = options;
     ++m_generation;
@@ -752,7 +763,7 @@ void Attachment::createDatabase(const QString &path, const QString &user, const 
     dpb.integer(isc_dpb_force_write, forcedWrites ? 1 : 0);
     Status st;
     IAttachment *att = dispatcher()->createDatabase(&st, name.constData(), dpb.length(), dpb.buffer());
-    st.check();
+    checkConnect(st, o);
     finish(att, st, &IAttachment::detach<CheckStatusWrapper>);
 }
 

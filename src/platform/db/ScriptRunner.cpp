@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NamedSql.h"
+#include "platform/db/PasswordMask.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -179,9 +180,11 @@ void ScriptRunner::run(const QString &script)
     } catch (const std::exception &e) {
         if (ownTransaction && m_connection)
             m_connection->rollback();
-        const QString shown = current.left(300);
-        throw rtl::Exception::wrap(QStringLiteral("Erro no comando %1 do script:\n%2").arg(number).arg(shown),
-                                   e);
+        const QStringList secrets = passwordsIn(current);
+        throw rtl::Exception(QStringLiteral("Erro no comando %1 do script:\n%2\r%3")
+                                 .arg(number)
+                                 .arg(maskPasswords(current, secrets).left(300),
+                                      maskPasswords(rtl::Exception::messageOf(e), secrets)));
     }
 }
 
