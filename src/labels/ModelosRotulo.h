@@ -20,7 +20,8 @@ struct Modelo
     int indice;
     const char *nome;      // the model list's item text (UTF-8)
     Tipo tipo;
-    const char *impressao; // the template file (models 0 to 4) or the built-in report's name
+    const char *impressao; // the template file (models 0 to 4) or the built-in report's name (its
+                           // template is the resource ":/relatorios/<name>.xml")
 };
 
 const Modelo &modelo(int indice); // indice 0 to 10; anything else throws std::out_of_range

@@ -87,12 +87,12 @@ TformImprimeRotulo::TformImprimeRotulo(db::Connection *CnQuorian, db::DataSet *F
     cdsProdutosAux = new db::DataSet(this);
     cdsProdutosAux->setObjectName(QStringLiteral("cdsProdutosAux"));
 
-    RelatoriosEmbalagem::montaFRCaixa(FRCaixa);
-    RelatoriosEmbalagem::montaFRDulvix(FRDulvix);
-    RelatoriosEmbalagem::montaFRLeiteChocolateEmPo(FRLeiteChocolateEmPo);
-    RelatoriosEmbalagem::montaFROutros(FROutros);
-    RelatoriosEmbalagem::montaFRPasta(FRPasta);
-    RelatoriosEmbalagem::montaFRPo1Kg(FRPo1Kg);
+    RelatoriosEmbalagem::monta(5, FRCaixa);
+    RelatoriosEmbalagem::monta(6, FRDulvix);
+    RelatoriosEmbalagem::monta(7, FRLeiteChocolateEmPo);
+    RelatoriosEmbalagem::monta(8, FROutros);
+    RelatoriosEmbalagem::monta(9, FRPasta);
+    RelatoriosEmbalagem::monta(10, FRPo1Kg);
     for (report::Report *r :
          {&FRCorvelin, &FRCaixa, &FRDulvix, &FRLeiteChocolateEmPo, &FROutros, &FRPasta, &FRPo1Kg})
         registraDataSets(*r);

@@ -71,6 +71,7 @@ public:
 
     // --- reports ---
     report::Report FRCorvelin; // models 0 to 4, from the template file
+    // Models 5 to 10, from the templates built into the program.
     report::Report FRCaixa;
     report::Report FRDulvix;
     report::Report FRLeiteChocolateEmPo;

@@ -74,10 +74,7 @@ TEST(RelatoriosEmbalagem, OutrosAndDulvixCutFlavourAndDosageIntoTheirLines)
         Dados dados;
         dados.produtos->setValue(0, QString::fromLatin1(c.campo), c.valor);
         report::Report r;
-        if (QLatin1String(c.relatorio) == QLatin1String("FROutros"))
-            RelatoriosEmbalagem::montaFROutros(r);
-        else
-            RelatoriosEmbalagem::montaFRDulvix(r);
+        RelatoriosEmbalagem::monta(QLatin1String(c.relatorio) == QLatin1String("FROutros") ? 8 : 6, r);
         const report::PreparedPage &pagina = dados.prepara(r);
         EXPECT_EQ(textosDe(pagina, QString::fromLatin1(c.objeto)), QStringList{c.esperado});
         EXPECT_EQ(textosDe(pagina, QString::fromLatin1(c.objeto2)), QStringList{c.esperado2});
