@@ -12,9 +12,12 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 
 #include <zbar.h>
+
+#include <stdexcept>
 
 using namespace zbar;
 
@@ -30,7 +33,8 @@ FixtureDb::Options opcoesDemonstracao()
 
 } // namespace
 
-ImpressaoRotuloBase::ImpressaoRotuloBase() : BaseErp(opcoesDemonstracao(), QStringLiteral("DbQuorianImpressao"))
+ImpressaoRotuloBase::ImpressaoRotuloBase()
+    : BaseErp(opcoesDemonstracao(), QStringLiteral("DbQuorianImpressao"))
 {
     CodEmpresaLogada = QStringLiteral("00");
     m_filiais = std::make_unique<db::SqlQuery>(&cnQuorian());
@@ -86,6 +90,19 @@ ImpressaoRotuloBase::~ImpressaoRotuloBase()
 QString ImpressaoRotuloBase::pastaModelosFonte()
 {
     return QStringLiteral(ZV_SOURCE_DIR "/resources/templates");
+}
+
+void ImpressaoRotuloBase::usaConfiguracaoDemo()
+{
+    QProcess script;
+    script.start(QStringLiteral("sh"),
+                 {QStringLiteral(ZV_SOURCE_DIR "/scripts/demo-settings"), m_dirConfig.path(),
+                  m_dirConfig.filePath(QStringLiteral("demo.fdb"))});
+    const bool terminou = script.waitForFinished(30000);
+    if (!terminou || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
+        throw std::runtime_error("scripts/demo-settings failed: " +
+                                 script.readAllStandardError().toStdString());
+    Configuracao::defineArquivo(m_dirConfig.filePath(QStringLiteral("Zirovuzur.ini")));
 }
 
 void ImpressaoRotuloBase::imprime(int modelo, const QString &codigo)

@@ -37,6 +37,9 @@ public:
 
     static QString pastaModelosFonte(); // resources/templates of the source tree
 
+    // Replaces the test's label owner settings with the ones run-demo writes (scripts/demo-settings).
+    void usaConfiguracaoDemo();
+
     std::vector<report::PreparedReport> previas;
     bool botoesDuranteAPrevia = false; // whether "Imprimir" or "Cancelar" was enabled in a preview
 

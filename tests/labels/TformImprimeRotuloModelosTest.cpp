@@ -1,5 +1,6 @@
-// Every demo label row printed through the printing window: the shipped templates (models 0 to 4) and
-// the built-in reports (models 5 to 10) fit their pages and print the product's barcode.
+// Every demo label row printed through the printing window with the demo's settings: the shipped
+// templates (models 0 to 4) and the built-in reports (models 5 to 10) fit their pages and print the
+// product's barcode.
 #include "TformImprimeRotuloFixture.h"
 
 #include "platform/db/SqlQuery.h"
@@ -9,6 +10,7 @@
 #include <QSizeF>
 
 #include <iterator>
+#include <set>
 #include <utility>
 
 namespace
@@ -63,6 +65,8 @@ class TformImprimeRotuloModelos : public ::testing::Test
 protected:
     ImpressaoRotuloBase base;
 
+    void SetUp() override { base.usaConfiguracaoDemo(); }
+
     // Prints a label row through the window (the picker choosing that row) and checks what every label
     // must be: one page of the model's size, nothing leaving the page or cut off, no status notes.
     // Returns the page, or nullptr after a failure.
@@ -91,19 +95,39 @@ protected:
     }
 };
 
-TEST_F(TformImprimeRotuloModelos, ShippedTemplatesFitTheirPagesOnEveryDemoProductAndTheirBarcodeReads)
+TEST_F(TformImprimeRotuloModelos, EveryModelFitsItsPageOnEveryDemoProductAndItsBarcodeReads)
 {
-    const auto rotulos = rotulosDemo(base.conexao(), 0, 4);
-    ASSERT_GE(rotulos.size(), 5u);
+    const auto rotulos = rotulosDemo(base.conexao(), 0, 10);
+    std::set<int> modelos;
+    for (const Rotulo &r : rotulos)
+        modelos.insert(r.modelo);
+    ASSERT_EQ(modelos.size(), 11u) << "the demo data has a label row of every model";
     for (const Rotulo &r : rotulos) {
         SCOPED_TRACE(str(QStringLiteral("modelo %1, produto %2").arg(r.modelo).arg(r.codProd)));
         const report::PreparedPage *impressa = imprimeEConfere(r);
         ASSERT_NE(impressa, nullptr);
         const report::PreparedPage &pagina = *impressa;
-        EXPECT_EQ(codigosLidos(pagina), QStringList{QStringLiteral("EAN-13:") + r.referencia});
-        EXPECT_EQ(textosDe(pagina, QStringLiteral("Nutriente")), nutrientesDe(base.conexao(), r.codProd));
-        EXPECT_EQ(textosDe(pagina, QStringLiteral("TabelaTitulo")),
-                  QStringList{QStringLiteral("INFORMAÇÃO NUTRICIONAL")});
+        if (r.modelo <= 4) {
+            EXPECT_EQ(codigosLidos(pagina), QStringList{QStringLiteral("EAN-13:") + r.referencia});
+            EXPECT_EQ(textosDe(pagina, QStringLiteral("Nutriente")), nutrientesDe(base.conexao(), r.codProd));
+            EXPECT_EQ(textosDe(pagina, QStringLiteral("TabelaTitulo")),
+                      QStringList{QStringLiteral("INFORMAÇÃO NUTRICIONAL")});
+            continue;
+        }
+        int barras = 0;
+        for (const report::PreparedItem &item : pagina.items) {
+            if (const auto *b = std::get_if<report::PreparedBarcode>(&item)) {
+                ++barras;
+                EXPECT_EQ(b->data, r.referencia);
+                EXPECT_TRUE(b->error.isEmpty()) << str(b->error);
+            }
+        }
+        EXPECT_EQ(barras, 1);
+        // zbar reads the interleaved 2 of 5 codes (it has no matrix 2 of 5 decoder); an odd digit
+        // count gets a leading zero.
+        if (r.modelo == 6 || r.modelo == 8 || r.modelo == 10) {
+            EXPECT_EQ(codigosLidos(pagina), QStringList{QStringLiteral("I2/5:0") + r.referencia});
+        }
     }
 }
 
@@ -199,33 +223,6 @@ TEST_F(TformImprimeRotuloModelos, ShippedTemplatesHoldTheLongestTextsOfTheRegist
         ASSERT_NE(pagina, nullptr);
         EXPECT_EQ(textosDe(*pagina, QStringLiteral("Nutriente")).size(), 9);
         EXPECT_EQ(str(textosDe(*pagina, QStringLiteral("PesoLiquido")).join(QString())), "PESO LÍQUIDO");
-    }
-}
-
-TEST_F(TformImprimeRotuloModelos, BuiltInReportsFitTheirPagesOnEveryDemoProductAndPrintTheReference)
-{
-    const auto rotulos = rotulosDemo(base.conexao(), 5, 10);
-    ASSERT_GE(rotulos.size(), 6u);
-    for (const Rotulo &r : rotulos) {
-        SCOPED_TRACE(str(QStringLiteral("modelo %1, produto %2").arg(r.modelo).arg(r.codProd)));
-        const report::PreparedPage *impressa = imprimeEConfere(r);
-        ASSERT_NE(impressa, nullptr);
-        const report::PreparedPage &pagina = *impressa;
-
-        int barras = 0;
-        for (const report::PreparedItem &item : pagina.items) {
-            if (const auto *b = std::get_if<report::PreparedBarcode>(&item)) {
-                ++barras;
-                EXPECT_EQ(b->data, r.referencia);
-                EXPECT_TRUE(b->error.isEmpty()) << str(b->error);
-            }
-        }
-        EXPECT_EQ(barras, 1);
-        // zbar reads the interleaved 2 of 5 codes (it has no matrix 2 of 5 decoder); an odd digit
-        // count gets a leading zero.
-        if (r.modelo == 6 || r.modelo == 8 || r.modelo == 10) {
-            EXPECT_EQ(codigosLidos(pagina), QStringList{QStringLiteral("I2/5:0") + r.referencia});
-        }
     }
 }
 
