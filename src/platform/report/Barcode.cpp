@@ -96,7 +96,10 @@ BarcodeShape encodeBarcode(BarcodeType type, const QString &data, QString *error
 void paintBarcode(QPainter &painter, const QRectF &rect, const BarcodeShape &shape, int rotation,
                   const QFont &font, bool showText)
 {
-    if (shape.isEmpty() || rect.isEmpty())
+    constexpr double kMaxPixels = 1e7; // far beyond any page; keeps the rounding below within int
+    auto within = [](double v) { return std::fabs(v) < kMaxPixels; }; // false for NaN
+    if (shape.isEmpty() || rect.isEmpty() || !within(rect.left()) || !within(rect.top()) ||
+        !within(rect.right()) || !within(rect.bottom()))
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);

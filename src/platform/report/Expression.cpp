@@ -7,15 +7,28 @@
 
 #include <QDateTime>
 
+#include <cmath>
+#include <limits>
+
 namespace report
 {
 
 namespace
 {
 
-[[noreturn]] void fail(const QString &objectName, const QString &message)
+using Where = TextTemplate::Where;
+
+[[noreturn]] void fail(const Where &where, const QString &message)
 {
-    throw ReportError(QStringLiteral("Erro no objeto \"%1\": %2").arg(objectName, message));
+    const SourcePlace &p = where.place;
+    if (p.line > 0)
+        throw TemplateError(QStringLiteral("Erro no modelo \"%1\", linha %2, coluna %3, objeto \"%4\": %5")
+                                .arg(p.file)
+                                .arg(p.line)
+                                .arg(p.column)
+                                .arg(where.objectName, message),
+                            p.file, p.line, p.column);
+    throw ReportError(QStringLiteral("Erro no objeto \"%1\": %2").arg(where.objectName, message));
 }
 
 bool isNumeric(const QVariant &v)
@@ -43,7 +56,7 @@ Value textValue(const QString &s)
 
 struct TextTemplate::Node {
     virtual ~Node() = default;
-    virtual Value eval(const QString &objectName) const = 0;
+    virtual Value eval(const Where &where) const = 0;
 };
 
 namespace
@@ -54,14 +67,14 @@ using NodePtr = std::shared_ptr<const TextTemplate::Node>;
 struct Literal : TextTemplate::Node {
     Value value;
     explicit Literal(Value v) : value(std::move(v)) {}
-    Value eval(const QString &) const override { return value; }
+    Value eval(const Where &) const override { return value; }
 };
 
 struct FieldRef : TextTemplate::Node {
     DataSource *source;
     int field;
     FieldRef(DataSource *s, int f) : source(s), field(f) {}
-    Value eval(const QString &) const override
+    Value eval(const Where &) const override
     {
         if (source->currentRow() < 0)
             return {};
@@ -75,12 +88,15 @@ struct FieldRef : TextTemplate::Node {
     }
 };
 
+// a + b + c ...: one node for the whole chain, evaluated in a loop.
 struct Concat : TextTemplate::Node {
-    NodePtr left, right;
-    Concat(NodePtr l, NodePtr r) : left(std::move(l)), right(std::move(r)) {}
-    Value eval(const QString &obj) const override
+    std::vector<NodePtr> terms;
+    Value eval(const Where &where) const override
     {
-        return textValue(left->eval(obj).text + right->eval(obj).text);
+        QString text;
+        for (const NodePtr &t : terms)
+            text += t->eval(where).text;
+        return textValue(text);
     }
 };
 
@@ -88,10 +104,10 @@ struct Compare : TextTemplate::Node {
     NodePtr left, right;
     bool equal;
     Compare(NodePtr l, NodePtr r, bool eq) : left(std::move(l)), right(std::move(r)), equal(eq) {}
-    Value eval(const QString &obj) const override
+    Value eval(const Where &where) const override
     {
-        const Value a = left->eval(obj);
-        const Value b = right->eval(obj);
+        const Value a = left->eval(where);
+        const Value b = right->eval(where);
         const bool same =
             isNumeric(a.raw) && isNumeric(b.raw) ? a.raw.toDouble() == b.raw.toDouble() : a.text == b.text;
         const bool result = same == equal;
@@ -99,14 +115,23 @@ struct Compare : TextTemplate::Node {
     }
 };
 
-double toNumber(const Value &v, const QString &obj, const QString &function)
+double toNumber(const Value &v, const Where &where, const QString &function)
 {
     if (isNumeric(v.raw))
         return v.raw.toDouble();
     double d = 0;
     if (rtl::tryStrToFloat(v.text, &d))
         return d;
-    fail(obj, QStringLiteral("%1: '%2' não é um número.").arg(function, v.text));
+    fail(where, QStringLiteral("%1: '%2' não é um número.").arg(function, v.text));
+}
+
+// A number that stands for an integer argument: its integer part, which must fit 32 bits.
+int toInteger(const Value &v, const Where &where, const QString &function)
+{
+    const double d = std::trunc(toNumber(v, where, function));
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()))
+        fail(where, QStringLiteral("%1: %2 está fora do intervalo dos inteiros.").arg(function, v.text));
+    return int(d);
 }
 
 struct Call : TextTemplate::Node {
@@ -115,13 +140,13 @@ struct Call : TextTemplate::Node {
     QString name;
     std::vector<NodePtr> args;
 
-    Value eval(const QString &obj) const override
+    Value eval(const Where &obj) const override
     {
         switch (kind) {
         case Copy: {
             const QString s = args[0]->eval(obj).text;
-            const qint64 start = qint64(toNumber(args[1]->eval(obj), obj, name));
-            const qint64 count = qint64(toNumber(args[2]->eval(obj), obj, name));
+            const qint64 start = toInteger(args[1]->eval(obj), obj, name);
+            const qint64 count = toInteger(args[2]->eval(obj), obj, name);
             const qint64 from = qMax<qint64>(start, 1) - 1;
             if (count <= 0 || from >= s.size())
                 return textValue(QString());
@@ -189,8 +214,8 @@ constexpr Function functions[] = {
 class Parser
 {
 public:
-    Parser(const QString &text, const ExpressionScope &scope, const QString &objectName)
-        : m_text(text), m_scope(scope), m_object(objectName)
+    Parser(const QString &text, const ExpressionScope &scope, const Where &where)
+        : m_text(text), m_scope(scope), m_where(where)
     {
     }
 
@@ -206,8 +231,27 @@ public:
 private:
     [[noreturn]] void error(const QString &what) const
     {
-        fail(m_object, QStringLiteral("%1 na expressão [%2].").arg(what, m_text));
+        constexpr int kShown = 80; // of a long expression, its start
+        const QString shown = m_text.size() > kShown ? m_text.left(kShown) + QStringLiteral("...") : m_text;
+        fail(m_where, QStringLiteral("%1 na expressão [%2].").arg(what, shown));
     }
+
+    // Counts one level of parentheses or function call while it is being parsed.
+    class Nesting
+    {
+    public:
+        explicit Nesting(Parser &p) : m_parser(p)
+        {
+            if (++m_parser.m_depth > kMaxExpressionDepth)
+                m_parser.error(QStringLiteral("mais de %1 níveis de parênteses e funções").arg(kMaxExpressionDepth));
+        }
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
 
     void skipBlanks()
     {
@@ -243,10 +287,17 @@ private:
 
     NodePtr concat()
     {
-        NodePtr node = primary();
-        while (accept(QLatin1StringView("+")))
-            node = std::make_shared<Concat>(node, primary());
-        return node;
+        NodePtr first = primary();
+        if (!accept(QLatin1StringView("+")))
+            return first;
+        auto chain = std::make_shared<Concat>();
+        chain->terms.push_back(first);
+        do {
+            if (int(chain->terms.size()) >= kMaxExpressionTerms)
+                error(QStringLiteral("mais de %1 termos ligados por '+'").arg(kMaxExpressionTerms));
+            chain->terms.push_back(primary());
+        } while (accept(QLatin1StringView("+")));
+        return chain;
     }
 
     QString quoted(QChar quote)
@@ -289,6 +340,7 @@ private:
         if (c.isDigit())
             return number();
         if (accept(QLatin1StringView("("))) {
+            const Nesting level(*this);
             NodePtr inner = compare();
             expect(QLatin1StringView(")"));
             return inner;
@@ -312,11 +364,15 @@ private:
             ++m_pos;
         bool ok = false;
         const QString digits = m_text.mid(start, m_pos - start);
+        if (!digits.contains(QLatin1Char('.'))) {
+            const qlonglong n = digits.toLongLong(&ok);
+            if (!ok)
+                error(QStringLiteral("número inteiro \"%1\" fora do intervalo").arg(digits.left(30)));
+            return std::make_shared<Literal>(Value{n, digits});
+        }
         const double d = digits.toDouble(&ok);
-        if (!ok)
-            error(QStringLiteral("número inválido \"%1\"").arg(digits));
-        if (!digits.contains(QLatin1Char('.')))
-            return std::make_shared<Literal>(Value{qlonglong(d), digits});
+        if (!ok || !std::isfinite(d))
+            error(QStringLiteral("número inválido \"%1\"").arg(digits.left(30)));
         return std::make_shared<Literal>(Value{d, rtl::floatToStr(d)});
     }
 
@@ -341,6 +397,7 @@ private:
 
     NodePtr call(const QString &name)
     {
+        const Nesting level(*this);
         const Function *fn = nullptr;
         for (const Function &f : functions)
             if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0)
@@ -366,17 +423,19 @@ private:
 
     const QString &m_text;
     const ExpressionScope &m_scope;
-    const QString &m_object;
+    const Where &m_where;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 };
 
 } // namespace
 
 TextTemplate TextTemplate::compile(const QString &text, const ExpressionScope &scope,
-                                   const QString &objectName)
+                                   const QString &objectName, const SourcePlace &place)
 {
     TextTemplate t;
-    t.m_objectName = objectName;
+    t.m_where = {objectName, place};
+    const Where &where = t.m_where;
     QString literal;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -402,15 +461,14 @@ TextTemplate TextTemplate::compile(const QString &text, const ExpressionScope &s
             }
         }
         if (j >= text.size())
-            fail(objectName,
-                 QStringLiteral("falta ']' na expressão que começa em \"%1\".").arg(text.mid(i, 40)));
+            fail(where, QStringLiteral("falta ']' na expressão que começa em \"%1\".").arg(text.mid(i, 40)));
         const QString source = text.mid(i + 1, j - i - 1);
         if (source.trimmed().isEmpty())
-            fail(objectName, QStringLiteral("expressão vazia \"[]\"."));
+            fail(where, QStringLiteral("expressão vazia \"[]\"."));
         if (!literal.isEmpty())
             t.m_parts.push_back({literal, nullptr});
         literal.clear();
-        Parser parser(source, scope, objectName);
+        Parser parser(source, scope, where);
         t.m_parts.push_back({QString(), parser.parse()});
         i = j + 1;
     }
@@ -423,7 +481,7 @@ QString TextTemplate::evaluate() const
 {
     QString out;
     for (const Part &p : m_parts)
-        out += p.expression ? p.expression->eval(m_objectName).text : p.literal;
+        out += p.expression ? p.expression->eval(m_where).text : p.literal;
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/report/PreparedReport.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportObjects.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -160,6 +161,8 @@ PreparedReport PreparedReport::load(const QString &path)
         PreparedPage page;
         quint32 count = 0;
         s >> page.size >> count;
+        if (s.status() == QDataStream::Ok && !isValidPageSize(page.size))
+            throw ReportError(QStringLiteral("O relatório \"%1\" tem uma página de tamanho inválido.").arg(path));
         for (quint32 i = 0; i < count && s.status() == QDataStream::Ok; ++i) {
             quint8 tag = 0;
             s >> tag;

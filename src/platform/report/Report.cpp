@@ -101,11 +101,13 @@ private:
         std::vector<CompiledObject> out;
         for (const auto &o : list.objects()) {
             CompiledObject c{o.get(), {}};
+            const SourcePlace place{m_report.templateFile(), o->line, o->column};
             if (o->kind == ObjectKind::Text)
-                c.text = TextTemplate::compile(static_cast<const TextObject &>(*o).text, m_report, o->name);
+                c.text = TextTemplate::compile(static_cast<const TextObject &>(*o).text, m_report, o->name,
+                                               place);
             else if (o->kind == ObjectKind::Barcode)
-                c.text =
-                    TextTemplate::compile(static_cast<const BarcodeObject &>(*o).data, m_report, o->name);
+                c.text = TextTemplate::compile(static_cast<const BarcodeObject &>(*o).data, m_report, o->name,
+                                               place);
             out.push_back(std::move(c));
         }
         return out;
@@ -277,6 +279,7 @@ Report::~Report() = default;
 void Report::clear()
 {
     m_name.clear();
+    m_templateFile.clear();
     m_page = Page();
     m_variables.clear();
     m_prepared = PreparedReport();
@@ -286,6 +289,7 @@ void Report::loadFromFile(const QString &path)
 {
     Page page = readTemplateFile(path, &m_name);
     m_page = std::move(page);
+    m_templateFile = path;
     m_prepared = PreparedReport();
 }
 
@@ -293,6 +297,7 @@ void Report::loadFromXml(const QByteArray &xml, const QString &baseDir, const QS
 {
     Page page = readTemplate(xml, baseDir, fileName, &m_name);
     m_page = std::move(page);
+    m_templateFile = templateDisplayName(fileName);
     m_prepared = PreparedReport();
 }
 

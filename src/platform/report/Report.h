@@ -39,6 +39,8 @@ public:
 
     const QString &name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
+    // The template file the definition was loaded from (named in expression errors); empty when built in code.
+    const QString &templateFile() const { return m_templateFile; }
 
     Page &page() { return m_page; }
     const Page &page() const { return m_page; }
@@ -66,7 +68,8 @@ public:
     void clearVariables() { m_variables.clear(); }
 
     // Lays the report out into pages, replacing the pages of an earlier run. Raises ReportError for
-    // unknown names and syntax errors in expressions and for bands without their dataset.
+    // unknown names and syntax errors in expressions and for bands without their dataset; an expression
+    // error in an object of a template raises TemplateError naming the template, line and column.
     const PreparedReport &prepare();
     const PreparedReport &prepared() const { return m_prepared; }
 
@@ -82,6 +85,7 @@ private:
     };
 
     QString m_name;
+    QString m_templateFile;
     Page m_page;
     QHash<QString, Source> m_sources;     // key: lower-case name
     QHash<QString, QVariant> m_variables; // key: lower-case name

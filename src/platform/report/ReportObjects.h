@@ -33,6 +33,7 @@ struct ReportObject {
     const ObjectKind kind;
     QString name;
     QRectF rect; // relative to the printable area (free objects) or to the band's top-left corner
+    qint64 line = 0, column = 0; // where its template defines it (0: built in code)
 
 protected:
     ReportObject(ObjectKind k, QString n, const QRectF &r) : kind(k), name(std::move(n)), rect(r) {}
@@ -148,6 +149,13 @@ private:
     double m_height;
     QString m_dataSet;
 };
+
+// Page sizes a template or a prepared report may give: more than 0, at most this many millimetres a side
+// (a larger page would take gigabytes to draw). Lengths inside a template lie within the same bound either
+// side of 0.
+constexpr double kMaxPageMm = 1000;
+// True for a size within those bounds (NaN and infinity are not).
+bool isValidPageSize(const QSizeF &mm);
 
 // The page: its size as laid out (landscape when wider than tall), margins, free objects printed on
 // every page at fixed places, and bands stacked from `bandsTop` down inside the margins.

@@ -10,6 +10,9 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <cmath>
+#include <limits>
+
 namespace report
 {
 
@@ -20,8 +23,7 @@ class Reader
 {
 public:
     Reader(const QByteArray &xml, const QString &baseDir, const QString &fileName)
-        : m_xml(xml), m_baseDir(baseDir),
-          m_fileName(fileName.isEmpty() ? QStringLiteral("(modelo)") : fileName)
+        : m_xml(xml), m_baseDir(baseDir), m_fileName(templateDisplayName(fileName))
     {
     }
 
@@ -103,16 +105,28 @@ private:
         bool ok = false;
         const QString v = attrs.value(QLatin1String(attr)).toString().trimmed();
         const double d = v.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(d))
             fail(QStringLiteral("\"%1\" não é um número (atributo \"%2\"; use ponto decimal)")
-                     .arg(v, QLatin1String(attr)));
+                     .arg(v.left(30), QLatin1String(attr)));
+        return d;
+    }
+
+    // A length in millimetres, within kMaxPageMm either side of 0.
+    double length(const char *attr, double def, bool required = false)
+    {
+        const double d = number(attr, def, required);
+        if (std::fabs(d) > kMaxPageMm)
+            fail(QStringLiteral("o atributo \"%1\" deve estar entre -%2 e %2 mm")
+                     .arg(QLatin1String(attr))
+                     .arg(kMaxPageMm));
         return d;
     }
 
     int integer(const char *attr, int def)
     {
         const double d = number(attr, def);
-        if (d != int(d))
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) ||
+            d != std::trunc(d))
             fail(QStringLiteral("o atributo \"%1\" deve ser inteiro").arg(QLatin1String(attr)));
         return int(d);
     }
@@ -139,8 +153,8 @@ private:
 
     QRectF rect(bool required = true)
     {
-        return QRectF(number("x", 0, required), number("y", 0, required), number("w", 0, required),
-                      number("h", 0, required));
+        return QRectF(length("x", 0, required), length("y", 0, required), length("w", 0, required),
+                      length("h", 0, required));
     }
 
     Font font(const Font &def)
@@ -159,8 +173,8 @@ private:
         checkAttributes({"width", "height", "orientation", "left", "top", "right", "bottom"});
         double w = number("width", 0, true);
         double h = number("height", 0, true);
-        if (w <= 0 || h <= 0)
-            fail(QStringLiteral("tamanho de página inválido"));
+        if (!isValidPageSize(QSizeF(w, h)))
+            fail(QStringLiteral("tamanho de página inválido (cada lado de mais de 0 a %1 mm)").arg(kMaxPageMm));
         const QString orientation = text("orientation").trimmed().toLower();
         if (orientation == QLatin1String("landscape")) {
             if (w < h)
@@ -172,7 +186,7 @@ private:
             fail(QStringLiteral("orientação \"%1\" desconhecida (portrait ou landscape)").arg(orientation));
         }
         page.setSize(w, h);
-        page.setMargins(number("left", 0), number("top", 0), number("right", 0), number("bottom", 0));
+        page.setMargins(length("left", 0), length("top", 0), length("right", 0), length("bottom", 0));
         bool haveBands = false;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == QLatin1String("bands")) {
@@ -191,7 +205,7 @@ private:
     void readBands(Page &page)
     {
         checkAttributes({"top"});
-        page.setBandsTop(number("top", 0));
+        page.setBandsTop(length("top", 0));
         while (m_xml.readNextStartElement()) {
             BandKind kind;
             const auto tag = m_xml.name();
@@ -211,7 +225,7 @@ private:
             } else {
                 checkAttributes({"height"});
             }
-            const double height = number("height", 0, true);
+            const double height = length("height", 0, true);
             if (height <= 0)
                 fail(QStringLiteral("altura de banda inválida"));
             Band &band = page.addBand(kind, height, text("dataset").trimmed());
@@ -223,6 +237,16 @@ private:
     }
 
     void readObject(ObjectList &list)
+    {
+        const qint64 line = m_xml.lineNumber();
+        const qint64 column = m_xml.columnNumber();
+        readObjectAt(list);
+        ReportObject &o = *list.objects().back();
+        o.line = line;
+        o.column = column;
+    }
+
+    void readObjectAt(ObjectList &list)
     {
         const auto tag = m_xml.name();
         const QString name = text("name");
@@ -237,17 +261,17 @@ private:
             t.wordWrap = boolean("wrap", true);
             t.rotation = rotation();
             t.frame = frame(text("frame"));
-            t.frameWidth = number("frameWidth", 0.25);
+            t.frameWidth = length("frameWidth", 0.25);
             t.text = elementText();
         } else if (tag == QLatin1String("line")) {
             checkAttributes({"name", "x", "y", "w", "h", "width"});
             const QRectF r = rect();
-            list.addLine(name, r.topLeft(), r.bottomRight(), number("width", 0.25));
+            list.addLine(name, r.topLeft(), r.bottomRight(), length("width", 0.25));
             skipContent();
         } else if (tag == QLatin1String("rect")) {
             checkAttributes({"name", "x", "y", "w", "h", "width"});
             const QRectF r = rect();
-            list.addRect(name, r, number("width", 0.25));
+            list.addRect(name, r, length("width", 0.25));
             skipContent();
         } else if (tag == QLatin1String("picture")) {
             checkAttributes({"name", "x", "y", "w", "h", "file"});
@@ -363,6 +387,11 @@ private:
 };
 
 } // namespace
+
+QString templateDisplayName(const QString &fileName)
+{
+    return fileName.isEmpty() ? QStringLiteral("(modelo)") : fileName;
+}
 
 Page readTemplate(const QByteArray &xml, const QString &baseDir, const QString &fileName, QString *name)
 {

@@ -16,4 +16,7 @@ constexpr int kTemplateVersion = 1;
 Page readTemplateFile(const QString &path, QString *name);
 Page readTemplate(const QByteArray &xml, const QString &baseDir, const QString &fileName, QString *name);
 
+// How errors name a template read from memory: its file name, or "(modelo)" without one.
+QString templateDisplayName(const QString &fileName);
+
 } // namespace report

@@ -151,6 +151,86 @@ TEST(Template, MalformedFilesGiveFileLineAndColumn)
     }
 }
 
+// Hostile templates (deep nesting, endless chains, numbers beyond every integer, huge or undefined sizes)
+// neither crash the program nor reach undefined conversions: each fails, at loading or at prepare(), with
+// an error naming the template, the line and the column.
+TEST(Template, HostileTemplatesFailNamingTheirPlace)
+{
+    auto repeat = [](const char *s, int n) { return QByteArray(s).repeated(n); };
+    auto textObject = [](const QByteArray &expression) {
+        return "<report version=\"1\">\n<page width=\"50\" height=\"50\">\n"
+               "<text name=\"Memo1\" x=\"0\" y=\"0\" w=\"10\" h=\"10\">[" +
+               expression + "]</text></page></report>";
+    };
+    struct Case {
+        QByteArray xml;
+        int line;
+        const char *message;
+    };
+    const Case cases[] = {
+        {textObject(repeat("(", 20000) + "1" + repeat(")", 20000)), 3, "mais de 64 níveis"},
+        {textObject(repeat("IIF(1, ", 20000) + "1" + repeat(", 2)", 20000)), 3, "mais de 64 níveis"},
+        {textObject(repeat("UpperCase(", 20000) + "'a'" + repeat(")", 20000)), 3, "mais de 64 níveis"},
+        {textObject(repeat("1+", 50000) + "1"), 3, "mais de 1000 termos"},
+        {textObject("9223372036854775808"), 3, "fora do intervalo"},
+        {textObject("Copy('abc', 1, 1000000000000000000000.5)"), 3, "fora do intervalo dos inteiros"},
+        {textObject("Copy('abc', 1, 99999999999)"), 3, "fora do intervalo dos inteiros"},
+        {textObject("Copy('abc', 99999999999, 2)"), 3, "fora do intervalo dos inteiros"},
+        {"<report version=\"1e30\"><page width=\"10\" height=\"10\"/></report>", 1, "deve ser inteiro"},
+        {"<report version=\"1\">\n<page width=\"10\" height=\"10\">\n<text x=\"0\" y=\"0\" w=\"1\" h=\"1\" "
+         "rotation=\"1e30\"/></page></report>",
+         3, "deve ser inteiro"},
+        {"<report version=\"1\">\n<page width=\"3000\" height=\"3000\"/></report>", 2, "tamanho de página inválido"},
+        {"<report version=\"1\">\n<page width=\"nan\" height=\"10\"/></report>", 2, "não é um número"},
+        {"<report version=\"1\">\n<page width=\"10\" height=\"inf\"/></report>", 2, "não é um número"},
+        {"<report version=\"1\">\n<page width=\"10\" height=\"10\">\n<line x=\"1e300\" y=\"0\" w=\"1\" "
+         "h=\"0\"/></page></report>",
+         3, "deve estar entre -1000 e 1000 mm"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RL_EF0303.fr3");
+    for (const Case &c : cases) {
+        writeFile(path, c.xml);
+        Report report;
+        try {
+            report.loadFromFile(path);
+            report.prepare();
+            ADD_FAILURE() << "no error for " << c.xml.left(120).constData();
+        } catch (const TemplateError &e) {
+            EXPECT_EQ(e.fileName(), path);
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_GT(e.column(), 0) << e.what();
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("Erro no modelo \"%1\", linha %2, coluna %3").arg(path).arg(c.line).arg(e.column())))
+                << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+            EXPECT_LT(e.message().size(), 400) << "a long expression is shown by its start";
+        }
+    }
+
+    // The limits themselves still work.
+    writeFile(path, textObject(repeat("(", 64) + "'a'" + repeat(")", 64) + "+" + repeat("'b'+", 998) + "'c'"));
+    Report report;
+    report.loadFromFile(path);
+    const auto &prepared = report.prepare();
+    ASSERT_EQ(prepared.pages.size(), 1u);
+    const auto &text = std::get<PreparedText>(prepared.pages[0].items.at(0));
+    EXPECT_EQ(text.text, "a" + QString(998, 'b') + "c");
+}
+
+// A saved prepared report with an impossible page size is refused when loaded.
+TEST(Template, PreparedReportsWithImpossiblePagesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.zvrp");
+    for (const QSizeF &size : {QSizeF(qQNaN(), 10), QSizeF(10, qInf()), QSizeF(3000, 3000), QSizeF(0, 10)}) {
+        PreparedReport r;
+        r.pages.push_back(PreparedPage{size, {}});
+        r.save(path);
+        EXPECT_THROW(PreparedReport::load(path), ReportError) << size.width() << "x" << size.height();
+    }
+}
+
 TEST(Template, RefusesPicturesOutsideItsFolder)
 {
     QTemporaryDir root;
