@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -166,6 +167,7 @@ void PreviewDialog::buildUi()
             setCurrentPage(row);
     });
     m_scroll = new QScrollArea(splitter);
+    m_scroll->installEventFilter(this); // its resizes refit the page
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new QLabel;
@@ -191,6 +193,9 @@ void PreviewDialog::setReport(PreparedReport report)
         m_outline->addItem(QStringLiteral("Página %1").arg(i + 1));
     m_outline->blockSignals(false);
     m_page = 0;
+    m_zoomMode = pageCount() > 0 && m_report.pages.front().size.width() > m_report.pages.front().size.height()
+                     ? ZoomMode::PageWidth
+                     : ZoomMode::WholePage;
     m_findPage = m_findItem = -1;
     m_mark = QRectF();
     m_message.clear();
@@ -232,7 +237,11 @@ void PreviewDialog::fitZoom()
         return;
     const QSizeF pageMm = m_report.pages[size_t(m_page)].size;
     const double inch = screenDpi() / 25.4;
-    const QSize area = m_scroll->viewport()->size() - QSize(24, 24);
+    // The room without scroll bars, so that the fit does not depend on whether they show; the page's width
+    // leaves room for the vertical bar that a taller page brings.
+    QSize area = m_scroll->maximumViewportSize() - QSize(24, 24);
+    if (m_zoomMode == ZoomMode::PageWidth)
+        area.rwidth() -= m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
     const double byWidth = area.width() / (pageMm.width() * inch);
     const double byHeight = area.height() / (pageMm.height() * inch);
     const double z = m_zoomMode == ZoomMode::PageWidth ? byWidth : std::min(byWidth, byHeight);
@@ -301,11 +310,11 @@ QAction *PreviewDialog::action(const QString &objectName) const
     return findChild<QAction *>(objectName);
 }
 
-void PreviewDialog::resizeEvent(QResizeEvent *event)
+bool PreviewDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (m_zoomMode != ZoomMode::Factor)
+    if (watched == m_scroll && event->type() == QEvent::Resize && m_zoomMode != ZoomMode::Factor)
         updateView();
+    return QDialog::eventFilter(watched, event);
 }
 
 bool PreviewDialog::find(const QString &text)

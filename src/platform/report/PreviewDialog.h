@@ -20,7 +20,8 @@ namespace report
 // The modal preview of a prepared report: print (printer dialog with the default printer and the
 // report's page size), page setup, zoom, page navigation, find, an outline of the pages, save and load
 // of the prepared report, export to PDF and PNG and a quick PDF export. Problems (refused barcodes,
-// files that cannot be written) show in the status line, never in a message box.
+// files that cannot be written) show in the status line, never in a message box. It opens with the whole
+// page fitting the window (the page's width for a page wider than tall) and keeps fitting as it resizes.
 class PreviewDialog : public QDialog
 {
     Q_OBJECT
@@ -76,7 +77,7 @@ public:
     QAction *action(const QString &objectName) const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QTest>
 #include <QTemporaryDir>
 
 using namespace report;
@@ -186,6 +188,36 @@ TEST(Output, PreviewShowsNavigatesFindsAndPrintsWithoutBlocking)
     EXPECT_EQ(report.showPreview(), int(QDialog::Accepted));
     PreviewDialog::setRunHook({});
     EXPECT_TRUE(ran);
+}
+
+// Shown, the preview opens with the whole page fitting its window (the page's width for a page wider than
+// tall), never at its smallest zoom.
+TEST(Output, PreviewOpensWithThePageFittingTheWindow)
+{
+    for (const QSizeF size : {QSizeF(100, 150), QSizeF(96, 96), QSizeF(200, 102)}) {
+        Report report;
+        buildReport(report);
+        report.page().setSize(size.width(), size.height());
+        PreviewDialog d(report.prepare());
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QCoreApplication::processEvents();
+        const QSize room = d.findChild<QScrollArea *>()->maximumViewportSize();
+        const QSize shown = d.pageImage().size();
+        const bool wide = size.width() > size.height();
+        EXPECT_EQ(d.zoomMode(), wide ? PreviewDialog::ZoomMode::PageWidth : PreviewDialog::ZoomMode::WholePage);
+        EXPECT_LE(shown.width(), room.width()) << size.width() << "x" << size.height();
+        EXPECT_GT(shown.width(), room.width() * (wide ? 0.85 : 0.4)) << size.width() << "x" << size.height();
+        if (!wide) {
+            EXPECT_LE(shown.height(), room.height()) << size.width() << "x" << size.height();
+            EXPECT_TRUE(shown.width() > room.width() * 0.85 || shown.height() > room.height() * 0.85)
+                << shown.width() << "x" << shown.height() << " in " << room.width() << "x" << room.height();
+        }
+        // Resizing the window fits the page again.
+        d.resize(d.width() / 2, d.height() / 2);
+        QCoreApplication::processEvents();
+        EXPECT_LT(d.pageImage().width(), shown.width()) << size.width() << "x" << size.height();
+    }
 }
 
 TEST(FontTable, MapsLayoutFamiliesToInstalledScalableOnes)
