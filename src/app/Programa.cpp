@@ -4,6 +4,7 @@
 #include "app/TMenuPrin.h"
 #include "framework/Configuracao.h"
 #include "framework/funcoes.h"
+#include "framework/print/TTelaImp.h"
 #include "labels/TformCadastraRotulo.h"
 #include "labels/TformImprimeRotulo.h"
 #include "login/TTelaSenha.h"
@@ -15,13 +16,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QToolButton>
 #include <QWidget>
 #include <memory>
-
-QWidget *TelaImp = nullptr;
 
 TTelaSenha *CriaTelaSenha(TMenuPrin &menu)
 {
@@ -78,7 +78,18 @@ int ExecutaPrograma(int &argc, char **argv)
 
     const auto menuPrin = std::make_unique<TMenuPrin>();
     RegistraJanelas(*menuPrin);
-    // TelaImp: the print-choice dialog is made here, hidden, once it exists.
+    // The print-choice dialog, made hidden; the text reports that would show it are not part of this program.
+    TAmbienteImpressao impressao;
+    impressao.CnQuorian = &menuPrin->CnQuorian();
+    impressao.DbQuorian = &menuPrin->DbQuorian();
+    impressao.RelatorP = &menuPrin->RelatorP();
+    impressao.RlPadrao = &menuPrin->RlPadrao();
+    impressao.JanelaPrincipal = menuPrin.get();
+    impressao.JanelaAtiva = [menu = menuPrin.get()]() -> QWidget * {
+        QMdiSubWindow *filha = menu->mdiArea()->activeSubWindow();
+        return filha ? filha->widget() : nullptr;
+    };
+    const auto telaImp = std::make_unique<TTelaImp>(impressao);
 
     // The whole screen also where no window manager maximises the window.
     menuPrin->setGeometry(menuPrin->screen()->availableGeometry());
