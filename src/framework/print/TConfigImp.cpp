@@ -50,6 +50,8 @@ TConfigImp::TConfigImp(const TAmbienteImpressao &Ambiente, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     criaControles();
+    FListaImpressoras = MostraImpressoras->view();
+    FListaPortas = MostraPorta->view();
     qApp->installEventFilter(this);
 }
 
@@ -341,7 +343,7 @@ void TConfigImp::NumeroChange()
 
 bool TConfigImp::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool naLista = watched == MostraImpressoras->view() || watched == MostraPorta->view();
+    const bool naLista = watched == FListaImpressoras || watched == FListaPortas;
     // An open list would close itself on Esc before the key reaches it.
     if (naLista && event->type() == QEvent::ShortcutOverride &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
@@ -361,9 +363,9 @@ bool TConfigImp::eventFilter(QObject *watched, QEvent *event)
 bool TConfigImp::FormKeyDown(QWidget *alvo, QKeyEvent *event)
 {
     FTeclaPressionada = vk::codigo(event);
-    QComboBox *listaAberta = MostraImpressoras->view()->isVisible() ? MostraImpressoras
-                             : MostraPorta->view()->isVisible()     ? MostraPorta
-                                                                    : nullptr;
+    QComboBox *listaAberta = FListaImpressoras->isVisible() ? MostraImpressoras
+                             : FListaPortas->isVisible()      ? MostraPorta
+                                                              : nullptr;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <memory>
 
+class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -75,6 +76,8 @@ private:
     void NumeroChange();
 
     TAmbienteImpressao FAmbiente;
+    QAbstractItemView *FListaImpressoras = nullptr; // the lists of the two drop-down boxes
+    QAbstractItemView *FListaPortas = nullptr;
     std::unique_ptr<TDadosConfigImp> FDados;
     QString FConfigLocal; // ConfigLocal of the loaded row
     quint16 FTeclaPressionada = 0;

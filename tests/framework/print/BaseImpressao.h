@@ -32,6 +32,8 @@ public:
         limpaSaidas();
     }
 
+    RecordingPresenter &mensagens() { return erp.mensagens; }
+
     static void limpaSaidas()
     {
         OpcaoImpressao.clear();
