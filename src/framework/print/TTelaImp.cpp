@@ -603,7 +603,9 @@ bool TTelaImp::eventFilter(QObject *watched, QEvent *event)
         if (watched == edPaginas) {
             QPointer<QWidget> destino = QApplication::focusWidget();
             QTimer::singleShot(0, this, [this, destino] { edPaginasExit(destino); });
-        } else if (watched == edSalvarArq || watched == edImprimirArq) {
+        } else if ((watched == edSalvarArq || watched == edImprimirArq) &&
+                   static_cast<QWidget *>(watched)->isEnabled()) {
+            // A box that loses the focus because it was disabled was not left by the user.
             const quint16 tecla = FUltimaTecla;
             QTimer::singleShot(0, this, [this, watched, tecla] {
                 if (watched == edSalvarArq)
