@@ -5,7 +5,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/db/Table.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/rtl/Exception.h"
+
+#include <optional>
 
 namespace
 {
@@ -51,39 +54,6 @@ QString gravado(const QList<TOpcaoImpressao> &lista, int indice)
 {
     return indice >= 0 && indice < lista.size() ? lista[indice].Gravado : QString();
 }
-
-// The save's transaction on CnQuorian (id 1, read committed): started only when none is open there,
-// rolled back unless confirmed.
-class GuardaTransacao
-{
-public:
-    explicit GuardaTransacao(db::ConnectionBase &conexao) : m_conexao(conexao), m_propria(!conexao.inTransaction())
-    {
-        if (m_propria)
-            m_conexao.startTransaction(db::TransactionDesc{1, 0, db::Isolation::ReadCommitted});
-    }
-    ~GuardaTransacao()
-    {
-        if (m_propria) {
-            try {
-                m_conexao.rollback();
-            } catch (...) {
-            }
-        }
-    }
-    GuardaTransacao(const GuardaTransacao &) = delete;
-    GuardaTransacao &operator=(const GuardaTransacao &) = delete;
-    void confirma()
-    {
-        if (m_propria)
-            m_conexao.commit();
-        m_propria = false;
-    }
-
-private:
-    db::ConnectionBase &m_conexao;
-    bool m_propria;
-};
 
 // Reopens a settings query on the report's row for one computer (or "*DEFAULT*"); true when found.
 bool abreConfiguracao(db::SqlQuery &RelatorP, const QString &Chave, const QString &ConfigLocal)
@@ -219,7 +189,10 @@ void TDadosConfigImp::RestauraPadrao(const QString &OpcaoMenu, TValoresConfigImp
 void TDadosConfigImp::Grava(const QString &OpcaoMenu, const TValoresConfigImp &Valores)
 {
     const QString chave = Chave(OpcaoMenu);
-    GuardaTransacao transacao(*FCnQuorian);
+    // One transaction of its own (id 1, read committed); none is started when one is already open.
+    std::optional<db::TransactionGuard> transacao;
+    if (!FCnQuorian->inTransaction())
+        transacao.emplace(*FCnQuorian, db::TransactionDesc{1, 0, db::Isolation::ReadCommitted});
     if (Valores.Local) {
         abreRelatorP(chave, NomeComputador());
     } else {
@@ -257,7 +230,8 @@ void TDadosConfigImp::Grava(const QString &OpcaoMenu, const TValoresConfigImp &V
     d.post();
     if (d.applyUpdates(0) > 0)
         throw rtl::Exception(d.applyErrors().join(QLatin1Char('\r')));
-    transacao.confirma();
+    if (transacao)
+        transacao->commit();
     if (FRelatorPPrincipal) {
         FRelatorPPrincipal->close();
         FRelatorPPrincipal->open();

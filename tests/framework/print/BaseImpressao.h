@@ -16,7 +16,8 @@
 class BaseImpressao
 {
 public:
-    BaseImpressao() : erp(FixtureDb::Options(), QStringLiteral("DbQuorian"))
+    explicit BaseImpressao(const FixtureDb::Options &opcoes = FixtureDb::Options())
+        : erp(opcoes, QStringLiteral("DbQuorian"))
     {
         CodSistema = QStringLiteral("CRV");
         limpaSaidas();
@@ -33,6 +34,14 @@ public:
     }
 
     RecordingPresenter &mensagens() { return erp.mensagens; }
+
+    // The fixture with the demo data.
+    static FixtureDb::Options comDemo()
+    {
+        FixtureDb::Options o;
+        o.scripts << QStringLiteral("demo_data.sql");
+        return o;
+    }
 
     static void limpaSaidas()
     {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -335,6 +336,44 @@ TEST_F(TTelaImpTest, FileNamesAreCheckedWhenLeftOrChosen)
     t.BtImprimir->click();
     EXPECT_EQ(ArquivoImpressao, existente);
     EXPECT_TRUE(ImprimeArquivoSalvo);
+}
+
+TEST(TTelaImpDemoTest, TheDemoDataHoldsSettingsForBothDialogs)
+{
+    BaseImpressao base(BaseImpressao::comDemo());
+    TTelaImp t(base.ambiente());
+    t.setOpcaoMenu(QStringLiteral("ETIQUETA"));
+    t.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(base.mensagens().textos().isEmpty());
+
+    QTimer::singleShot(0, [] {
+        ASSERT_NE(ConfigImp, nullptr);
+        EXPECT_EQ(ConfigImp->Linhas->Value(), 66);
+        EXPECT_EQ(ConfigImp->MostraPorta->currentText(), QStringLiteral("LPT1"));
+        EXPECT_EQ(ConfigImp->MostraImpressoras->currentText(), QStringLiteral("Epson 24 Agulhas"));
+        EXPECT_TRUE(ConfigImp->Compressoes[2]->isChecked());
+        EXPECT_TRUE(ConfigImp->CheckNegrito->isChecked());
+        ConfigImp->BtCancelar->click();
+    });
+    t.BtConfigurar->click();
+    t.BtCancelar->click();
+
+    // A report with factory defaults only.
+    t.setOpcaoMenu(QStringLiteral("RELPROD"));
+    t.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(base.mensagens().textos(), QStringList{NaoConfigurado});
+    QTimer::singleShot(0, [] {
+        ASSERT_NE(ConfigImp, nullptr);
+        EXPECT_EQ(ConfigImp->Linhas->Value(), 60);
+        EXPECT_EQ(ConfigImp->MostraImpressoras->currentText(), QStringLiteral("Epson 9   Agulhas"));
+        EXPECT_TRUE(ConfigImp->Compressoes[1]->isChecked());
+        ConfigImp->BtCancelar->click();
+    });
+    t.BtConfigurar->click();
+    t.BtCancelar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
