@@ -75,44 +75,25 @@ public:
                       const QString &Porta, const QString &Impressora, const QString &Compressao,
                       const QString &Marcas)
     {
-        erp.conexao().execute(
-            QStringLiteral("INSERT INTO RELATORP (SISTEMA, OPCAOMENU, CONFIGLOCAL, NUMERORELATORIO, TAMANHOFORM, "
-                           "LINHASCABECALHO, LINHASRODAPE, PORTA, IMPRESSORA, COMPRESSAO, NEGRITO, EXPANDIDO, XL_P, "
-                           "ESTILOWINDOWS, PAISAGEM) VALUES ('CRV', :O, :C, '0', :L, :CB, :R, :P, :I, :CP, :M1, :M2, "
-                           ":M3, :M4, :M5)"),
-            {{QStringLiteral("O"), Opcao},
-             {QStringLiteral("C"), ConfigLocal},
-             {QStringLiteral("L"), Linhas},
-             {QStringLiteral("CB"), Cabecalho},
-             {QStringLiteral("R"), Rodape},
-             {QStringLiteral("P"), Porta},
-             {QStringLiteral("I"), Impressora},
-             {QStringLiteral("CP"), Compressao},
-             {QStringLiteral("M1"), Marcas.mid(0, 1)},
-             {QStringLiteral("M2"), Marcas.mid(1, 1)},
-             {QStringLiteral("M3"), Marcas.mid(2, 1)},
-             {QStringLiteral("M4"), Marcas.mid(3, 1)},
-             {QStringLiteral("M5"), Marcas.mid(4, 1)}});
+        insere(QStringLiteral("RELATORP"),
+               {{QStringLiteral("SISTEMA"), QStringLiteral("CRV")},
+                {QStringLiteral("OPCAOMENU"), Opcao},
+                {QStringLiteral("CONFIGLOCAL"), ConfigLocal},
+                {QStringLiteral("NUMERORELATORIO"), QStringLiteral("0")}},
+               Linhas, Cabecalho, Rodape, Porta, Impressora, Compressao,
+               {QStringLiteral("NEGRITO"), QStringLiteral("EXPANDIDO"), QStringLiteral("XL_P"),
+                QStringLiteral("ESTILOWINDOWS"), QStringLiteral("PAISAGEM")},
+               Marcas);
     }
 
     // An RLPADRAO row; Marcas holds "V" or "F" for NEGRITO, EXPANDIDO, XL_P.
     void padrao(const QString &Opcao, int Linhas, int Cabecalho, int Rodape, const QString &Porta,
                 const QString &Impressora, const QString &Compressao, const QString &Marcas)
     {
-        erp.conexao().execute(
-            QStringLiteral("INSERT INTO RLPADRAO (SISTEMA, OPCAOMENU, TAMANHOFORM, LINHASCABECALHO, LINHASRODAPE, "
-                           "PORTA, IMPRESSORA, COMPRESSAO, NEGRITO, EXPANDIDO, XL_P) VALUES ('CRV', :O, :L, :CB, :R, "
-                           ":P, :I, :CP, :M1, :M2, :M3)"),
-            {{QStringLiteral("O"), Opcao},
-             {QStringLiteral("L"), Linhas},
-             {QStringLiteral("CB"), Cabecalho},
-             {QStringLiteral("R"), Rodape},
-             {QStringLiteral("P"), Porta},
-             {QStringLiteral("I"), Impressora},
-             {QStringLiteral("CP"), Compressao},
-             {QStringLiteral("M1"), Marcas.mid(0, 1)},
-             {QStringLiteral("M2"), Marcas.mid(1, 1)},
-             {QStringLiteral("M3"), Marcas.mid(2, 1)}});
+        insere(QStringLiteral("RLPADRAO"),
+               {{QStringLiteral("SISTEMA"), QStringLiteral("CRV")}, {QStringLiteral("OPCAOMENU"), Opcao}}, Linhas,
+               Cabecalho, Rodape, Porta, Impressora, Compressao,
+               {QStringLiteral("NEGRITO"), QStringLiteral("EXPANDIDO"), QStringLiteral("XL_P")}, Marcas);
     }
 
     // The stored rows: OPCAOMENU, CONFIGLOCAL and every setting, ordered by key and computer.
@@ -127,6 +108,33 @@ public:
     BaseErp erp;
     db::SqlQuery relatorP;
     db::SqlQuery rlPadrao;
+
+private:
+    // One row of a settings table: the key columns, the three numbers, port, model, pitch, and each
+    // yes/no column with its letter from Marcas.
+    void insere(const QString &Tabela, QList<std::pair<QString, QVariant>> Valores, int Linhas, int Cabecalho,
+                int Rodape, const QString &Porta, const QString &Impressora, const QString &Compressao,
+                const QStringList &ColunasMarcas, const QString &Marcas)
+    {
+        Valores << std::pair<QString, QVariant>{QStringLiteral("TAMANHOFORM"), Linhas}
+                << std::pair<QString, QVariant>{QStringLiteral("LINHASCABECALHO"), Cabecalho}
+                << std::pair<QString, QVariant>{QStringLiteral("LINHASRODAPE"), Rodape}
+                << std::pair<QString, QVariant>{QStringLiteral("PORTA"), Porta}
+                << std::pair<QString, QVariant>{QStringLiteral("IMPRESSORA"), Impressora}
+                << std::pair<QString, QVariant>{QStringLiteral("COMPRESSAO"), Compressao};
+        for (int i = 0; i < ColunasMarcas.size(); ++i)
+            Valores << std::pair<QString, QVariant>{ColunasMarcas[i], Marcas.mid(i, 1)};
+        QStringList colunas, marcadores;
+        db::Params parametros;
+        for (const auto &[coluna, valor] : Valores) {
+            colunas << coluna;
+            marcadores << QLatin1Char(':') + coluna;
+            parametros.add(coluna, valor);
+        }
+        erp.conexao().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(Tabela, colunas.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", "))),
+                              parametros);
+    }
 };
 
 // The values of the settings dialog in one line: lines, top, bottom, model, port entry and text,
