@@ -65,6 +65,21 @@ void RegistraJanelas(TMenuPrin &menu)
     InstalaGanchosPesquisa(&menu.CnQuorian(), &menu.DbQuorian());
 }
 
+TTelaImp *CriaTelaImp(TMenuPrin &menu)
+{
+    TAmbienteImpressao impressao;
+    impressao.CnQuorian = &menu.CnQuorian();
+    impressao.DbQuorian = &menu.DbQuorian();
+    impressao.RelatorP = &menu.RelatorP();
+    impressao.RlPadrao = &menu.RlPadrao();
+    impressao.JanelaPrincipal = &menu;
+    impressao.JanelaAtiva = [&menu]() -> QWidget * {
+        QMdiSubWindow *filha = menu.mdiArea()->activeSubWindow();
+        return filha ? filha->widget() : nullptr;
+    };
+    return new TTelaImp(impressao);
+}
+
 int ExecutaPrograma(int &argc, char **argv)
 {
     IniciaFuncoes();
@@ -79,17 +94,7 @@ int ExecutaPrograma(int &argc, char **argv)
     const auto menuPrin = std::make_unique<TMenuPrin>();
     RegistraJanelas(*menuPrin);
     // The print-choice dialog, made hidden; the text reports that would show it are not part of this program.
-    TAmbienteImpressao impressao;
-    impressao.CnQuorian = &menuPrin->CnQuorian();
-    impressao.DbQuorian = &menuPrin->DbQuorian();
-    impressao.RelatorP = &menuPrin->RelatorP();
-    impressao.RlPadrao = &menuPrin->RlPadrao();
-    impressao.JanelaPrincipal = menuPrin.get();
-    impressao.JanelaAtiva = [menu = menuPrin.get()]() -> QWidget * {
-        QMdiSubWindow *filha = menu->mdiArea()->activeSubWindow();
-        return filha ? filha->widget() : nullptr;
-    };
-    const auto telaImp = std::make_unique<TTelaImp>(impressao);
+    const std::unique_ptr<TTelaImp> telaImp(CriaTelaImp(*menuPrin));
 
     // The whole screen also where no window manager maximises the window.
     menuPrin->setGeometry(menuPrin->screen()->availableGeometry());

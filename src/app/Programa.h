@@ -5,6 +5,7 @@
 int ExecutaPrograma(int &argc, char **argv);
 
 class TMenuPrin;
+class TTelaImp;
 class TTelaSenha;
 
 // The login window over the main window's connection, menu and buttons.
@@ -15,3 +16,6 @@ void RegistraTelaSenha();
 // window's error display and its link from the registration window, and the product and supplier
 // searches over the main window's connections. Call it before the main window is shown.
 void RegistraJanelas(TMenuPrin &menu);
+// The print-choice dialog over the main window's connections and settings queries, hidden; it becomes
+// TelaImp. The caller owns it.
+TTelaImp *CriaTelaImp(TMenuPrin &menu);

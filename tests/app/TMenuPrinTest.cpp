@@ -1,5 +1,8 @@
 #include "app/TMenuPrin.h"
 
+#include "app/Programa.h"
+#include "framework/print/TTelaImp.h"
+
 #include "FixtureDb.h"
 #include "RecordingPresenter.h"
 #include "framework/Configuracao.h"
@@ -21,6 +24,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -552,6 +557,30 @@ TEST_F(MenuPrinTest, MenuItemsAndButtonsCarryTheirNamesAndHints)
         EXPECT_EQ(botao->toolTip(), QString::fromUtf8(b.hint));
     }
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Zirovuzur Corvelin 25.09ri0(RL)"));
+}
+
+TEST_F(MenuPrinTest, ThePrintChoiceDialogIsMadeHiddenOverTheMainWindowsSettingsQueries)
+{
+    TMenuPrin &w = cria();
+    const std::unique_ptr<TTelaImp> t(CriaTelaImp(w));
+    EXPECT_EQ(TelaImp, t.get());
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_EQ(t->Ambiente().RelatorP, &w.RelatorP());
+    EXPECT_EQ(t->Ambiente().CnQuorian, &w.CnQuorian());
+
+    // Shown without a report key, it looks up the active child window's name.
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QMdiSubWindow *filha = abreFilha(w);
+    filha->widget()->setObjectName(QStringLiteral("formCadastraRotulo"));
+    w.mdiArea()->setActiveSubWindow(filha);
+    t->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->OpcaoMenu(), QStringLiteral("formCada"));
+    EXPECT_EQ(m_mensagens.textos(),
+              QStringList{QStringLiteral("Relatório não configurado.\rClique no botão CONFIGURAR para configurá-lo.")});
+    t->BtCancelar->click();
+    EXPECT_EQ(OpcaoImpressao, QStringLiteral("C"));
 }
 
 } // namespace
