@@ -1,9 +1,13 @@
 #include "app/TAplicacao.h"
 
 #include "framework/Mensagens.h"
+#include "framework/widgets/MensagensQt.h"
 #include "platform/rtl/Exception.h"
 
-TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv) {}
+TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv)
+{
+    msg::ApresentadorQt::instalaComoPadrao();
+}
 
 bool TAplicacao::notify(QObject *receiver, QEvent *event)
 {

@@ -5,6 +5,7 @@
 #include "framework/Mensagens.h"
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
+#include "framework/widgets/FuncoesJanela.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlQuery.h"

@@ -3,12 +3,10 @@
 #include <QFlags>
 #include <QString>
 
-class QMessageBox;
-class QWidget;
-
 // Every message box of the program goes through here, to one presenter. The program uses the
-// QMessageBox presenter; tests install one that records the messages and answers questions
-// (tests/support/RecordingPresenter.h), so no modal box ever blocks a test.
+// QMessageBox presenter of framework/widgets/MensagensQt.h; tests install one that records the
+// messages and answers questions (tests/support/RecordingPresenter.h), so no modal box ever blocks
+// a test.
 namespace msg {
 
 // The kinds of the message dialog, with their captions "Alerta", "Erro", "Informação", "Confirmação".
@@ -38,18 +36,11 @@ public:
     virtual Botao apresenta(const Mensagem &mensagem) = 0;
 };
 
-// Modal QMessageBox over the active window.
-class ApresentadorQt : public Apresentador
-{
-public:
-    Botao apresenta(const Mensagem &mensagem) override;
-    // The box for a message, not shown (the caller owns it); each button's answer is in the
-    // button's property "botao".
-    static QMessageBox *criaCaixa(const Mensagem &mensagem, QWidget *pai = nullptr);
-};
-
-// Installs a presenter (not owned); nullptr goes back to the QMessageBox presenter.
+// Installs a presenter (not owned); nullptr goes back to the default presenter.
 void defineApresentador(Apresentador *apresentador);
+// The presenter used while none is installed (not owned): the program sets the QMessageBox
+// presenter at start-up. Without one no box is shown and every message gets its default button.
+void defineApresentadorPadrao(Apresentador *apresentador);
 Apresentador &apresentador();
 
 // Message dialog of a kind, with its caption, icon and the given buttons.
@@ -67,15 +58,3 @@ QString textoExibido(const QString &texto);
 } // namespace msg
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(msg::Botoes)
-
-// Warning and confirmation boxes of the framework's newer windows.
-class TMessageUtil
-{
-public:
-    // Warning dialog with OK; then focuses Controle when it can take the focus. Always true.
-    static bool Alerta(const QString &Mensagem, QWidget *Controle = nullptr);
-    // Confirmation dialog with Yes and No; true when the answer is Yes.
-    static bool Confirma(const QString &Mensagem);
-    // Confirma, then focuses Controle when it can take the focus; returns the answer.
-    static bool ConfirmaFoco(const QString &Mensagem, QWidget *Controle);
-};

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QTableView>
 
 QString TFuncoes::AlinhaDireita(const QString &Texto, int Tamanho) { return ::AlinhaDireita(Texto, Tamanho); }
 
@@ -55,11 +54,11 @@ void TFuncoes::ExtraiRecurso(const QString &Recurso, const QString &Arquivo, con
         throw rtl::Exception(QStringLiteral("Não foi possível criar o arquivo %1.").arg(QDir::toNativeSeparators(destino)));
 }
 
-void TFuncoes::OrdenaColunaGrid(QTableView *Grade, int Coluna, db::DataSet *DataSet, const QString &Prefixo)
+void TFuncoes::OrdenaColunaGrid(QAbstractItemModel *Modelo, int Coluna, db::DataSet *DataSet, const QString &Prefixo)
 {
     if (!DataSet || !DataSet->isActive())
         return;
-    auto *modelo = qobject_cast<db::DataSetModel *>(Grade->model());
+    auto *modelo = qobject_cast<db::DataSetModel *>(Modelo);
     db::Field *campo = modelo ? modelo->fieldAt(Coluna) : nullptr;
     if (!campo || !modelo->dataSet())
         return;

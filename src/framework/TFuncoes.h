@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-class QTableView;
+class QAbstractItemModel;
 namespace db {
 class DataSet;
 }
@@ -27,10 +27,10 @@ public:
     // case of its name). Another Tipo writes nothing. A missing resource raises rtl::Exception.
     static void ExtraiRecurso(const QString &Recurso, const QString &Arquivo, const QString &Diretorio, int Tipo);
 
-    // Title click on a grid over a db::DataSetModel: sorts by the column's field (Prefixo + name)
-    // ascending, on the next click on the same title descending, then ascending again.
+    // Title click on a grid over a db::DataSetModel (Modelo, the grid's model): sorts by the column's field
+    // (Prefixo + name) ascending, on the next click on the same title descending, then ascending again.
     // Nothing happens when DataSet is not open.
-    static void OrdenaColunaGrid(QTableView *Grade, int Coluna, db::DataSet *DataSet, const QString &Prefixo);
+    static void OrdenaColunaGrid(QAbstractItemModel *Modelo, int Coluna, db::DataSet *DataSet, const QString &Prefixo);
 
     // Extracts the zip into the existing folder Destino, overwriting files; Filtro (optional) holds
     // wildcard patterns for the zip's top-level items. See os::extractZip.

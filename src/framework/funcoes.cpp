@@ -1,4 +1,4 @@
-// Session globals, shared transaction, access table and window placement of unit funcoes.
+// Session globals, shared transaction and access table of unit funcoes.
 #include "framework/funcoes.h"
 
 #include "framework/Configuracao.h"
@@ -9,9 +9,6 @@
 #include "platform/rtl/Format.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
 #include <algorithm>
 
 QString EmpresaSistema;
@@ -149,22 +146,6 @@ void DefineNivelAcessoForms(const QString &Nivel, const QStringList *Excecoes)
         t->next();
     }
     t->first();
-}
-
-// --- windows ------------------------------------------------------------------------------------
-
-void CentralizaForm(QWidget *Form)
-{
-    QScreen *tela = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen();
-    const QRect desktop = tela ? tela->geometry() : QRect(0, 0, 0, 0);
-    const QSize tamanho = Form->frameGeometry().size();
-    const int top = std::max(0, (desktop.height() - tamanho.height()) / 2 - 90);
-    const int left = (desktop.width() - tamanho.width()) / 2;
-    // A top-level window is placed on its screen; a child window (MDI) inside its parent.
-    if (Form->isWindow())
-        Form->move(desktop.x() + left, desktop.y() + top);
-    else
-        Form->move(left, top);
 }
 
 bool UsuarioGerente(db::ConnectionBase *Conexao, const QString &Login)

@@ -2,7 +2,8 @@
 
 // The ERP framework's general unit: the session globals shared by every window, the shared
 // transaction, the per-form access table, and the text, date and database utilities.
-// Everything here is for the GUI thread only.
+// Everything here is for the GUI thread only. Its window helper CentralizaForm is in
+// framework/widgets/FuncoesJanela.h.
 
 #include "platform/db/ConnectionBase.h"
 #include "platform/db/Param.h"
@@ -15,7 +16,6 @@
 #include <vector>
 
 class QObject;
-class QWidget;
 
 namespace db {
 class Connection;
@@ -112,9 +112,6 @@ void ConectaDataSets(QObject *Janela, db::ConnectionBase *Conexao);
 void CriaTabelaAcessos(db::ConnectionBase *Conexao);
 // Sets NIVEL on every row whose upper-cased FORM is not in Excecoes; back on the first row.
 void DefineNivelAcessoForms(const QString &Nivel, const QStringList *Excecoes = nullptr);
-
-// Centres the window on its screen, 90 pixels above the middle; the top never goes above the screen.
-void CentralizaForm(QWidget *Form);
 
 // CADUSUA.GERENTE is "S" for the user, or the user is "ADMIN" or "MESTRE".
 bool UsuarioGerente(db::ConnectionBase *Conexao, const QString &Login);

@@ -1,6 +1,6 @@
 #include "labels/RegistroRotulo.h"
 
-#include "labels/TextoColuna.h"
+#include "framework/TextoColuna.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"

@@ -1,6 +1,6 @@
 #include "search/GanchosPesquisa.h"
 
-#include "labels/GanchosRotulo.h"
+#include "framework/widgets/GanchosRotulo.h"
 #include "search/TFPesqFornece.h"
 #include "search/TFPesqProduto.h"
 

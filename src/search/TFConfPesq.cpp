@@ -1,7 +1,7 @@
 #include "search/TFConfPesq.h"
 
 #include "framework/Mensagens.h"
-#include "framework/TNumEdit.h"
+#include "framework/widgets/TNumEdit.h"
 #include "framework/funcoes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"

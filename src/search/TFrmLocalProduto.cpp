@@ -154,7 +154,7 @@ void TFrmLocalProduto::criaControles()
     dsLocais = new db::DataSetModel(qryLocais, this);
     grdLocais->setModel(dsLocais);
     connect(grdLocais->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
-        Protegido([&] { TFuncoes::OrdenaColunaGrid(grdLocais, coluna, qryLocais, QString()); });
+        Protegido([&] { TFuncoes::OrdenaColunaGrid(grdLocais->model(), coluna, qryLocais, QString()); });
     });
     corpo->addWidget(lblProduto);
     corpo->addWidget(grdLocais, 1);

@@ -3,7 +3,7 @@
 #include "app/Programa.h"
 #include "app/TMenuPrin.h"
 #include "framework/funcoes.h"
-#include "labels/GanchosRotulo.h"
+#include "framework/widgets/GanchosRotulo.h"
 #include "labels/TformCadastraRotulo.h"
 #include "labels/TformImprimeRotulo.h"
 #include "login/TTelaSenha.h"

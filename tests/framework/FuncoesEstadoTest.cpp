@@ -1,4 +1,5 @@
 #include "framework/funcoes.h"
+#include "framework/widgets/FuncoesJanela.h"
 #include "platform/db/AliasFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"

@@ -1,4 +1,4 @@
-#include "framework/Mensagens.h"
+#include "framework/widgets/MensagensQt.h"
 
 #include "RecordingPresenter.h"
 
@@ -133,4 +133,12 @@ TEST(TMessageUtil, AlertaAndConfirmaUseTheirDialogsAndFocusAControlThatCanTakeIt
     EXPECT_FALSE(TMessageUtil::ConfirmaFoco("De novo?", alvo));
     EXPECT_EQ(janela.focusWidget(), alvo);
     EXPECT_EQ(rec.count(), 6);
+}
+
+TEST(Mensagens, WithoutAPresenterNoBoxIsShownAndTheDefaultButtonAnswers)
+{
+    msg::defineApresentadorPadrao(nullptr);
+    EXPECT_EQ(msg::dialogo("a", msg::Tipo::Confirmacao, msg::Sim | msg::Nao), msg::Sim);
+    EXPECT_EQ(msg::caixa("b", "t", msg::Icone::Erro, msg::OK | msg::Cancelar), msg::OK);
+    EXPECT_TRUE(TMessageUtil::Confirma("c"));
 }

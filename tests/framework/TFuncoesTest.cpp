@@ -108,7 +108,7 @@ struct Grade
             v << modelo.data(modelo.index(r, c)).toString();
         return v.join(',');
     }
-    void clica(const char *campo) { TFuncoes::OrdenaColunaGrid(&view, modelo.columnOf(campo), &dados, QString()); }
+    void clica(const char *campo) { TFuncoes::OrdenaColunaGrid(view.model(), modelo.columnOf(campo), &dados, QString()); }
 
     db::DataSet dados;
     db::DataSetModel modelo;

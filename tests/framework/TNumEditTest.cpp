@@ -1,4 +1,4 @@
-#include "framework/TNumEdit.h"
+#include "framework/widgets/TNumEdit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "BaseRotulos.h"
 
-#include "labels/GanchosRotulo.h"
+#include "framework/widgets/GanchosRotulo.h"
 #include "labels/TMaskEditData.h"
 #include "labels/TMemoRotulo.h"
 #include "labels/TStrGrdNutricional.h"

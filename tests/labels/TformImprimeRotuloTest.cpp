@@ -1,7 +1,7 @@
 #include "TformImprimeRotuloFixture.h"
 
 #include "framework/funcoes.h"
-#include "labels/GanchosRotulo.h"
+#include "framework/widgets/GanchosRotulo.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/report/ReportError.h"
 #include "platform/rtl/Exception.h"

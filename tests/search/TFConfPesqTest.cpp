@@ -1,6 +1,6 @@
 #include "BasePesquisa.h"
 
-#include "framework/TNumEdit.h"
+#include "framework/widgets/TNumEdit.h"
 #include "framework/funcoes.h"
 #include "search/CamposPesquisa.h"
 #include "search/TFConfPesq.h"

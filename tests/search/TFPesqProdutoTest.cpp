@@ -2,7 +2,7 @@
 
 #include "framework/TParametrosBO.h"
 #include "framework/funcoes.h"
-#include "labels/GanchosRotulo.h"
+#include "framework/widgets/GanchosRotulo.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/rtl/IniFile.h"

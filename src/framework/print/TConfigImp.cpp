@@ -1,7 +1,7 @@
 #include "framework/print/TConfigImp.h"
 
 #include "framework/Mensagens.h"
-#include "framework/TNumEdit.h"
+#include "framework/widgets/TNumEdit.h"
 #include "framework/TeclasWindows.h"
 #include "framework/print/JanelaImpressao.h"
 #include "framework/print/TTelaImp.h"

@@ -1,6 +1,6 @@
 #include "BaseImpressao.h"
 
-#include "framework/TNumEdit.h"
+#include "framework/widgets/TNumEdit.h"
 #include "framework/print/TConfigImp.h"
 #include "framework/print/TTelaImp.h"
 

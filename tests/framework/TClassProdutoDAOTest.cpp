@@ -2,8 +2,8 @@
 
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
-#include "labels/TClassParaPesq.h"
-#include "labels/TClassProdutoDAO.h"
+#include "framework/TClassParaPesq.h"
+#include "framework/TClassProdutoDAO.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/TClassDAO.h"
+#include "framework/TClassDAO.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
-#include "labels/TClassParaPesq.h"
+#include "framework/TClassParaPesq.h"
 
 #include "framework/TQueryBdeDbExpress.h"
-#include "labels/TextoColuna.h"
+#include "framework/TextoColuna.h"
 #include "platform/db/ConnectionBase.h"
 #include "platform/db/Field.h"
 

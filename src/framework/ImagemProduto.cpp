@@ -1,22 +1,16 @@
-#include "labels/TClassCarregaImagem.h"
+#include "framework/ImagemProduto.h"
 
 #include "framework/Mensagens.h"
 #include "platform/db/SqlQuery.h"
 
-#include <QLabel>
-#include <QPixmap>
-
-void TClassCarregaImagem::CarregaImagem(db::ConnectionBase *Conexao, const QString &CodProd, QLabel *Imagem,
-                                        const QString &Descricao)
+QImage LeImagemProduto(db::ConnectionBase *Conexao, const QString &CodProd, const QString &Descricao)
 {
-    Imagem->clear();
-
     db::SqlQuery paracad(Conexao);
     paracad.setSql(QStringLiteral("Select PesquisaMostraFotoProd From ParaCad"));
     paracad.open();
     if (paracad.isEmpty()
         || paracad.fieldByName(QStringLiteral("PESQUISAMOSTRAFOTOPROD")).asString().trimmed() != QLatin1String("S"))
-        return;
+        return QImage();
 
     db::SqlQuery foto(Conexao);
     foto.setSql(QStringLiteral("Select ProdImg.Foto From ProdImg"
@@ -25,15 +19,14 @@ void TClassCarregaImagem::CarregaImagem(db::ConnectionBase *Conexao, const QStri
     foto.paramByName(QStringLiteral("PCodProd")).setAsString(CodProd);
     foto.open();
     if (foto.isEmpty())
-        return;
+        return QImage();
     const QByteArray dados = foto.fieldByName(QStringLiteral("FOTO")).asBytes();
 
-    QPixmap imagem;
-    if (imagem.loadFromData(dados, "BMP") || imagem.loadFromData(dados, "JPEG")) {
-        Imagem->setPixmap(imagem);
-        return;
-    }
+    QImage imagem;
+    if (imagem.loadFromData(dados, "BMP") || imagem.loadFromData(dados, "JPEG"))
+        return imagem;
     msg::dialogo(QStringLiteral("Não foi possível carregar a imagem do produto: \r\n") + CodProd
                      + QStringLiteral(" - ") + Descricao + QStringLiteral("."),
                  msg::Tipo::Informacao);
+    return QImage();
 }

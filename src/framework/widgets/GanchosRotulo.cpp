@@ -1,4 +1,4 @@
-#include "labels/GanchosRotulo.h"
+#include "framework/widgets/GanchosRotulo.h"
 
 namespace GanchosRotulo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "labels/TClassDAO.h"
-#include "labels/TClassProdutoBase.h"
+#include "framework/TClassDAO.h"
+#include "framework/TClassProdutoBase.h"
 
 #include <QString>
 #include <memory>

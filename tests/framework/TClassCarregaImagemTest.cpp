@@ -1,6 +1,6 @@
 #include "BaseRotulos.h"
 
-#include "labels/TClassCarregaImagem.h"
+#include "framework/widgets/TClassCarregaImagem.h"
 
 #include <QBuffer>
 #include <QImage>

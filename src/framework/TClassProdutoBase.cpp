@@ -1,4 +1,4 @@
-#include "labels/TClassProdutoBase.h"
+#include "framework/TClassProdutoBase.h"
 
 #include "framework/funcoes.h"
 

@@ -1,10 +1,10 @@
-#include "labels/TClassProdutoDAO.h"
+#include "framework/TClassProdutoDAO.h"
 
 #include "framework/TParametrosBO.h"
 #include "framework/TQueryBdeDbExpress.h"
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
-#include "labels/TClassParaPesq.h"
+#include "framework/TClassParaPesq.h"
 #include "platform/db/Field.h"
 
 namespace {
