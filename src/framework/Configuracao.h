@@ -23,6 +23,8 @@
 //                                     default "/usr/sbin/firebird"
 //                   VersoesRecusadas  engine version prefixes refused at login, separated by ";"
 //                                     (e.g. "3."); default "" (none)
+//   [Descompactacao] TamanhoMaximoMB  most megabytes one zip extraction may unpack; default 512
+//                   MaximoArquivos    most entries a zip may hold to be extracted; default 10000
 //   [Envasador]     EnvasadorNome, EnvasadorMarca, EnvasadorCidadeUF, EnvasadorCNPJ, EnvasadorFones
 //                                     the label owner's name, brand, "city - state", registration
 //                                     number and phones, printed on the packaging labels; default ""

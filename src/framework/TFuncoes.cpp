@@ -1,5 +1,6 @@
 #include "framework/TFuncoes.h"
 
+#include "framework/Configuracao.h"
 #include "framework/funcoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
@@ -77,5 +78,14 @@ void TFuncoes::OrdenaColunaGrid(QAbstractItemModel *Modelo, int Coluna, db::Data
 
 void TFuncoes::DescompactaZip(const QString &ArquivoZip, const QString &Destino, const QString &Filtro)
 {
-    os::extractZip(ArquivoZip, Destino, Filtro);
+    // The caps of the installation settings; a value below 1 keeps the default.
+    os::ExtractLimits limites;
+    const Configuracao &cfg = Configuracao::instancia();
+    const qint64 mb = cfg.valorInteiro(QStringLiteral("Descompactacao"), QStringLiteral("TamanhoMaximoMB"), 0);
+    if (mb > 0)
+        limites.maxBytes = mb * 1024 * 1024;
+    const int arquivos = cfg.valorInteiro(QStringLiteral("Descompactacao"), QStringLiteral("MaximoArquivos"), 0);
+    if (arquivos > 0)
+        limites.maxEntries = arquivos;
+    os::extractZip(ArquivoZip, Destino, Filtro, limites);
 }

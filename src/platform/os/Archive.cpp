@@ -7,10 +7,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <langinfo.h>
 #include <locale.h>
@@ -114,9 +117,20 @@ bool matches(const QList<QRegularExpression> &patterns, const QString &name)
     return false;
 }
 
+QString refused(const QString &zipPath, const QString &why)
+{
+    return QStringLiteral("O arquivo compactado %1 foi recusado: %2.").arg(QDir::toNativeSeparators(zipPath), why);
+}
+
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 kMB = 1024 * 1024;
+    return bytes % kMB == 0 ? QStringLiteral("%1 MB").arg(bytes / kMB) : QStringLiteral("%1 bytes").arg(bytes);
+}
+
 } // namespace
 
-int extractZip(const QString &zipPath, const QString &destDir, const QString &filter)
+int extractZip(const QString &zipPath, const QString &destDir, const QString &filter, const ExtractLimits &limits)
 {
     if (!QFileInfo(destDir).isDir())
         throw rtl::Exception(
@@ -130,59 +144,109 @@ int extractZip(const QString &zipPath, const QString &destDir, const QString &fi
 
     Utf8Locale utf8;
 
-    // First pass: every entry must stay inside the destination.
+    // First pass: every entry must stay inside the destination, and their number within the limit.
     {
         Reader r = openZip(zipPath);
         archive_entry *e = nullptr;
         int rc;
+        qint64 entries = 0;
         while ((rc = archive_read_next_header(r.get(), &e)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
             QString reason;
             const QString name = checkedName(e, &reason);
             if (!reason.isEmpty())
-                throw rtl::Exception(QStringLiteral("O arquivo compactado %1 foi recusado: a entrada \"%2\" tem %3.")
-                                         .arg(QDir::toNativeSeparators(zipPath), name, reason));
+                throw rtl::Exception(refused(zipPath, QStringLiteral("a entrada \"%1\" tem %2").arg(name, reason)));
+            if (++entries > limits.maxEntries)
+                throw rtl::Exception(
+                    refused(zipPath, QStringLiteral("tem mais de %1 entradas").arg(limits.maxEntries)));
         }
         if (rc != ARCHIVE_EOF)
             throw rtl::Exception(QStringLiteral("Não foi possível ler o arquivo compactado %1: %2")
                                      .arg(QDir::toNativeSeparators(zipPath), errorOf(r.get())));
     }
 
-    Reader r = openZip(zipPath);
-    Writer w(archive_write_disk_new());
-    archive_write_disk_set_options(w.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT
-                                                | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
-    int files = 0;
-    archive_entry *e = nullptr;
-    int rc;
-    while ((rc = archive_read_next_header(r.get(), &e)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
-        QString reason;
-        const QString name = checkedName(e, &reason);
-        if (!matches(patterns, name))
-            continue;
-        const QByteArray target = (dest + QLatin1Char('/') + name).toUtf8();
-        archive_entry_set_pathname_utf8(e, target.constData());
-        if (archive_write_header(w.get(), e) < ARCHIVE_WARN)
-            throw rtl::Exception(QStringLiteral("Não foi possível criar %1: %2").arg(name, errorOf(w.get())));
-        if (archive_entry_filetype(e) == AE_IFREG) {
-            const void *buf;
-            size_t size;
-            la_int64_t offset;
-            int d;
-            while ((d = archive_read_data_block(r.get(), &buf, &size, &offset)) == ARCHIVE_OK)
-                if (archive_write_data_block(w.get(), buf, size, offset) < ARCHIVE_WARN)
-                    throw rtl::Exception(QStringLiteral("Não foi possível gravar %1: %2").arg(name, errorOf(w.get())));
-            if (d != ARCHIVE_EOF)
-                throw rtl::Exception(QStringLiteral("Não foi possível ler %1: %2").arg(name, errorOf(r.get())));
-            ++files;
+    // Second pass, into a hidden folder of the destination (removed with all it holds on any failure),
+    // counting the bytes as they are unpacked (an entry's declared size may lie).
+    QTemporaryDir staging(dest + QStringLiteral("/.extracao-XXXXXX"));
+    if (!staging.isValid())
+        throw rtl::Exception(QStringLiteral("Não foi possível criar uma pasta temporária em %1: %2")
+                                 .arg(QDir::toNativeSeparators(dest), staging.errorString()));
+    QStringList written; // entry names, in archive order
+    {
+        Reader r = openZip(zipPath);
+        Writer w(archive_write_disk_new());
+        archive_write_disk_set_options(w.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT
+                                                    | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+        qint64 total = 0;
+        archive_entry *e = nullptr;
+        int rc;
+        while ((rc = archive_read_next_header(r.get(), &e)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
+            QString reason;
+            const QString name = checkedName(e, &reason);
+            if (!matches(patterns, name))
+                continue;
+            const QByteArray target = (staging.path() + QLatin1Char('/') + name).toUtf8();
+            archive_entry_set_pathname_utf8(e, target.constData());
+            if (archive_write_header(w.get(), e) < ARCHIVE_WARN)
+                throw rtl::Exception(QStringLiteral("Não foi possível criar %1: %2").arg(name, errorOf(w.get())));
+            if (archive_entry_filetype(e) == AE_IFREG) {
+                const void *buf;
+                size_t size;
+                la_int64_t offset;
+                int d;
+                while ((d = archive_read_data_block(r.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
+                    total += qint64(size);
+                    if (total > limits.maxBytes)
+                        throw rtl::Exception(refused(zipPath, QStringLiteral("descompactado passaria de %1")
+                                                                  .arg(sizeText(limits.maxBytes))));
+                    if (archive_write_data_block(w.get(), buf, size, offset) < ARCHIVE_WARN)
+                        throw rtl::Exception(
+                            QStringLiteral("Não foi possível gravar %1: %2").arg(name, errorOf(w.get())));
+                }
+                if (d != ARCHIVE_EOF)
+                    throw rtl::Exception(QStringLiteral("Não foi possível ler %1: %2").arg(name, errorOf(r.get())));
+            }
+            if (archive_write_finish_entry(w.get()) < ARCHIVE_WARN)
+                throw rtl::Exception(QStringLiteral("Não foi possível gravar %1: %2").arg(name, errorOf(w.get())));
+            written << name;
         }
-        if (archive_write_finish_entry(w.get()) < ARCHIVE_WARN)
-            throw rtl::Exception(QStringLiteral("Não foi possível gravar %1: %2").arg(name, errorOf(w.get())));
+        if (rc != ARCHIVE_EOF)
+            throw rtl::Exception(QStringLiteral("Não foi possível ler o arquivo compactado %1: %2")
+                                     .arg(QDir::toNativeSeparators(zipPath), errorOf(r.get())));
+        if (archive_write_close(w.get()) != ARCHIVE_OK)
+            throw rtl::Exception(QStringLiteral("Não foi possível concluir a extração: %1").arg(errorOf(w.get())));
     }
-    if (rc != ARCHIVE_EOF)
-        throw rtl::Exception(QStringLiteral("Não foi possível ler o arquivo compactado %1: %2")
-                                 .arg(QDir::toNativeSeparators(zipPath), errorOf(r.get())));
-    if (archive_write_close(w.get()) != ARCHIVE_OK)
-        throw rtl::Exception(QStringLiteral("Não foi possível concluir a extração: %1").arg(errorOf(w.get())));
+
+    // Everything was read well: check that each file can take its place, then move them there.
+    for (const QString &name : written) {
+        const bool isDir = QFileInfo(staging.filePath(name)).isDir();
+        const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        QString path = dest;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            path += QLatin1Char('/') + parts[i];
+            const QFileInfo existing(path);
+            const bool wantDir = isDir || i + 1 < parts.size();
+            if (existing.exists() && existing.isDir() != wantDir)
+                throw rtl::Exception(QStringLiteral("Não foi possível extrair %1: já existe %2 %3.")
+                                         .arg(name,
+                                              existing.isDir() ? QStringLiteral("uma pasta")
+                                                               : QStringLiteral("um arquivo"),
+                                              QDir::toNativeSeparators(path)));
+        }
+    }
+    int files = 0;
+    for (const QString &name : written) {
+        const QString staged = staging.filePath(name);
+        const QString target = dest + QLatin1Char('/') + name;
+        if (QFileInfo(staged).isDir()) {
+            QDir().mkpath(target);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0)
+            throw rtl::Exception(QStringLiteral("Não foi possível gravar %1: %2")
+                                     .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+        ++files;
+    }
     return files;
 }
 

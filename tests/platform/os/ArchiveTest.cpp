@@ -28,12 +28,14 @@ struct Entry
     QString symlinkTarget; // a symbolic link when set
 };
 
-// Writes a zip with libarchive, entry names as given (UTF-8 flag set).
-void makeZip(const QString &path, const std::vector<Entry> &entries)
+// Writes a zip with libarchive, entry names as given (UTF-8 flag set), deflated or stored.
+void makeZip(const QString &path, const std::vector<Entry> &entries, bool stored = false)
 {
     archive *a = archive_write_new();
     archive_write_set_format_zip(a);
     archive_write_set_options(a, "hdrcharset=UTF-8");
+    if (stored)
+        archive_write_set_options(a, "zip:compression=store");
     ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
     for (const Entry &e : entries) {
         archive_entry *ae = archive_entry_new();
@@ -148,6 +150,70 @@ TEST(ExtractZip, RefusesArchivesThatReachOutsideTheDestination)
         EXPECT_FALSE(QFileInfo::exists(tmp.filePath("fora.txt"))) << c.what;
     }
     EXPECT_FALSE(QFileInfo::exists("/tmp/fora-zirovuzur-test.txt"));
+}
+
+// Beyond the caps or damaged in a later entry: the extraction fails and the destination is left as it was
+// (no new file, no partly written one, an old file of the same name untouched, no work folder left).
+TEST(ExtractZip, FailuresAndArchivesBeyondTheCapsLeaveTheDestinationAsItWas)
+{
+    const QByteArray big(3000, 'z'); // deflates to a few bytes
+    struct Case
+    {
+        const char *what;
+        std::vector<Entry> entries;
+        os::ExtractLimits limits;
+        const char *damaged; // the stored contents of an entry whose bytes get flipped (bad CRC)
+        const char *message;
+    } cases[] = {
+        {"bad CRC in a later entry",
+         {{"a.txt", "primeiro"}, {"sub/", {}, true}, {"sub/b.txt", "segundo"}, {"keep.txt", "CONTEUDO-QUEBRADO"}},
+         {},
+         "CONTEUDO-QUEBRADO",
+         "keep.txt"},
+        {"too many entries", {{"a.txt", "1"}, {"b.txt", "2"}, {"c.txt", "3"}, {"keep.txt", "4"}}, {1024, 3}, nullptr,
+         "mais de 3 entradas"},
+        {"too large", {{"a.txt", "1"}, {"keep.txt", big}, {"c.txt", big}}, {5000, 100}, nullptr,
+         "descompactado passaria de 5000 bytes"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir tmp;
+        const QString zip = tmp.filePath("a.zip");
+        makeZip(zip, c.entries, c.damaged != nullptr);
+        if (c.damaged) {
+            QFile f(zip);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            const qsizetype at = bytes.indexOf(c.damaged);
+            ASSERT_GE(at, 0) << "the entry must be stored, not deflated";
+            bytes[at + 3] = 'X';
+            f.seek(0);
+            f.write(bytes);
+        }
+        const QString dest = tmp.filePath("dest");
+        QDir().mkpath(dest);
+        {
+            QFile old(dest + "/keep.txt");
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        try {
+            os::extractZip(zip, dest, {}, c.limits);
+            ADD_FAILURE() << "no error: " << c.what;
+        } catch (const rtl::Exception &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.what << ": " << e.what();
+        }
+        EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"keep.txt"})
+            << c.what;
+        EXPECT_EQ(readFile(dest + "/keep.txt"), "old") << c.what;
+    }
+
+    // Within the caps the same archives extract.
+    QTemporaryDir tmp;
+    const QString zip = tmp.filePath("a.zip");
+    makeZip(zip, {{"a.txt", "1"}, {"b.txt", big}, {"c.txt", big}});
+    EXPECT_EQ(os::extractZip(zip, tmp.path(), {}, {6001, 3}), 3);
+    EXPECT_EQ(readFile(tmp.filePath("c.txt")), big);
 }
 
 TEST(ExtractZip, MissingZipOrDestinationIsAnError)
