@@ -1,6 +1,7 @@
 // The same layer against a Firebird server on this host. Skipped unless FB_TEST_SERVER names the host
-// (e.g. "localhost"); FB_USER / FB_PASS give the credentials and FB_TEST_DIR a folder the server can write.
-// With FB_TEST_SERVER_CTL (e.g. scripts/fbtest-server.sh) the test also stops and restarts the server.
+// (e.g. "127.0.0.1/40123"); FB_USER / FB_PASS give the credentials and FB_TEST_DIR a folder the server can
+// write. With FB_TEST_SERVER_CTL (scripts/fbtest-server.sh, for the instance of FB_TEST_ROOT) the test also
+// stops and restarts that server: scripts/test starts a private one for the tests.
 
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
