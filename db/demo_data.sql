@@ -7,6 +7,8 @@
     GERENTE   password 1234   all rights through ACESSOMODULO (TIPOACESSO 1); manager
     OPERADOR  password 1234   may print labels ("Imprimir Etiqueta") but not register them
                               ("Comp. Produto" level 0); idle re-login after 5 minutes
+    ADMIN     password 1234   all rights (by name); the administrator who releases the
+                              acknowledgement of notices; cannot change his password at the login
 
   Everything here is invented: firms, people, addresses, cities, phone numbers, registration
   numbers and barcodes. Registration numbers (CNPJ) have deliberately wrong check digits, so none
@@ -93,6 +95,10 @@ INSERT INTO PARALOGIN (WSQELVERSAOCLIENTE, UTILIZAPROXY, PROXY, PORTAPROXY, AUTE
 
 INSERT INTO SALDOST (DATASALDO, CODEMPRESA, SALDOINICIAL) VALUES ('2025-01-01', '00', 'S');
 
+/* Web integration: this computer is the server and the web-service integration is off, so offline
+   work would be allowed (the login switches offline mode off all the same). */
+INSERT INTO PARAWEB (CLIENTESERVIDOR, UTILIZAINTEGWEBSERVICE, CADASTROFILIAISCENTRALIZADOR) VALUES ('SERVIDOR', 'N', 0);
+
 /* Named parameters. The benefit-code notice is due for branches in PR and RS, so branch 00 (PR)
    shows it and branch 01 (SC) does not. */
 INSERT INTO PARADIV (ID_DESCRICAO, TIPO, CAMPOSTRING, CAMPOCHAR, CAMPODATE, CAMPOINTEGER, CAMPOFLOAT)
@@ -151,6 +157,11 @@ INSERT INTO CADUSUA (USUARIO, SENHA, NOME, CARGO, DEPARTAMENTO, ALFA, PODEMEXERD
                      APROVACONFERENCIAOC, EXIBETELABOASVINDAS, IMPRIMERELOUTRASFILIAIS, VERSION)
   VALUES ('OPERADOR', '032032032032052051050049', 'Tadeu Brisolin Maranho', 'Operador de rotulagem', 'Expedição', '',
           'N', NULL, 'N', 'S', 5, 'N', 0, 0, 0, 0, 'N', 0, 'N', 1, '2025-01-02 08:00:00');
+INSERT INTO CADUSUA (USUARIO, SENHA, NOME, CARGO, DEPARTAMENTO, ALFA, PODEMEXERDATA, CODEMPRESA, GERENTE, ATIVO,
+                     TEMPOOCIOSO, ORDENAMENU, PERCDESCMAX, PERCDESCMAXCART, PRAZOMEDIOMAX, PERCMAXDESCLIQ, LIBERATROCA,
+                     APROVACONFERENCIAOC, EXIBETELABOASVINDAS, IMPRIMERELOUTRASFILIAIS, VERSION)
+  VALUES ('ADMIN', '032032032032052051050049', 'Administrador', 'Administrador do sistema', 'Tecnologia', '',
+          'S', NULL, 'S', 'S', 0, 'N', 100, 100, 120, 100, 'S', 1, 'N', 1, '2025-01-02 08:00:00');
 
 /* OPERADOR: the menu item "Imprimir Etiqueta" (name ETIQUETA) is enabled, "Comp. Produto" (COMPPROD)
    is not; "Sai&r" (SAIR1) follows its own level like any other item. */

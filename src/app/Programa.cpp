@@ -1,5 +1,6 @@
 #include "app/Programa.h"
 
+#include "app/ServicosUsuario.h"
 #include "app/TAplicacao.h"
 #include "app/TMenuPrin.h"
 #include "framework/Configuracao.h"
@@ -50,6 +51,7 @@ void RegistraTelaSenha()
 void RegistraJanelas(TMenuPrin &menu)
 {
     RegistraTelaSenha();
+    RegistraServicosUsuario(menu);
     TMenuPrin::setFabricaJanela(TMenuPrin::JanelaFilha::CadastraRotulo, [](TMenuPrin &m) -> QWidget * {
         return TformCadastraRotulo::criaJanela(&m.CnQuorian(), &m.DbQuorian());
     });

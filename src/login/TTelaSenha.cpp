@@ -5,6 +5,7 @@
 #include "framework/TSessao.h"
 #include "framework/TTempoOcioso.h"
 #include "framework/funcoes.h"
+#include "login/EdicaoMaiuscula.h"
 #include "login/VerificaVersaoBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -57,19 +58,6 @@ public:
             aoFechar();
     }
 };
-
-// Text typed in upper case, as the boxes of user and password keep it.
-void maiusculas(QLineEdit *e)
-{
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &texto) {
-        const QString maiusculo = texto.toUpper();
-        if (maiusculo != texto) {
-            const int pos = e->cursorPosition();
-            e->setText(maiusculo);
-            e->setCursorPosition(pos);
-        }
-    });
-}
 
 // The generic picture of this program's system: its code on a rounded tile.
 QPixmap figuraSistema(const QSize &tamanho)
@@ -187,13 +175,13 @@ void TTelaSenha::criaControles()
 
     FUsuario = caixa("LbUsuario", QStringLiteral("Usuário"), "Usuario", 82, 140, FLbUsuario);
     FUsuario->setMaxLength(10);
-    maiusculas(FUsuario);
+    EdicaoMaiuscula(FUsuario);
 
     FSenha = caixa("LbSenha", QStringLiteral("Senha"), "Senha", 122, 140, FLbSenha);
     FSenha->setMaxLength(8);
     FSenha->setEchoMode(QLineEdit::Password);
     FSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    maiusculas(FSenha);
+    EdicaoMaiuscula(FSenha);
 
     FImage1 = rotulo("Image1", QString(), QRect(552, 118, 36, 36));
     FImage1->setPixmap(style()->standardIcon(QStyle::SP_DialogResetButton).pixmap(32, 32));

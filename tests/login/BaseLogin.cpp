@@ -7,12 +7,14 @@
 #include "framework/TConexao.h"
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
+#include "login/TFSenhaAlcada.h"
 #include "login/TTelaSenha.h"
 #include "login/VerificaVersaoBanco.h"
 #include "platform/db/AliasFile.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/SqlQuery.h"
+#include "services/TfHTMLView.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -55,6 +57,8 @@ void BaseLogin::SetUp()
     QDir::setCurrent(pasta.path()); // no "Caminho.Dir" nor "caminho.ini" here
     TTelaSenha::Ganchos() = TGanchosLogin{};
     TTelaSenha::Ganchos().EncerraAplicacao = [this] { ++encerramentos; };
+    TFSenhaAlcada::ContaFalha() = nullptr;
+    TfHTMLView::PedeLiberacao() = nullptr;
     TMenuPrin::setLoginWindowFactory(nullptr);
     for (QString *g :
          {&EmpresaSistema, &UsuarioLogado, &DataMovimento, &CodEmpresaLogada, &EstadoEmpresa, &CodCliente})
@@ -66,6 +70,8 @@ void BaseLogin::TearDown()
 {
     m_menu.reset(); // the login window goes with it
     TTelaSenha::Ganchos() = TGanchosLogin{};
+    TFSenhaAlcada::ContaFalha() = nullptr;
+    TfHTMLView::PedeLiberacao() = nullptr;
     TMenuPrin::setLoginWindowFactory(nullptr);
     QDir::setCurrent(m_cwdAnterior);
     db::AliasFile::setPath(QString());

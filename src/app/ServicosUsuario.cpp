@@ -1,0 +1,30 @@
+#include "app/ServicosUsuario.h"
+
+#include "app/TMenuPrin.h"
+#include "framework/TTratamentoOffline.h"
+#include "framework/funcoes.h"
+#include "login/TFNovaSenha.h"
+#include "login/TFSenhaAlcada.h"
+#include "login/TTelaSenha.h"
+#include "login/TfrmConfiguraMeuMenu.h"
+#include "services/TfHTMLView.h"
+
+#include <QPointer>
+
+void RegistraServicosUsuario(TMenuPrin &menu)
+{
+    TGanchosLogin &ganchos = TTelaSenha::Ganchos();
+    ganchos.TrocaSenha = [](TTelaSenha &tela) { TFNovaSenha::Executa(tela); };
+    ganchos.ConfiguraMeuMenu = &TfrmConfiguraMeuMenu::Executa;
+    ganchos.CriaMeuMenu = &TfrmConfiguraMeuMenu::PCriaMeuMenu;
+    // This program never works offline: every login switches the mode off.
+    ganchos.TratamentoOffline = [](TTelaSenha &tela) {
+        TTratamentoOffline(tela.Principal().CnQuorian, UsaModuloITD).setModoOffline(false);
+    };
+
+    TFSenhaAlcada::ContaFalha() = [] { return TelaSenha && TelaSenha->PContaTentativa(); };
+    QPointer<TMenuPrin> principal = &menu;
+    TfHTMLView::PedeLiberacao() = [principal](QWidget *pai, QString &aprovador) {
+        return principal && TFSenhaAlcada::Pede(&principal->CnQuorian(), principal, pai, &aprovador);
+    };
+}
