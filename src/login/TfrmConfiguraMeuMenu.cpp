@@ -1,6 +1,7 @@
 #include "login/TfrmConfiguraMeuMenu.h"
 
 #include "framework/Mensagens.h"
+#include "framework/widgets/MensagensQt.h"
 #include "login/OpcoesMeuMenu.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #include "services/TfHTMLView.h"
 
 #include "framework/Mensagens.h"
+#include "framework/widgets/MensagensQt.h"
 #include "framework/TLogBO.h"
 #include "framework/TSessao.h"
 #include "services/THTMLRecurso.h"
