@@ -27,6 +27,30 @@ void writeImage(const QString &path)
     ASSERT_TRUE(image.save(path));
 }
 
+// The template fails, when loaded or prepared, with an error naming the file, `line`, a column and
+// holding `message`; a long expression is quoted by its start only.
+void expectTemplateError(const QString &path, const QByteArray &xml, int line, const char *message)
+{
+    writeFile(path, xml);
+    Report report;
+    try {
+        report.loadFromFile(path);
+        report.prepare();
+        ADD_FAILURE() << "no error for " << xml.left(120).constData();
+    } catch (const TemplateError &e) {
+        EXPECT_EQ(e.fileName(), path);
+        EXPECT_EQ(e.line(), line) << xml.left(120).constData() << " -> " << e.what();
+        if (!xml.isEmpty()) {
+            EXPECT_GT(e.column(), 0) << e.what();
+        }
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Erro no modelo \"%1\", linha %2, coluna %3").arg(path).arg(line).arg(e.column())))
+            << e.what();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(message))) << e.what();
+        EXPECT_LT(e.message().size(), 400) << e.what();
+    }
+}
+
 QByteArray withPicture(const QString &file)
 {
     return QStringLiteral(R"(<report version="1"><page width="50" height="50">
@@ -130,25 +154,8 @@ TEST(Template, MalformedFilesGiveFileLineAndColumn)
         {"", 1, "Premature end of document"},
     };
     QTemporaryDir dir;
-    const QString path = dir.filePath("RL_EF0302.fr3");
-    for (const Case &c : cases) {
-        writeFile(path, c.xml);
-        Report report;
-        try {
-            report.loadFromFile(path);
-            ADD_FAILURE() << "no error for " << c.xml;
-        } catch (const TemplateError &e) {
-            EXPECT_EQ(e.fileName(), path);
-            EXPECT_EQ(e.line(), c.line) << c.xml << " -> " << e.what();
-            if (*c.xml) {
-                EXPECT_GT(e.column(), 0) << e.what();
-            }
-            EXPECT_TRUE(e.message().startsWith(
-                QStringLiteral("Erro no modelo \"%1\", linha %2, coluna ").arg(path).arg(c.line)))
-                << e.what();
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
-        }
-    }
+    for (const Case &c : cases)
+        expectTemplateError(dir.filePath("RL_EF0302.fr3"), c.xml, c.line, c.message);
 }
 
 // Hostile templates (deep nesting, endless chains, numbers beyond every integer, huge or undefined sizes)
@@ -189,24 +196,8 @@ TEST(Template, HostileTemplatesFailNamingTheirPlace)
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("RL_EF0303.fr3");
-    for (const Case &c : cases) {
-        writeFile(path, c.xml);
-        Report report;
-        try {
-            report.loadFromFile(path);
-            report.prepare();
-            ADD_FAILURE() << "no error for " << c.xml.left(120).constData();
-        } catch (const TemplateError &e) {
-            EXPECT_EQ(e.fileName(), path);
-            EXPECT_EQ(e.line(), c.line) << e.what();
-            EXPECT_GT(e.column(), 0) << e.what();
-            EXPECT_TRUE(e.message().startsWith(
-                QStringLiteral("Erro no modelo \"%1\", linha %2, coluna %3").arg(path).arg(c.line).arg(e.column())))
-                << e.what();
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
-            EXPECT_LT(e.message().size(), 400) << "a long expression is shown by its start";
-        }
-    }
+    for (const Case &c : cases)
+        expectTemplateError(path, c.xml, c.line, c.message);
 
     // The limits themselves still work.
     writeFile(path, textObject(repeat("(", 64) + "'a'" + repeat(")", 64) + "+" + repeat("'b'+", 998) + "'c'"));
