@@ -163,8 +163,9 @@ private:
         f.family = text("font", def.family);
         f.size = number("size", def.size);
         f.bold = boolean("bold", def.bold);
-        if (f.size <= 0)
-            fail(QStringLiteral("tamanho de fonte inválido"));
+        constexpr double kMaxFontPoints = 1000; // the engine turns points into whole pixels
+        if (f.size <= 0 || f.size > kMaxFontPoints)
+            fail(QStringLiteral("tamanho de fonte inválido (de mais de 0 a %1 pontos)").arg(kMaxFontPoints));
         return f;
     }
 

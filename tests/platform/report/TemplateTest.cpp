@@ -193,6 +193,9 @@ TEST(Template, HostileTemplatesFailNamingTheirPlace)
         {"<report version=\"1\">\n<page width=\"10\" height=\"10\">\n<line x=\"1e300\" y=\"0\" w=\"1\" "
          "h=\"0\"/></page></report>",
          3, "deve estar entre -1000 e 1000 mm"},
+        {"<report version=\"1\">\n<page width=\"10\" height=\"10\">\n<text x=\"0\" y=\"0\" w=\"1\" h=\"1\" "
+         "size=\"1e30\"/></page></report>",
+         3, "tamanho de fonte inválido"},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("RL_EF0303.fr3");
