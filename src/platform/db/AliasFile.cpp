@@ -71,6 +71,8 @@ ParamList AliasFile::params(const QString &alias)
         if (name != key)
             continue;
         const ParamList read(lines);
+        if (read.isEmpty())
+            return read;
         const QString server = QStringLiteral("SERVER NAME");
         ParamList params;
         params.setValue(server, read.value(server));

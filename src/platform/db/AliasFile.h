@@ -18,9 +18,9 @@ public:
     static QString path();
 
     static bool contains(const QString &alias);
-    // The alias's parameters: "SERVER NAME" first (empty when the file has none), as the BDE lists an
+    // The alias's parameters: "SERVER NAME" first (empty when the section has none), as the BDE lists an
     // alias's parameters, so that the first line is never another one (a password); then the other lines
-    // in their order. Empty when the alias or the file is missing.
+    // in their order. Empty when the alias, its lines or the file are missing.
     static ParamList params(const QString &alias);
     static QStringList aliasNames();
 };

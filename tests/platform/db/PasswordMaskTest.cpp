@@ -115,6 +115,7 @@ TEST(PasswordMask, TheAliasFileListsTheServerNameFirst)
         {"[quorian]\nPassword=segredo\nUSER NAME=SYSDBA\n", {"SERVER NAME=", "Password=segredo", "USER NAME=SYSDBA"}},
         {"[QUORIAN]\nSERVER NAME=/dados/q.fdb\nUSER NAME=SYSDBA\nUSER NAME=OUTRO\n",
          {"SERVER NAME=/dados/q.fdb", "USER NAME=SYSDBA"}},
+        {"[QUORIAN]\n[OUTRO]\nSERVER NAME=/x.fdb\n", {}},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Aliases.ini"));
