@@ -2,7 +2,6 @@
 
 #include "framework/TeclasWindows.h"
 #include "framework/widgets/MensagensQt.h"
-#include "framework/TConexao.h"
 #include "framework/funcoes.h"
 #include "framework/widgets/GanchosRotulo.h"
 #include "labels/ModelosRotulo.h"
@@ -10,9 +9,7 @@
 #include "labels/TMaskEditData.h"
 #include "labels/TMemoRotulo.h"
 #include "labels/TStrGrdNutricional.h"
-#include "framework/TextoColuna.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 
@@ -32,10 +29,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QValidator>
-
-#include <cxxabi.h>
-#include <cstdlib>
-#include <typeinfo>
 
 using ModelosRotulo::Campo;
 
@@ -66,15 +59,6 @@ private:
 const QColor CorJanela(255, 255, 255);  // the window colour of enabled fields
 const QColor CorBotao(240, 240, 240);   // the button-face colour of disabled fields
 
-QString nomeDaClasse(const std::exception &e)
-{
-    int status = 0;
-    char *nome = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-    const QString resultado = QString::fromLatin1(status == 0 && nome ? nome : typeid(e).name());
-    std::free(nome);
-    return resultado;
-}
-
 } // namespace
 
 // The controls of one label field and the caption labels beside them.
@@ -86,19 +70,12 @@ struct TformCadastraRotulo::ControlesCampo
 };
 
 TformCadastraRotulo::TformCadastraRotulo(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian, QWidget *parent)
-    : QWidget(parent), FCnQuorian(CnQuorian), FDbQuorian(DbQuorian)
+    : QWidget(parent), FCnQuorian(CnQuorian), FCadastro(std::make_unique<CadastroRotulo>(CnQuorian, DbQuorian))
 {
     setObjectName(QStringLiteral("formCadastraRotulo"));
     setWindowTitle(QStringLiteral("Cadastro de Rótulos de Produtos"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(910, 538);
-
-    SDSRotulos = new db::SqlQuery(FCnQuorian, this);
-    SDSRotulos->setObjectName(QStringLiteral("SDSRotulos"));
-    SDSAux = new db::SqlQuery(FCnQuorian, this);
-    SDSAux->setObjectName(QStringLiteral("SDSAux"));
-    SDSNutrientes = new db::SqlQuery(FDbQuorian, this);
-    SDSNutrientes->setObjectName(QStringLiteral("SDSNutrientes"));
 
     criaControles();
     conectaComandos();
@@ -624,7 +601,7 @@ bool TformCadastraRotulo::gradeEditavel() const
 
 bool TformCadastraRotulo::temRotulo() const
 {
-    return SDSRotulos->isActive() && !SDSRotulos->isEmpty();
+    return FCadastro->temRotulo();
 }
 
 QString TformCadastraRotulo::textoStatus() const
@@ -814,12 +791,7 @@ bool TformCadastraRotulo::FValidaProduto()
     }
     codigo = EditCodigoProduto->text();
 
-    db::SqlQuery produto(FCnQuorian);
-    produto.setSql(QStringLiteral("Select * From Produto Where Produto.CodProd = :CodProd"));
-    produto.paramByName(QStringLiteral("CodProd")).setAsString(codigo);
-    produto.open();
-    const QString codFabric =
-        produto.isEmpty() ? QString() : produto.fieldByName(QStringLiteral("CODFABRIC")).asString().trimmed();
+    const QString codFabric = FCadastro->fabricanteDoProduto(codigo);
     if (!codFabric.isEmpty() && EditCodigoFabricante->isEnabled() && FOperacao != QLatin1String("A")) {
         EditCodigoFabricante->setText(codFabric);
         FValidaFabricante();
@@ -829,46 +801,12 @@ bool TformCadastraRotulo::FValidaProduto()
     return true;
 }
 
-void TformCadastraRotulo::abreRotulo(const QString &CodProd, std::optional<int> Modelo)
-{
-    QString sql = QStringLiteral("Select First 1 * From ProdCorvelin Where ProdCorvelin.CodProd = :CodProd");
-    if (Modelo)
-        sql += QStringLiteral(" And ProdCorvelin.ModeloRotulo = :ModeloRotulo");
-    SDSRotulos->close();
-    SDSRotulos->setSql(sql);
-    SDSRotulos->paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
-    if (Modelo)
-        SDSRotulos->paramByName(QStringLiteral("ModeloRotulo")).setAsInteger(*Modelo);
-    SDSRotulos->open();
-}
-
-void TformCadastraRotulo::abreNutrientes(const QString &CodProd)
-{
-    SDSNutrientes->close();
-    SDSNutrientes->setSql(QStringLiteral("Select * From ProdNutrientes Where ProdNutrientes.CodProd = :CodProd"
-                                         " Order By ProdNutrientes.ID_PRODNUTRIENTES"));
-    SDSNutrientes->paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
-    SDSNutrientes->open();
-}
-
-QList<Nutriente> TformCadastraRotulo::nutrientesDaConsulta()
-{
-    if (!SDSNutrientes->isActive())
-        SDSNutrientes->open();
-    QList<Nutriente> lista;
-    for (SDSNutrientes->first(); !SDSNutrientes->eof(); SDSNutrientes->next())
-        lista.append({SDSNutrientes->fieldByName(QStringLiteral("DESCRICAO")).asString(),
-                      SDSNutrientes->fieldByName(QStringLiteral("QUANTIDADE")).asString(),
-                      SDSNutrientes->fieldByName(QStringLiteral("PERCVD")).asString()});
-    return lista;
-}
-
 void TformCadastraRotulo::PBuscaRotulo(const QString &CodProd)
 {
     if (CodProd.isEmpty())
         return;
     const int modelo = ComboBoxModeloRotulo->currentIndex();
-    abreRotulo(CodProd, modelo);
+    FCadastro->buscaRotulo(CodProd, modelo);
 
     if (FOperacao == QLatin1String("C") && !temRotulo()) {
         EditDescricaoProduto->clear();
@@ -880,13 +818,13 @@ void TformCadastraRotulo::PBuscaRotulo(const QString &CodProd)
     }
     if (!temRotulo() && !ModelosRotulo::regulatorio(modelo) && FOperacao != QLatin1String("I")
         && FOperacao != QLatin1String("A"))
-        abreRotulo(CodProd, std::nullopt);
+        FCadastro->buscaRotulo(CodProd, std::nullopt);
 
-    abreNutrientes(CodProd);
+    FCadastro->buscaNutrientes(CodProd);
 
     if (!temRotulo()) {
         if (FOperacao == QLatin1String("I")) {
-            abreNutrientes(CodProd);
+            FCadastro->buscaNutrientes(CodProd);
             PCarregaGradeNutrientes();
         } else if (FOperacao == QLatin1String("A")) {
             EditDescricaoProduto->clear();
@@ -925,10 +863,9 @@ void TformCadastraRotulo::PBuscaRotulo(const QString &CodProd)
         // Deletion of a label found by its code: the product's nutrients stay.
         if (TMessageUtil::Confirma(QStringLiteral("Confirma exclusão do rótulo?"))) {
             PLimpaGradeNutrientes();
-            SDSRotulos->remove();
-            aplicaRotulos();
+            FCadastro->excluiRotulo();
         } else {
-            SDSRotulos->close();
+            FCadastro->esqueceRotulo();
             PLimpaCampos();
             PLimpaGradeNutrientes();
             PDesabilitaCampos();
@@ -939,7 +876,7 @@ void TformCadastraRotulo::PBuscaRotulo(const QString &CodProd)
 
 void TformCadastraRotulo::PCarregaRotulo()
 {
-    mostraCampos(RegistroRotulo::le(*SDSRotulos));
+    mostraCampos(FCadastro->rotulo());
     FRotuloExibido = true;
     PCarregaGradeNutrientes();
 }
@@ -1074,28 +1011,22 @@ bool TformCadastraRotulo::FValidaFabricante()
             return false;
         }
 
-        const bool porCnpj = codigo.size() >= 7;
-        db::SqlQuery fornece(FCnQuorian);
-        if (porCnpj) {
-            fornece.setSql(QStringLiteral("Select CodFornec From Fornece Where Fornece.CgcCpf = :PCodFornec"));
-        } else {
-            codigo = ZerosEsquerda(codigo, 6);
-            EditCodigoFabricante->setText(codigo);
-            fornece.setSql(QStringLiteral("Select * From Fornece Where CodFornec = :PCodFornec"));
-        }
-        fornece.paramByName(QStringLiteral("PCodFornec")).setAsString(codigo);
-        fornece.open();
-
-        if (fornece.isEmpty())
-            return recusa(QStringLiteral("Fabricante não cadastrado."));
-        if (porCnpj) {
-            // Found by its registration number: check it again by its code.
-            EditCodigoFabricante->setText(fornece.fieldByName(QStringLiteral("CODFORNEC")).asString().trimmed());
+        if (codigo.size() >= 7) {
+            // A registration number: the supplier found is checked again by its code.
+            const QString porCnpj = FCadastro->fornecedorDoCnpj(codigo);
+            if (porCnpj.isEmpty())
+                return recusa(QStringLiteral("Fabricante não cadastrado."));
+            EditCodigoFabricante->setText(porCnpj);
             continue;
         }
-        if (fornece.fieldByName(QStringLiteral("ATIVO")).asString().trimmed() == QLatin1String("N"))
+        codigo = ZerosEsquerda(codigo, 6);
+        EditCodigoFabricante->setText(codigo);
+        const auto fornecedor = FCadastro->fornecedor(codigo);
+        if (!fornecedor)
+            return recusa(QStringLiteral("Fabricante não cadastrado."));
+        if (!fornecedor->ativo)
             return recusa(QStringLiteral("Fornecedor desativado."));
-        EditNomeFabricante->setText(fornece.fieldByName(QStringLiteral("NOME")).asString());
+        EditNomeFabricante->setText(fornecedor->nome);
         return true;
     }
     return false;
@@ -1158,111 +1089,56 @@ bool TformCadastraRotulo::FConfereProduto()
     return true;
 }
 
-std::optional<std::pair<QString, int>> TformCadastraRotulo::chaveOriginal() const
+std::optional<CadastroRotulo::Chave> TformCadastraRotulo::chaveOriginal() const
 {
     // A row left loaded after the fields were emptied (a save, a cancel) is not the one being altered.
-    if (FOperacao != QLatin1String("A") || !temRotulo() || !FRotuloExibido)
+    if (FOperacao != QLatin1String("A") || !FRotuloExibido)
         return std::nullopt;
-    return std::make_pair(semBrancosFinais(SDSRotulos->fieldByName(QStringLiteral("CODPROD")).asString()),
-                          SDSRotulos->fieldByName(QStringLiteral("MODELOROTULO")).asInteger());
+    return FCadastro->chave();
 }
 
 bool TformCadastraRotulo::FRotuloDuplicado()
 {
-    const std::pair<QString, int> chave(EditCodigoProduto->text(), ComboBoxModeloRotulo->currentIndex());
-    if (chaveOriginal() == chave)
-        return false;
-    db::SqlQuery q(FCnQuorian);
-    q.setSql(QStringLiteral("Select Count(*) As Total From ProdCorvelin"
-                            " Where ProdCorvelin.CodProd = :CodProd And ProdCorvelin.ModeloRotulo = :ModeloRotulo"));
-    q.paramByName(QStringLiteral("CodProd")).setAsString(chave.first);
-    q.paramByName(QStringLiteral("ModeloRotulo")).setAsInteger(chave.second);
-    q.open();
-    return q.fieldByName(QStringLiteral("TOTAL")).asInteger() > 0;
+    return FCadastro->rotuloDuplicado({EditCodigoProduto->text(), ComboBoxModeloRotulo->currentIndex()},
+                                      chaveOriginal());
 }
 
-void TformCadastraRotulo::aplicaRotulos()
-{
-    if (SDSRotulos->applyUpdates(0) > 0)
-        throw rtl::Exception(SDSRotulos->applyErrors().join(QLatin1Char('\r')));
-}
-
-void TformCadastraRotulo::PPreencheCamposRotulo()
+CamposRotulo TformCadastraRotulo::PPreencheCamposRotulo()
 {
     if (EditPesoVolumeValor->text().isEmpty())
         EditPesoVolumeValor->setText(RegistroRotulo::NumeroVazio);
     if (EditQtdeTotalPorcao->text().isEmpty())
         EditQtdeTotalPorcao->setText(RegistroRotulo::NumeroVazio);
-    RegistroRotulo::preenche(*SDSRotulos, campos());
-    SDSRotulos->post();
-    aplicaRotulos();
+    return campos();
 }
 
-void TformCadastraRotulo::PGravaNutrientes()
+std::optional<QList<Nutriente>> TformCadastraRotulo::PGravaNutrientes()
 {
-    const QString codProd = EditCodigoProduto->text();
     // A packaging label leaves the product's nutrients alone unless the grid shows them.
-    if (ModelosRotulo::regulatorio(ComboBoxModeloRotulo->currentIndex()) || FNutrientesDe == codProd) {
-        SDSAux->setSql(QStringLiteral("Delete From ProdNutrientes Where ProdNutrientes.CodProd = :CodProd"));
-        SDSAux->paramByName(QStringLiteral("CodProd")).setAsString(codProd);
-        SDSAux->execSql();
-
-        SDSAux->setSql(QStringLiteral(
-            "Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, ID_ProdNutrientes, PercVD)"
-            " Values (:CodProd, :Descricao, :Quantidade, :ID_ProdNutrientes, :PercVD)"));
-        const QList<Nutriente> nutrientes = StrGrdNutricional->nutrientes();
-        for (int i = 0; i < nutrientes.size(); ++i) {
-            const Nutriente &n = nutrientes[i];
-            SDSAux->paramByName(QStringLiteral("CodProd")).setAsString(codProd);
-            SDSAux->paramByName(QStringLiteral("Descricao"))
-                .setAsString(n.descricao.left(ProdNutrientes::tamanho(QStringLiteral("DESCRICAO"))));
-            SDSAux->paramByName(QStringLiteral("Quantidade"))
-                .setAsString(n.quantidade.left(ProdNutrientes::tamanho(QStringLiteral("QUANTIDADE"))));
-            SDSAux->paramByName(QStringLiteral("ID_ProdNutrientes")).setAsInteger(i + 1);
-            SDSAux->paramByName(QStringLiteral("PercVD"))
-                .setAsString(n.percVD.left(ProdNutrientes::tamanho(QStringLiteral("PERCVD"))));
-            SDSAux->execSql();
-        }
-    }
-    // The grid is emptied by the caller once the transaction is committed, so a failure keeps it.
+    if (ModelosRotulo::regulatorio(ComboBoxModeloRotulo->currentIndex()) || FNutrientesDe == EditCodigoProduto->text())
+        return StrGrdNutricional->nutrientes();
+    return std::nullopt;
 }
 
 bool TformCadastraRotulo::PGravaRotulo()
 {
-    const auto original = chaveOriginal();
     const bool inclusao = FOperacao == QLatin1String("I");
     const bool alteracao = FOperacao == QLatin1String("A");
     try {
-        IniciaTransacaoGlobal(FCnQuorian, 1);
         if (inclusao || alteracao) {
-            if (!SDSRotulos->isActive())
-                abreRotulo(EditCodigoProduto->text(), ComboBoxModeloRotulo->currentIndex());
-            if (original)
-                SDSRotulos->edit();
-            else
-                SDSRotulos->append();
-            PPreencheCamposRotulo();
-            PGravaNutrientes();
+            // The grid is emptied by the caller once the save is committed, so a failure keeps it.
+            FCadastro->grava(PPreencheCamposRotulo(), chaveOriginal().has_value(), PGravaNutrientes());
         } else if (FOperacao == QLatin1String("E")) {
             if (!temRotulo()) {
                 TMessageUtil::Alerta(QStringLiteral("Não existe o registro a ser excluído."));
-            } else if (TMessageUtil::Confirma(QStringLiteral("Confirma exclusão do rótulo?"))) {
-                PLimpaGradeNutrientes();
-                SDSRotulos->remove();
-                aplicaRotulos();
-            } else {
-                CancelaTransacaoGlobal(FCnQuorian, 1);
-                return false;
+                return true;
             }
+            if (!TMessageUtil::Confirma(QStringLiteral("Confirma exclusão do rótulo?")))
+                return false;
+            PLimpaGradeNutrientes();
+            FCadastro->excluiRotulo();
         }
-        ConfirmaTransacaoGlobal(FCnQuorian, 1);
     } catch (const std::exception &e) {
-        try {
-            CancelaTransacaoGlobal(FCnQuorian, 1);
-        } catch (const std::exception &) {
-            // the connection itself failed; the error below says why
-        }
-        restauraRotulos(original);
         TMessageUtil::Alerta(QStringLiteral("Erro: ") + rtl::Exception::messageOf(e));
         return false;
     }
@@ -1274,40 +1150,15 @@ bool TformCadastraRotulo::PGravaRotulo()
     return true;
 }
 
-void TformCadastraRotulo::restauraRotulos(const std::optional<std::pair<QString, int>> &original)
-{
-    // The dataset may hold what the rolled-back transaction wrote: read the label again.
-    try {
-        if (SDSRotulos->isEditing())
-            SDSRotulos->cancel();
-        if (original)
-            abreRotulo(original->first, original->second);
-        else
-            SDSRotulos->close();
-    } catch (const std::exception &) {
-        SDSRotulos->close();
-    }
-}
-
-bool TformCadastraRotulo::produtoTemOutrosRotulos(const QString &CodProd)
-{
-    db::SqlQuery q(FCnQuorian);
-    q.setSql(QStringLiteral("Select Count(*) As Total From ProdCorvelin Where ProdCorvelin.CodProd = :CodProd"));
-    q.paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
-    q.open();
-    return q.fieldByName(QStringLiteral("TOTAL")).asInteger() > 0;
-}
-
 void TformCadastraRotulo::excluiRotuloCarregado()
 {
     if (!TMessageUtil::Confirma(QStringLiteral("Confirma exclusão do rótulo?")))
         return;
-    const QString codProd = semBrancosFinais(SDSRotulos->fieldByName(QStringLiteral("CODPROD")).asString());
+    const QString codProd = FCadastro->chave()->codProd;
     PLimpaGradeNutrientes();
-    SDSRotulos->remove();
-    aplicaRotulos();
+    FCadastro->excluiRotulo();
     // The nutrients belong to the product: they go with its last label.
-    if (!produtoTemOutrosRotulos(codProd))
+    if (!FCadastro->produtoTemRotulos(codProd))
         FExcluiNutrientesProduto(codProd);
     btnCancelarClick();
 }
@@ -1320,36 +1171,14 @@ void TformCadastraRotulo::PLimpaGradeNutrientes()
 
 void TformCadastraRotulo::PCarregaGradeNutrientes()
 {
-    const QList<Nutriente> nutrientes = nutrientesDaConsulta();
+    const QList<Nutriente> &nutrientes = FCadastro->nutrientesLidos();
     if (nutrientes.isEmpty())
         return;
     StrGrdNutricional->PCarregaGradeNutrientes(nutrientes);
-    FNutrientesDe = SDSNutrientes->paramByName(QStringLiteral("CodProd")).asString();
+    FNutrientesDe = FCadastro->produtoDosNutrientes();
 }
 
 bool TformCadastraRotulo::FExcluiNutrientesProduto(const QString &CodProd)
 {
-    if (CodProd.trimmed().isEmpty())
-        return false;
-    TConexao *conexao = TConexao::getInstancia();
-    try {
-        conexao->IniciaTransacao(1);
-        const int excluidos = conexao->getConexao()->execute(
-            QStringLiteral("Delete From Prodnutrientes P  Where P.Codprod = :CodProd  "),
-            db::Params{{QStringLiteral("CodProd"), CodProd}});
-        if (excluidos > 0) {
-            conexao->ConfirmaTransacao(1);
-            return true;
-        }
-        conexao->CancelaTransacao(1);
-        return false;
-    } catch (const std::exception &e) {
-        try {
-            conexao->CancelaTransacao(1);
-        } catch (const std::exception &) {
-            // reported below with the original failure
-        }
-        throw rtl::Exception(QStringLiteral("Houve um erro ao excluir os itens da tabela \"PRODNUTRIENTES\".\r")
-                             + rtl::Exception::messageOf(e) + QLatin1Char('\r') + nomeDaClasse(e));
-    }
+    return CadastroRotulo::FExcluiNutrientesProduto(CodProd);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "labels/CadastroRotulo.h"
 #include "labels/RegistroRotulo.h"
 #include "labels/ValidacaoRotulo.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
-#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -24,7 +25,6 @@ class TStrGrdNutricional;
 namespace db {
 class Connection;
 class ConnectionBase;
-class SqlQuery;
 } // namespace db
 
 // "Cadastro de Rótulos de Produtos": registers, alters, consults and deletes the label record of a product
@@ -32,9 +32,9 @@ class SqlQuery;
 // insert, "A" alter, "E" delete, "C" consult, "P" print) and the keys F2 to F5; Enter moves to the next
 // field and runs the checks of the product code, the manufacturer and the dates.
 //
-// Label rows, the nutrient writes and the transaction run on the SQL connection (`CnQuorian`); the
-// product's nutrients are read through the native database (`DbQuorian`). One label and its nutrients are
-// saved in one transaction. At most one window exists at a time; it frees itself when it closes.
+// The window maps its fields to the label record (`CadastroRotulo`, which reads and writes it) and turns
+// the results into messages and focus moves. At most one window exists at a time; it frees itself when
+// it closes.
 class TformCadastraRotulo : public QWidget
 {
     Q_OBJECT
@@ -91,9 +91,8 @@ public:
     QStatusBar *StatusBar1;
 
     // --- data ---
-    db::SqlQuery *SDSRotulos;    // the label row worked on (CnQuorian)
-    db::SqlQuery *SDSAux;        // the nutrient writes (CnQuorian)
-    db::SqlQuery *SDSNutrientes; // the product's nutrients (DbQuorian)
+    // The label row and the product's nutrients the window works on, and their writes.
+    CadastroRotulo &cadastro() const { return *FCadastro; }
 
     const QString &Operacao() const { return FOperacao; }
     quint16 UltimaTecla() const { return FUltimaTecla; }
@@ -125,16 +124,18 @@ public:
     bool FValidaDataFabricacao();
     // Saves (or deletes, for "E") in one transaction; false when nothing was written.
     bool PGravaRotulo();
-    void PPreencheCamposRotulo();
+    // The label record to save: empty number edits are first set to "0,000".
+    CamposRotulo PPreencheCamposRotulo();
     void PCancelaOperacao();
 
     // --- the nutrition table ---
     void PLimpaGradeNutrientes();
+    // Fills the grid from the product's nutrients as last read; nothing changes when there are none.
     void PCarregaGradeNutrientes();
-    void PGravaNutrientes();
-    // Deletes every nutrient of the product in a transaction of the connection singleton; false when
-    // the code is blank or there was nothing to delete. A failure is raised as "Houve um erro ao excluir os
-    // itens da tabela "PRODNUTRIENTES"." CR message CR class name.
+    // The nutrients the save writes: the grid's rows, or nothing when a packaging label leaves the
+    // product's nutrients alone (the grid does not show them).
+    std::optional<QList<Nutriente>> PGravaNutrientes();
+    // See CadastroRotulo::FExcluiNutrientesProduto.
     static bool FExcluiNutrientesProduto(const QString &CodProd);
 
     // The fields as a label record shows them, and back.
@@ -170,26 +171,20 @@ private:
     bool gradeEditavel() const;
     bool temRotulo() const;
 
-    void abreRotulo(const QString &CodProd, std::optional<int> Modelo);
-    void abreNutrientes(const QString &CodProd);
-    QList<Nutriente> nutrientesDaConsulta();
     // Checks the product code again before saving: it is looked up and normalised.
     bool FConfereProduto();
     // The product and model of the label row the fields show ("A" only), whose row the save updates.
-    std::optional<std::pair<QString, int>> chaveOriginal() const;
+    std::optional<CadastroRotulo::Chave> chaveOriginal() const;
     // Another label row already holds the product and model being saved.
     bool FRotuloDuplicado();
-    void aplicaRotulos();
-    void restauraRotulos(const std::optional<std::pair<QString, int>> &original);
-    bool produtoTemOutrosRotulos(const QString &CodProd);
     void excluiRotuloCarregado(); // deletion path 1
 
     db::Connection *FCnQuorian;
-    db::ConnectionBase *FDbQuorian;
+    const std::unique_ptr<CadastroRotulo> FCadastro;
     QString FOperacao;
     quint16 FUltimaTecla = 0;
     QString FNutrientesDe; // the product whose stored nutrients the grid shows ("" when it shows none)
-    bool FRotuloExibido = false; // the fields show the label row loaded in SDSRotulos
+    bool FRotuloExibido = false; // the fields show the label row read
     bool FValidando = false;
     bool FSaindoComEnter = false;
     bool FMostrado = false;

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "labels/RegistroRotulo.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace db {
+class ConnectionBase;
+class SqlQuery;
+} // namespace db
+
+// The label record of the registration window without the window: the product's label row for a model
+// and the product's nutrients as read, the manufacturer lookups, and the writes. A label and its
+// nutrients are saved in one transaction (id 1) that is rolled back unless it is committed; a failure is
+// raised to the caller once the transaction is rolled back. Nothing here asks the user anything: the
+// window asks before it calls a write.
+//
+// Label rows and every write go through the SQL connection (`CnQuorian`); the nutrients are read through
+// the native database (`DbQuorian`).
+class CadastroRotulo
+{
+public:
+    // The product and model of a label row.
+    struct Chave
+    {
+        QString codProd;
+        int modelo = 0;
+        bool operator==(const Chave &) const = default;
+    };
+
+    // A supplier (FORNECE) as the manufacturer check needs it.
+    struct Fornecedor
+    {
+        QString codigo;
+        QString nome;
+        bool ativo = true; // ATIVO is not "N"
+    };
+
+    CadastroRotulo(db::ConnectionBase *CnQuorian, db::ConnectionBase *DbQuorian);
+    ~CadastroRotulo();
+    CadastroRotulo(const CadastroRotulo &) = delete;
+    CadastroRotulo &operator=(const CadastroRotulo &) = delete;
+
+    // --- the product and its manufacturer ---
+    // The product's CODFABRIC without blanks; empty when the product or its manufacturer is missing.
+    QString fabricanteDoProduto(const QString &CodProd);
+    // The supplier of that code; nothing when there is none.
+    std::optional<Fornecedor> fornecedor(const QString &CodFornec);
+    // The code of the supplier with that registration number (CGCCPF); empty when there is none.
+    QString fornecedorDoCnpj(const QString &CgcCpf);
+
+    // --- the label row ---
+    // Reads the product's first label row of the model (of any model without one); true when found.
+    bool buscaRotulo(const QString &CodProd, std::optional<int> Modelo);
+    bool temRotulo() const;
+    // The row read, as the window's fields show it (temRotulo() must be true).
+    CamposRotulo rotulo() const;
+    // The product and model of the row read; nothing when none is held.
+    std::optional<Chave> chave() const;
+    // Forgets the row read.
+    void esqueceRotulo();
+    // A label row other than `original` already holds `chave`.
+    bool rotuloDuplicado(const Chave &chave, const std::optional<Chave> &original);
+    // The product has a label row of any model.
+    bool produtoTemRotulos(const QString &CodProd);
+
+    // --- the product's nutrients ---
+    // Reads them in their order (ID_PRODNUTRIENTES) and keeps them as the last reading.
+    QList<Nutriente> buscaNutrientes(const QString &CodProd);
+    const QList<Nutriente> &nutrientesLidos() const { return FNutrientesLidos; }
+    // The product of the last reading ("" before the first).
+    const QString &produtoDosNutrientes() const { return FProdutoDosNutrientes; }
+
+    // --- writes ---
+    // Saves `campos` in one transaction: over the row read when `sobreOLido`, else as a new row; with
+    // `nutrientes`, the product's nutrients are replaced by them, numbered from 1. On a failure the
+    // transaction is rolled back, the row read is read again and the error is raised.
+    void grava(const CamposRotulo &campos, bool sobreOLido, const std::optional<QList<Nutriente>> &nutrientes);
+    // Deletes the row read, in a transaction of its own; the failure is raised.
+    void excluiRotulo();
+    // Deletes every nutrient of the product in a transaction of the connection singleton (`TConexao`);
+    // false when the code is blank or there was nothing to delete. A failure is raised as "Houve um erro
+    // ao excluir os itens da tabela "PRODNUTRIENTES"." CR message CR class name.
+    static bool FExcluiNutrientesProduto(const QString &CodProd);
+
+    // The datasets the window's data components were.
+    const std::unique_ptr<db::SqlQuery> SDSRotulos;    // the label row worked on (CnQuorian)
+    const std::unique_ptr<db::SqlQuery> SDSAux;        // the nutrient writes (CnQuorian)
+    const std::unique_ptr<db::SqlQuery> SDSNutrientes; // the product's nutrients (DbQuorian)
+
+private:
+    void abreRotulo(const QString &CodProd, std::optional<int> Modelo);
+    void aplicaRotulos();
+    void gravaNutrientes(const QString &CodProd, const QList<Nutriente> &nutrientes);
+    void restauraRotulos(const std::optional<Chave> &original);
+
+    db::ConnectionBase *FCnQuorian;
+    QList<Nutriente> FNutrientesLidos;
+    QString FProdutoDosNutrientes;
+};

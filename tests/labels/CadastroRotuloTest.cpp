@@ -1,0 +1,193 @@
+#include "BaseRotulos.h"
+
+#include "labels/CadastroRotulo.h"
+#include "platform/rtl/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Inserting a nutrient named "FALHA" fails inside the database.
+const char *const FalhaSimulada = R"SQL(
+CREATE EXCEPTION E_FALHA_SIMULADA 'falha simulada';
+SET TERM ^ ;
+CREATE TRIGGER TRG_FALHA_NUTRIENTE FOR PRODNUTRIENTES BEFORE INSERT AS
+BEGIN
+  IF (NEW.DESCRICAO = 'FALHA') THEN EXCEPTION E_FALHA_SIMULADA;
+END^
+SET TERM ; ^
+)SQL";
+
+class CadastroRotuloTest : public ::testing::Test
+{
+protected:
+    CadastroRotuloTest() : base(QString::fromUtf8(FalhaSimulada)), cadastro(&base.cnQuorian(), &base.dbQuorian()) {}
+
+    // A regulatory label of product 000060 with what its required fields need.
+    static CamposRotulo rotulo60(int modelo = 0)
+    {
+        CamposRotulo c;
+        c.codProd = QStringLiteral("000060");
+        c.modelo = modelo;
+        c.nome = QStringLiteral("Creme de avelã");
+        c.codFornec = QStringLiteral("000007");
+        c.qtdeTotalPorcao = QStringLiteral("20");
+        c.porcao = QStringLiteral("1 colher");
+        c.fabricacao = QStringLiteral("05/06/2025");
+        return c;
+    }
+    QString rotulos(const QString &codProd)
+    {
+        return base.linhas(QStringLiteral("Select ModeloRotulo, NomeProduto From ProdCorvelin Where CodProd = '%1'"
+                                          " Order By ModeloRotulo")
+                               .arg(codProd));
+    }
+    QString nutrientes(const QString &codProd)
+    {
+        return base.linhas(QStringLiteral("Select Id_ProdNutrientes, Descricao, Quantidade, PercVD From ProdNutrientes"
+                                          " Where CodProd = '%1' Order By Id_ProdNutrientes")
+                               .arg(codProd));
+    }
+
+    BaseRotulos base;
+    CadastroRotulo cadastro;
+};
+
+} // namespace
+
+TEST_F(CadastroRotuloTest, ReadsALabelRowAndTheProductsNutrients)
+{
+    EXPECT_FALSE(cadastro.temRotulo());
+    EXPECT_FALSE(cadastro.chave());
+
+    EXPECT_FALSE(cadastro.buscaRotulo(QStringLiteral("000050"), 5));
+    EXPECT_FALSE(cadastro.chave());
+    ASSERT_TRUE(cadastro.buscaRotulo(QStringLiteral("000050"), 2));
+    EXPECT_EQ(cadastro.chave(), (CadastroRotulo::Chave{QStringLiteral("000050"), 2}));
+    const CamposRotulo c = cadastro.rotulo();
+    EXPECT_EQ(c.nome, QStringLiteral("Achocolatado"));
+    EXPECT_EQ(c.porcao, QStringLiteral("2 colheres de sopa"));
+    EXPECT_EQ(c.fabricacao, QStringLiteral("01/03/2025"));
+    EXPECT_TRUE(c.contemGluten);
+    // Without a model: the product's first row of any model.
+    ASSERT_TRUE(cadastro.buscaRotulo(QStringLiteral("000050"), std::nullopt));
+    EXPECT_EQ(cadastro.chave()->codProd, QStringLiteral("000050"));
+    cadastro.esqueceRotulo();
+    EXPECT_FALSE(cadastro.temRotulo());
+
+    const QList<Nutriente> lidos = cadastro.buscaNutrientes(QStringLiteral("000050"));
+    EXPECT_EQ(lidos, (QList<Nutriente>{{QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")},
+                                       {QStringLiteral("Carboidratos"), QStringLiteral("18 g"), QStringLiteral("6")}}));
+    EXPECT_EQ(cadastro.nutrientesLidos(), lidos);
+    EXPECT_EQ(cadastro.produtoDosNutrientes(), QStringLiteral("000050"));
+    EXPECT_TRUE(cadastro.buscaNutrientes(QStringLiteral("000060")).isEmpty());
+    EXPECT_EQ(cadastro.produtoDosNutrientes(), QStringLiteral("000060"));
+}
+
+TEST_F(CadastroRotuloTest, ManufacturerLookups)
+{
+    EXPECT_EQ(cadastro.fabricanteDoProduto(QStringLiteral("000012")), QStringLiteral("000007"));
+    EXPECT_EQ(cadastro.fabricanteDoProduto(QStringLiteral("000060")), QString());
+    EXPECT_EQ(cadastro.fabricanteDoProduto(QStringLiteral("999999")), QString());
+
+    const struct
+    {
+        const char *codigo;
+        bool existe;
+        const char *nome;
+        bool ativo;
+    } casos[] = {{"000007", true, "Laticínios Serra Azul", true},
+                 {"000009", true, "Frutas Antigas", false},
+                 {"000005", false, "", true}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        const auto f = cadastro.fornecedor(QString::fromLatin1(caso.codigo));
+        ASSERT_EQ(f.has_value(), caso.existe);
+        if (f) {
+            EXPECT_EQ(f->codigo, QString::fromLatin1(caso.codigo));
+            EXPECT_EQ(f->nome, QString::fromUtf8(caso.nome));
+            EXPECT_EQ(f->ativo, caso.ativo);
+        }
+    }
+    EXPECT_EQ(cadastro.fornecedorDoCnpj(QStringLiteral("12345678")), QStringLiteral("000008"));
+    EXPECT_EQ(cadastro.fornecedorDoCnpj(QStringLiteral("1234567")), QString());
+}
+
+TEST_F(CadastroRotuloTest, DuplicateIsAnotherRowWithTheKey)
+{
+    using Chave = CadastroRotulo::Chave;
+    const struct
+    {
+        Chave chave;
+        std::optional<Chave> original;
+        bool duplicado;
+    } casos[] = {
+        {{QStringLiteral("000050"), 2}, std::nullopt, true},
+        {{QStringLiteral("000050"), 2}, Chave{QStringLiteral("000050"), 2}, false}, // its own row
+        {{QStringLiteral("000050"), 8}, Chave{QStringLiteral("000050"), 2}, true},
+        {{QStringLiteral("000050"), 1}, Chave{QStringLiteral("000050"), 2}, false},
+        {{QStringLiteral("000060"), 0}, std::nullopt, false},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.chave.codProd.toStdString() << "/" << caso.chave.modelo);
+        EXPECT_EQ(cadastro.rotuloDuplicado(caso.chave, caso.original), caso.duplicado);
+    }
+    EXPECT_TRUE(cadastro.produtoTemRotulos(QStringLiteral("000050")));
+    EXPECT_FALSE(cadastro.produtoTemRotulos(QStringLiteral("000060")));
+}
+
+TEST_F(CadastroRotuloTest, SavesANewRowAndTheRowReadWithTheirNutrients)
+{
+    const QList<Nutriente> tabela = {{QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")},
+                                     {QStringLiteral("Sódio"), QStringLiteral("15 mg"), QString()}};
+    cadastro.grava(rotulo60(), false, tabela);
+    EXPECT_EQ(rotulos(QStringLiteral("000060")), QStringLiteral("0|Creme de avelã"));
+    EXPECT_EQ(nutrientes(QStringLiteral("000060")), QStringLiteral("1|Valor energético|80 kcal|4;2|Sódio|15 mg|"));
+
+    // Over the row read, without touching the nutrients.
+    ASSERT_TRUE(cadastro.buscaRotulo(QStringLiteral("000060"), 0));
+    CamposRotulo c = cadastro.rotulo();
+    c.nome = QStringLiteral("Creme de avelã e cacau");
+    c.modelo = 3;
+    cadastro.grava(c, true, std::nullopt);
+    EXPECT_EQ(rotulos(QStringLiteral("000060")), QStringLiteral("3|Creme de avelã e cacau"));
+    EXPECT_EQ(nutrientes(QStringLiteral("000060")), QStringLiteral("1|Valor energético|80 kcal|4;2|Sódio|15 mg|"));
+    EXPECT_EQ(base.mensagens.count(), 0) << "nothing is asked";
+}
+
+TEST_F(CadastroRotuloTest, AFailedSaveWritesNothing)
+{
+    ASSERT_TRUE(cadastro.buscaRotulo(QStringLiteral("000050"), 2));
+    CamposRotulo c = cadastro.rotulo();
+    c.nome = QStringLiteral("Novo nome");
+    const QString antes = nutrientes(QStringLiteral("000050"));
+    try {
+        cadastro.grava(c, true, QList<Nutriente>{{QStringLiteral("Açúcares"), QStringLiteral("1 g"), {}},
+                                                 {QStringLiteral("FALHA"), QStringLiteral("1 g"), {}}});
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("falha simulada"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(rotulos(QStringLiteral("000050")), QStringLiteral("2|Achocolatado;8|"));
+    EXPECT_EQ(nutrientes(QStringLiteral("000050")), antes);
+    EXPECT_FALSE(base.cnQuorian().inTransaction());
+    // The row read is still the one to save over.
+    EXPECT_EQ(cadastro.chave(), (CadastroRotulo::Chave{QStringLiteral("000050"), 2}));
+    cadastro.grava(c, true, std::nullopt);
+    EXPECT_EQ(rotulos(QStringLiteral("000050")), QStringLiteral("2|Novo nome;8|"));
+}
+
+TEST_F(CadastroRotuloTest, DeletesTheRowReadAndAProductsNutrients)
+{
+    ASSERT_TRUE(cadastro.buscaRotulo(QStringLiteral("000050"), 8));
+    cadastro.excluiRotulo();
+    EXPECT_EQ(rotulos(QStringLiteral("000050")), QStringLiteral("2|Achocolatado"));
+    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdNutrientes Where CodProd = '000050'")),
+              QStringLiteral("2"));
+
+    EXPECT_FALSE(CadastroRotulo::FExcluiNutrientesProduto(QStringLiteral("  ")));
+    EXPECT_FALSE(CadastroRotulo::FExcluiNutrientesProduto(QStringLiteral("000060")));
+    EXPECT_TRUE(CadastroRotulo::FExcluiNutrientesProduto(QStringLiteral("000050")));
+    EXPECT_EQ(nutrientes(QStringLiteral("000050")), QString());
+    EXPECT_FALSE(base.conexao().inTransaction());
+}
