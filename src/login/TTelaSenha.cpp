@@ -1,15 +1,10 @@
-// The login window: controls, keys, field checks and the login core.
+// The login window: controls, keys, and the mapping of the field checks and the login core.
 #include "login/TTelaSenha.h"
 
-#include "framework/Configuracao.h"
-#include "framework/TSessao.h"
 #include "framework/TTempoOcioso.h"
 #include "framework/funcoes.h"
 #include "login/EdicaoMaiuscula.h"
 #include "login/VerificaVersaoBanco.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlQuery.h"
 #include "platform/rtl/Exception.h"
 
 #include <QAbstractItemView>
@@ -34,9 +29,6 @@ TTelaSenha *TelaSenha = nullptr;
 
 namespace
 {
-
-const QString kMascaraVazia = QStringLiteral("  /  /    ");
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 // The branch list: a lookup list whose drop-down and close-up the window watches.
 class ListaFiliais : public QComboBox
@@ -78,25 +70,6 @@ QPixmap figuraSistema(const QSize &tamanho)
     return figura;
 }
 
-// "dd/mm/yyyy" with digits only, read as a date (a short year is taken as written).
-QDate leData(const QString &texto)
-{
-    const QStringList partes = texto.split(QLatin1Char('/'));
-    if (partes.size() != 3)
-        return {};
-    int valores[3];
-    for (int i = 0; i < 3; ++i) {
-        const QString parte = partes[i].trimmed();
-        bool ok = !parte.isEmpty();
-        for (QChar c : parte)
-            ok = ok && c.isDigit();
-        if (!ok)
-            return {};
-        valores[i] = parte.toInt();
-    }
-    return QDate(valores[2], valores[1], valores[0]);
-}
-
 } // namespace
 
 TGanchosLogin &TTelaSenha::Ganchos()
@@ -106,7 +79,7 @@ TGanchosLogin &TTelaSenha::Ganchos()
 }
 
 TTelaSenha::TTelaSenha(const TJanelaPrincipalLogin &principal, QWidget *parent)
-    : QDialog(parent), P(principal)
+    : QDialog(parent), P(principal), FLogin(std::make_unique<AutenticacaoLogin>(principal.CnQuorian))
 {
     TelaSenha = this;
     criaControles();
@@ -269,22 +242,6 @@ void TTelaSenha::criaControles()
         w->installEventFilter(this);
     FMostraEmpresa->view()->installEventFilter(this);
 
-    auto criaConsulta = [this](const char *nome, const QStringList &sql) {
-        auto *q = new db::SqlQuery(this);
-        q->setObjectName(QString::fromLatin1(nome));
-        q->setSql(sql);
-        return q;
-    };
-    FCadUsua = criaConsulta(
-        "CadUsua", {QStringLiteral("Select * from CadUsua"), QStringLiteral("Where Usuario = :PUsuario")});
-    FEmpresa = criaConsulta("Empresa", {QStringLiteral("Select * from Empresa")});
-    FParacad = criaConsulta("Paracad", {QStringLiteral("Select * from ParaCad")});
-    FFiliais = criaConsulta(
-        "Filiais", {QStringLiteral("Select * From Filiais where FilialAtiva = 'S' order by CodEmpresa")});
-    FAcessos = criaConsulta("Acessos", {QStringLiteral("select * from Acessos where SistemaC = :PSistema")});
-    FHoraServ =
-        criaConsulta("HoraServ", {QStringLiteral("SELECT CAST('TODAY' AS DATE )DATASERVIDOR FROM EMPRESA")});
-
     FTempoOcioso1 = new TTempoOcioso(this);
     FTempoOcioso1->setObjectName(QStringLiteral("TempoOcioso1"));
     FTempoOcioso1->setTempoOcioso(0);
@@ -301,25 +258,10 @@ void TTelaSenha::criaControles()
 // Creation, once per run.
 void TTelaSenha::FormCreate()
 {
-    FModoRelogin = false;
-    ConectaDataSets(this, P.CnQuorian);
-
-    FEmpresa->open();
-    EmpresaSistema = FEmpresa->fieldByName(QStringLiteral("Empresa")).asString();
+    const QString dataServidor = FLogin->Abre();
     FLbEmpresa->setText(EmpresaSistema);
-
-    FTentativas = 0;
-    FQtdeLogins = 0;
-
-    FDataMov->setText(dataServidor());
-
-    FFiliais->open();
-    preencheListaFiliais();
-    FAcessos->paramByName(QStringLiteral("PSistema")).setAsString(CodSistema);
-    FAcessos->open();
-    FParacad->open();
-
-    FLoginEfetuado = false;
+    FDataMov->setText(dataServidor);
+    preencheListaFiliais(FLogin->ListaFiliais());
 
     aplicaAbrirComboFiliais();
     PAplicaFilialLocal();
@@ -363,9 +305,7 @@ void TTelaSenha::FormShow()
 // The activation work: at every showing and after each message of a failed check.
 void TTelaSenha::FormActivate()
 {
-    FAcessos->close();
-    FAcessos->paramByName(QStringLiteral("PSistema")).setAsString(CodSistema);
-    FAcessos->open();
+    FLogin->Direitos().ReabreAcessos();
     FImgSistema->setVisible(true);
     if (FEncerrando)
         return;
@@ -373,25 +313,24 @@ void TTelaSenha::FormActivate()
         PEncerraSistema();
         return;
     }
-    if (!FModoRelogin)
+    if (!FLogin->ModoRelogin())
         PLiberaCampos();
 }
 
 void TTelaSenha::Timer1Timer()
 {
     FTimer1->stop();
-    FFiliais->close();
-    FFiliais->open();
-    preencheListaFiliais();
-    const bool comFiliais = !FFiliais->isEmpty();
-    if (!comFiliais || !FModoRelogin) {
+    const QList<FilialLogin> filiais = FLogin->ReabreFiliais();
+    preencheListaFiliais(filiais);
+    const bool comFiliais = !filiais.isEmpty();
+    if (!comFiliais || !FLogin->ModoRelogin()) {
         for (QWidget *w : std::initializer_list<QWidget *>{FLbFilial, FCodEmpresa, FMostraEmpresa}) {
             w->setEnabled(comFiliais);
             w->setVisible(comFiliais);
         }
         if (!comFiliais)
             FCodEmpresa->setText(QStringLiteral("00"));
-        CodEmpresaLogada = QStringLiteral("00");
+        AutenticacaoLogin::LimpaFilialLogada();
     }
     for (QWidget *w : std::initializer_list<QWidget *>{FLbEmpresa, FLbDataMov, FDataMov, FLbUsuario, FUsuario,
                                                        FLbSenha, FSenha, FBtOk, FBtCancelar})
@@ -542,16 +481,12 @@ void TTelaSenha::teclaEnter(QWidget *atual)
 
 // --- branch list ------------------------------------------------------------------------------
 
-void TTelaSenha::preencheListaFiliais()
+void TTelaSenha::preencheListaFiliais(const QList<FilialLogin> &filiais)
 {
     const QSignalBlocker bloqueio(FMostraEmpresa);
     FMostraEmpresa->clear();
-    if (FFiliais->isActive()) {
-        for (FFiliais->first(); !FFiliais->eof(); FFiliais->next())
-            FMostraEmpresa->addItem(FFiliais->fieldByName(QStringLiteral("NomeEmpresa")).asString(),
-                                    FFiliais->fieldByName(QStringLiteral("CodEmpresa")).asString());
-        FFiliais->first();
-    }
+    for (const FilialLogin &f : filiais)
+        FMostraEmpresa->addItem(f.nome, f.codigo);
     FMostraEmpresa->setCurrentIndex(FMostraEmpresa->findData(FCodEmpresa->text()));
 }
 
@@ -583,6 +518,53 @@ void TTelaSenha::falha(const QString &texto, msg::Tipo tipo)
         FormActivate();
 }
 
+void TTelaSenha::mostra(const MensagemLogin &mensagem)
+{
+    if (mensagem.vazia())
+        return;
+    if (mensagem.caixaSistema)
+        msg::caixa(mensagem.texto, mensagem.titulo, mensagem.icone);
+    else
+        falha(mensagem.texto, mensagem.tipo);
+}
+
+bool TTelaSenha::aplica(const ResultadoLogin &resultado)
+{
+    for (const MensagemLogin &aviso : resultado.avisos)
+        mostra(aviso);
+    if (resultado.aceito())
+        return true;
+    if (resultado.contaTentativa) {
+        if (PContaTentativa())
+            return false; // the fifth: the program ends without the attempt's own message
+        QApplication::beep();
+    }
+    mostra(resultado.mensagem);
+    for (CampoLogin campo : resultado.limpa)
+        if (auto *caixa = qobject_cast<QLineEdit *>(controle(campo)))
+            caixa->clear();
+    if (QWidget *c = controle(resultado.foco))
+        foca(c);
+    return false;
+}
+
+QWidget *TTelaSenha::controle(CampoLogin campo) const
+{
+    switch (campo) {
+    case CampoLogin::Usuario:
+        return FUsuario;
+    case CampoLogin::Senha:
+        return FSenha;
+    case CampoLogin::DataMov:
+        return FDataMov;
+    case CampoLogin::CodEmpresa:
+        return FCodEmpresa;
+    case CampoLogin::Nenhum:
+        break;
+    }
+    return nullptr;
+}
+
 void TTelaSenha::foca(QWidget *controle)
 {
     if (controle->isEnabled() && !controle->isHidden())
@@ -591,35 +573,16 @@ void TTelaSenha::foca(QWidget *controle)
 
 // --- field checks -------------------------------------------------------------------------------
 
-bool TTelaSenha::usuarioMestre() const
-{
-    const QString usuario = FUsuario->text().trimmed();
-    return usuario == QLatin1String("MESTRE") || usuario == QLatin1String("ADMIN");
-}
-
 bool TTelaSenha::UsuarioExit2()
 {
     if (FUsuario->isEnabled()) {
-        if (FUsuario->text().trimmed().isEmpty()) {
-            falha(QStringLiteral("O usuário não pode ficar em branco!"));
-            foca(FUsuario);
+        const UsuarioLido lido = FLogin->LeUsuario(FUsuario->text());
+        if (!aplica(lido.resultado))
             return false;
-        }
-        FCadUsua->close();
-        FCadUsua->paramByName(QStringLiteral("PUsuario")).setAsString(FUsuario->text());
-        FCadUsua->open();
-        if (FCadUsua->isEmpty()) {
-            falha(QStringLiteral("Usuário inválido."));
-            foca(FUsuario);
-            return false;
-        }
-        FPodeMexerData.clear();
-        if (const db::Field *pode = FCadUsua->findField(QStringLiteral("PodeMexerData"))) {
-            FPodeMexerData = pode->asString().left(1);
-            const QString filial = FCadUsua->fieldByName(QStringLiteral("CodEmpresa")).asString();
-            if (!filial.trimmed().isEmpty()) {
+        if (lido.regraFilial) {
+            if (!lido.filial.trimmed().isEmpty()) {
                 // The user is bound to that branch.
-                FCodEmpresa->setText(filial);
+                FCodEmpresa->setText(lido.filial);
                 FCodEmpresa->setEnabled(false);
                 FMostraEmpresa->setEnabled(false);
             } else {
@@ -628,7 +591,7 @@ bool TTelaSenha::UsuarioExit2()
             }
         }
         PDefineDataMovimento();
-        FDataMov->setEnabled(usuarioMestre() || FPodeMexerData == QLatin1String("S"));
+        FDataMov->setEnabled(lido.podeMudarData);
     }
     PAplicaFilialLocal();
     return true;
@@ -637,18 +600,9 @@ bool TTelaSenha::UsuarioExit2()
 // The movement date: users who may not change it get the server's date of this moment.
 void TTelaSenha::PDefineDataMovimento()
 {
-    const QString pode = FCadUsua->fieldByName(QStringLiteral("PodeMexerData")).asString().left(1);
-    if (!usuarioMestre() && pode != QLatin1String("S"))
-        FDataMov->setText(dataServidor());
-    DataMovimento = textoDataMov();
-}
-
-// The server's date of this moment.
-QString TTelaSenha::dataServidor()
-{
-    FHoraServ->close();
-    FHoraServ->open();
-    return FHoraServ->fieldByName(QStringLiteral("DATASERVIDOR")).asDateTime().date().toString(kFormatoData);
+    if (const std::optional<QString> servidor = FLogin->DataImposta(FUsuario->text()))
+        FDataMov->setText(*servidor);
+    AutenticacaoLogin::DefineDataMovimento(textoDataMov());
 }
 
 // The date box as typed, with a blank where no digit was typed.
@@ -661,68 +615,39 @@ bool TTelaSenha::DataMovExit2()
 {
     if (!FDataMov->isEnabled())
         return true;
-    const QString texto = textoDataMov();
-    const QDate data = leData(CompletaData(texto));
-    if (data.isValid()) {
-        FDataMov->setText(data.toString(kFormatoData));
-        return true;
-    }
-    if (texto != kMascaraVazia) {
-        falha(QStringLiteral("Data de movimento inválida!"));
-        FDataMov->clear();
-        foca(FDataMov);
-    } else {
-        falha(QStringLiteral("Data de movimento não pode ficar em branco!"));
-        foca(FDataMov);
-    }
-    return false;
+    const ResultadoLogin r = AutenticacaoLogin::VerificaDataMov(textoDataMov());
+    if (r.aceito())
+        FDataMov->setText(r.texto);
+    return aplica(r);
 }
 
 bool TTelaSenha::CodEmpresaExit2()
 {
     if (!FCodEmpresa->isEnabled() || FCodEmpresa->isHidden())
         return true;
-    QString codigo = FCodEmpresa->text();
-    if (!codigo.trimmed().isEmpty()) {
-        codigo = ZerosEsquerda(codigo, 2);
-        FCodEmpresa->setText(codigo);
-        if (!FFiliais->locate(QStringLiteral("CodEmpresa"), codigo)) {
-            falha(QStringLiteral("Código de filial inválido."));
-            foca(FCodEmpresa);
-            FCodEmpresa->clear();
-            return false;
-        }
-    }
-    if (FFiliais->isEmpty() || !codigo.isEmpty() || focusWidget() == FMostraEmpresa)
-        return true;
-    falha(QStringLiteral("Filial não pode ficar em branco."));
-    FCodEmpresa->clear();
-    foca(FCodEmpresa);
-    return false;
+    const ResultadoLogin r = FLogin->VerificaFilial(FCodEmpresa->text(), focusWidget() == FMostraEmpresa);
+    if (!r.texto.isNull())
+        FCodEmpresa->setText(r.texto);
+    return aplica(r);
 }
 
 // The computer's installation may be bound to one branch.
 void TTelaSenha::PAplicaFilialLocal()
 {
-    if (!ExisteCampo(P.CnQuorian, QStringLiteral("PARACAD"), QStringLiteral("ACESSOFILIALLOCAL")))
+    const QString local = FLogin->FilialLocal();
+    if (local.isEmpty())
         return;
-    db::SqlQuery q(P.CnQuorian);
-    q.setSql(QStringLiteral("SELECT PARACAD.ACESSOFILIALLOCAL, PARACAD.FILIALLOCAL FROM PARACAD "));
-    q.open();
-    const QString local = q.fieldByName(QStringLiteral("FILIALLOCAL")).asString().trimmed();
-    if (q.fieldByName(QStringLiteral("ACESSOFILIALLOCAL")).asInteger() == 1 && !local.isEmpty()) {
-        FCodEmpresa->setText(local);
-        FCodEmpresa->setEnabled(false);
-        selecionaFilialNaLista(local);
-        FMostraEmpresa->setEnabled(false);
-    }
+    FCodEmpresa->setText(local);
+    FCodEmpresa->setEnabled(false);
+    selecionaFilialNaLista(local);
+    FMostraEmpresa->setEnabled(false);
 }
 
 // PARACAD.AbrirComboFiliais "S" opens the branch list; any other value leaves the local branch rule.
 void TTelaSenha::aplicaAbrirComboFiliais()
 {
-    if (const db::Field *abrir = FParacad->findField(QStringLiteral("AbrirComboFiliais"))) {
-        if (abrir->asString() == QLatin1String("S"))
+    if (const std::optional<bool> abre = FLogin->AbreListaFiliais()) {
+        if (*abre)
             FMostraEmpresa->setEnabled(true);
         else
             PAplicaFilialLocal();
@@ -756,7 +681,10 @@ void TTelaSenha::habilitaCampos(bool habilitados)
 
 void TTelaSenha::BtOkClick()
 {
-    if (!VerificaVersaoBanco::Verifica(*P.CnQuorian)) {
+    const VerificaVersaoBanco::Resultado versoes = VerificaVersaoBanco::Confere(*P.CnQuorian);
+    for (const VerificaVersaoBanco::Mensagem &m : versoes.mensagens)
+        msg::dialogo(m.texto, m.tipo);
+    if (versoes.encerra) {
         PEncerraSistema();
         return;
     }
@@ -790,9 +718,7 @@ void TTelaSenha::Image1Click()
         FUsuario->setFocus();
         return;
     }
-    const QString armazenada =
-        DecodificaCodigos(FCadUsua->fieldByName(QStringLiteral("Senha")).asString(), 8).trimmed();
-    if (armazenada != FSenha->text()) {
+    if (!FLogin->SenhaConfere(FSenha->text())) {
         falha(QStringLiteral("Senha inválida!"));
         foca(FSenha);
         return;
@@ -807,50 +733,26 @@ void TTelaSenha::BtReativarLeitorClick()
         Ganchos().ReativaLeitorBiometrico(*this);
 }
 
-void TTelaSenha::PDigitalCapturada(const QString &Usuario, const QString &SenhaArmazenada)
+void TTelaSenha::PDigitalCapturada(const QString &Usuario)
 {
-    // In re-login mode the rows read are those of the previous user: nobody else gets in on them.
-    if (FModoRelogin && Usuario.trimmed() != FUsuario->text().trimmed()) {
-        falha(QStringLiteral("Permissão não concedida."));
-        return;
-    }
-    FUsuario->setText(Usuario);
-    FSenha->setText(DecodificaCodigos(SenhaArmazenada, 8).trimmed());
-    PEfetuaLogin();
+    // In re-login mode the user box keeps the locked user: the core refuses anyone else.
+    if (!FLogin->ModoRelogin())
+        FUsuario->setText(Usuario);
+    efetuaLogin(Usuario);
 }
 
 // --- login core ---------------------------------------------------------------------------------
 
 bool TTelaSenha::PContaTentativa()
 {
-    ++FTentativas;
-    if (FTentativas >= 5) {
+    if (FLogin->ContaTentativa()) {
         QApplication::beep();
-        msg::dialogo(QStringLiteral("Você não tem permissão para usar o sistema!"), msg::Tipo::Alerta);
+        msg::dialogo(AutenticacaoLogin::MensagemSemPermissao, msg::Tipo::Alerta);
         PEncerraSistema();
         return true;
     }
     PAplicaFilialLocal();
     return false;
-}
-
-// Counts a failed attempt of the login core: false when it was the fifth (the program ends); otherwise
-// the beep, before the failure's own message.
-bool TTelaSenha::contaFalha()
-{
-    if (PContaTentativa())
-        return false;
-    QApplication::beep();
-    return true;
-}
-
-// After a failure's message: the user and password boxes, or only the password box, emptied and focused.
-void TTelaSenha::recomecaEm(QLineEdit *caixa)
-{
-    if (caixa == FUsuario)
-        FUsuario->clear();
-    FSenha->clear();
-    foca(caixa);
 }
 
 void TTelaSenha::PEncerraSistema()
@@ -867,64 +769,22 @@ void TTelaSenha::PEncerraSistema()
 
 void TTelaSenha::PEfetuaLogin()
 {
+    efetuaLogin(std::nullopt);
+}
+
+void TTelaSenha::efetuaLogin(const std::optional<QString> &usuarioDigital)
+{
     if (!UsuarioExit2() || !DataMovExit2() || !CodEmpresaExit2())
         return;
 
     if (P.BtSenhaIni)
         P.BtSenhaIni->setEnabled(true);
-    if (TabelaAcessos)
-        TabelaAcessos->emptyDataSet();
-
-    if (FCadUsua->isEmpty()) {
-        if (contaFalha()) {
-            falha(QStringLiteral("Usuário inválido!"));
-            recomecaEm(FUsuario);
-        }
+    const ResultadoLogin r =
+        FLogin->Autentica({FUsuario->text(), FSenha->text(), FCodEmpresa->text(), usuarioDigital});
+    if (!r.texto.isNull())
+        FUsuario->setText(r.texto);
+    if (!aplica(r))
         return;
-    }
-
-    // The stored password is decoded only to be compared.
-    const QString armazenada =
-        DecodificaCodigos(FCadUsua->fieldByName(QStringLiteral("Senha")).asString(), 8).trimmed();
-    if (armazenada != FSenha->text().trimmed()) {
-        if (contaFalha()) {
-            falha(QStringLiteral("Senha inválida!"));
-            recomecaEm(FSenha);
-        }
-        return;
-    }
-
-    const QString tituloInformacao = QStringLiteral("Informação! ");
-    if (const db::Field *ativo = FCadUsua->findField(QStringLiteral("Ativo"))) {
-        if (ativo->asString() == QLatin1String("N")) {
-            if (contaFalha()) {
-                msg::caixa(QStringLiteral("Usuário desativado!"), tituloInformacao, msg::Icone::Informacao);
-                recomecaEm(FUsuario);
-            }
-            return;
-        }
-    } else {
-        msg::caixa(QStringLiteral(
-                       "Atualize a base de dados!\rO campo ativo do cadastro de usuários não foi criado!"),
-                   tituloInformacao, msg::Icone::Informacao);
-    }
-
-    FUsuario->setText(FUsuario->text().trimmed());
-    UsuarioLogado = FUsuario->text();
-
-    if (FCodEmpresa->text().isEmpty()) {
-        falha(QStringLiteral("Filial não pode ficar em branco."));
-        foca(FCodEmpresa);
-        return;
-    }
-    CodEmpresaLogada = FCodEmpresa->text();
-    if (!FFiliais->locate(QStringLiteral("CodEmpresa"), CodEmpresaLogada)) {
-        falha(QStringLiteral("Código de filial inválido."), msg::Tipo::Informacao);
-        FCodEmpresa->clear();
-        foca(FCodEmpresa);
-        return;
-    }
-    // Filiais stays on the logged branch's row.
 
     if (Ganchos().AtualizacaoEmAndamento && Ganchos().AtualizacaoEmAndamento(*this)) {
         PEncerraSistema();
@@ -933,7 +793,7 @@ void TTelaSenha::PEfetuaLogin()
 
     PDefineDataMovimento();
 
-    const QString codCliente = Configuracao::instancia().codigoCliente();
+    const QString codCliente = AutenticacaoLogin::CodigoCliente();
     try {
         PConfiguraSessao(codCliente);
         if (FEncerrando)
@@ -943,33 +803,22 @@ void TTelaSenha::PEfetuaLogin()
     } catch (const std::exception &e) {
         if (FEncerrando)
             return;
-        falha(QStringLiteral("Foram identificados problemas ao iniciar o sistema.\rProblema: ") +
-              rtl::Exception::messageOf(e) + QLatin1Char('\r') +
-              QStringLiteral("Atualizar a base de dados pode solucionar o problema."));
+        mostra(AutenticacaoLogin::ProblemaAoIniciar(rtl::Exception::messageOf(e)));
     }
     if (FEncerrando)
         return;
 
     // The session object and the module links.
-    TSessao *sessao = TSessao::getInstancia();
-    sessao->setFilialLogada(CodEmpresaLogada);
-    sessao->setEmpresa(EmpresaSistema);
-    const QDate data = leData(DataMovimento);
-    sessao->setDataSessao(QDateTime(data.isValid() ? data : QDate::currentDate(), QTime(0, 0)));
-    sessao->setUsuarioLogado(UsuarioLogado);
-    sessao->setSistema(CodSistema);
-    sessao->setVersao(VersaoSistema);
+    FLogin->PreencheSessao();
     if (Ganchos().VerificaAlertaFiscal)
         Ganchos().VerificaAlertaFiscal(*this, FCodEmpresa->text().trimmed());
-    for (const ModuloSistema &m : ModulosSistema())
-        sessao->Links.setLigado(QString::fromLatin1(m.codigo), *m.ativo);
-    sessao->setCodCliente(CodCliente);
+    FLogin->LigaModulos();
 
     if (Ganchos().TratamentoOffline)
         Ganchos().TratamentoOffline(*this);
     PAplicaFilialLocal();
     POrdenaMenus();
-    ++FQtdeLogins;
+    FLogin->ContaLogin();
     for (const auto &passo :
          {Ganchos().AlteraContexto, Ganchos().AtualizaArquivosNFe, Ganchos().VerificaCodigoBeneficio}) {
         if (FEncerrando)

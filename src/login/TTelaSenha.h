@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Mensagens.h"
+#include "login/AutenticacaoLogin.h"
 
 #include <QDialog>
 #include <QList>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QAction;
@@ -116,20 +119,23 @@ public:
     TTempoOcioso *TempoOcioso1() const { return FTempoOcioso1; }
     QTimer *Timer1() const { return FTimer1; }
 
+    // The login core behind the window: the checks, the datasets, the attempts and the session.
+    AutenticacaoLogin &Login() const { return *FLogin; }
+
     // --- datasets on CnQuorian ---
-    db::SqlQuery &CadUsua() const { return *FCadUsua; }
-    db::SqlQuery &Empresa() const { return *FEmpresa; }
-    db::SqlQuery &Paracad() const { return *FParacad; }
-    db::SqlQuery &Filiais() const { return *FFiliais; }
-    db::SqlQuery &Acessos() const { return *FAcessos; }
-    db::SqlQuery &HoraServ() const { return *FHoraServ; }
+    db::SqlQuery &CadUsua() const { return FLogin->CadUsua(); }
+    db::SqlQuery &Empresa() const { return FLogin->Empresa(); }
+    db::SqlQuery &Paracad() const { return FLogin->Paracad(); }
+    db::SqlQuery &Filiais() const { return FLogin->Filiais(); }
+    db::SqlQuery &Acessos() const { return FLogin->Acessos(); }
+    db::SqlQuery &HoraServ() const { return FLogin->HoraServ(); }
 
     // --- state ---
-    int Tentativas() const { return FTentativas; }
-    bool ModoRelogin() const { return FModoRelogin; }
+    int Tentativas() const { return FLogin->Tentativas(); }
+    bool ModoRelogin() const { return FLogin->ModoRelogin(); }
     int UltimaTecla() const { return FUltimaTecla; } // Qt key code; 0 after its release
-    bool LoginEfetuado() const { return FLoginEfetuado; }
-    int QtdeLogins() const { return FQtdeLogins; }
+    bool LoginEfetuado() const { return FLogin->LoginEfetuado(); }
+    int QtdeLogins() const { return FLogin->QtdeLogins(); }
     bool LerDigitalAoAbrir() const { return FLerDigitalAoAbrir; }
     void setLerDigitalAoAbrir(bool valor) { FLerDigitalAoAbrir = valor; }
     bool KeyPreview() const { return FKeyPreview; }
@@ -148,9 +154,9 @@ public:
     void BtReativarLeitorClick();
     // The login core: user, password, activity and branch, then the session set-up and the work after it.
     void PEfetuaLogin();
-    // A user identified by the fingerprint reader, with the password as stored: the login core runs
-    // directly. In re-login mode only the previous user is accepted.
-    void PDigitalCapturada(const QString &Usuario, const QString &SenhaArmazenada);
+    // A user identified by the fingerprint reader: the login core runs directly, without comparing
+    // the password. In re-login mode only the locked user is accepted; anyone else is a failed attempt.
+    void PDigitalCapturada(const QString &Usuario);
     // One more failed attempt; true when it was the fifth of the run and the program ends.
     bool PContaTentativa();
     // Ends the program: the window's modal loop closes and the application terminates.
@@ -191,22 +197,22 @@ private:
     void FormCreate();
     bool FormKeyDown(QObject *watched, QKeyEvent *event);
     void teclaEnter(QWidget *atual);
-    void preencheListaFiliais();
+    void preencheListaFiliais(const QList<FilialLogin> &filiais);
     void selecionaFilialNaLista(const QString &codigo);
     void MostraEmpresaDropDown();
     void MostraEmpresaCloseUp();
     // A message of a failed check, then the activation work, as when such a dialog closes over the window.
     void falha(const QString &texto, msg::Tipo tipo = msg::Tipo::Alerta);
+    void mostra(const MensagemLogin &mensagem);
+    // A result of the login core: its notices; when refused, the failed attempt counted, the message,
+    // the boxes emptied and the focus moved. True when accepted.
+    bool aplica(const ResultadoLogin &resultado);
+    QWidget *controle(CampoLogin campo) const;
     void foca(QWidget *controle);
-    bool contaFalha();
-    void recomecaEm(QLineEdit *caixa);
+    void efetuaLogin(const std::optional<QString> &usuarioDigital);
     void habilitaCampos(bool habilitados);
     void aplicaAbrirComboFiliais();
-    QString dataServidor();
     QString textoDataMov() const;
-    bool usuarioMestre() const;
-    bool acessoTotal(); // asks the module access anew at each call
-    void gravaNivel(const QString &Form, const QString &Nivel);
     void fechaMenu();
     void botoesSeguemMenu();
     void ordenaMenu(QWidget *menu, bool topo);
@@ -223,19 +229,13 @@ private:
     TTempoOcioso *FTempoOcioso1 = nullptr;
     QTimer *FTimer1 = nullptr;
 
-    db::SqlQuery *FCadUsua = nullptr, *FEmpresa = nullptr, *FParacad = nullptr, *FFiliais = nullptr;
-    db::SqlQuery *FAcessos = nullptr, *FHoraServ = nullptr;
+    std::unique_ptr<AutenticacaoLogin> FLogin;
 
-    int FTentativas = 0;
-    bool FModoRelogin = false;
     int FUltimaTecla = 0;
-    bool FLoginEfetuado = false;
-    int FQtdeLogins = 0;
     bool FLerDigitalAoAbrir = true;
     bool FKeyPreview = true;
     bool FEncerrando = false;
     bool FCentralizada = false;
-    QString FPodeMexerData; // first character of the user's PodeMexerData
 
     struct PosicaoMenu {
         QPointer<QAction> item;

@@ -2,13 +2,8 @@
 // menu order, personal menu entry and the idle re-login.
 #include "login/TTelaSenha.h"
 
-#include "framework/Configuracao.h"
-#include "framework/TSessao.h"
 #include "framework/TTempoOcioso.h"
 #include "framework/funcoes.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlQuery.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -68,9 +63,10 @@ void moveItem(QWidget *menu, QAction *item, int indice)
 void TTelaSenha::PConfiguraSessao(const QString &CodClienteInstalacao)
 {
     // Access levels. Never the previous user's rights: on an error the menu stays closed.
+    DireitosAcesso &direitos = FLogin->DireitosDoUsuario(FUsuario->text());
     bool total = false;
     try {
-        total = acessoTotal();
+        total = direitos.AcessoTotal();
     } catch (...) {
         fechaMenu();
         throw;
@@ -79,8 +75,8 @@ void TTelaSenha::PConfiguraSessao(const QString &CodClienteInstalacao)
     if (FEncerrando)
         return;
 
-    // State of the logged branch.
-    EstadoEmpresa = FFiliais->fieldByName(QStringLiteral("Estado")).asString();
+    // State of the logged branch; its registration must be complete.
+    const MensagemLogin filialIncompleta = FLogin->AplicaFilialLogada();
 
     // Caption: the client code and "-" in front of the caption the program built.
     if (P.janela) {
@@ -91,13 +87,10 @@ void TTelaSenha::PConfiguraSessao(const QString &CodClienteInstalacao)
         }
         P.janela->setWindowTitle(CodClienteInstalacao + QLatin1Char('-') + base.toString());
     }
-    CodCliente = CodClienteInstalacao;
+    AutenticacaoLogin::DefineCodCliente(CodClienteInstalacao);
 
-    // The branch's registration must be complete.
-    if (FFiliais->fieldByName(QStringLiteral("CGC")).asString().isEmpty() ||
-        FFiliais->fieldByName(QStringLiteral("Endereco")).asString().isEmpty() ||
-        FFiliais->fieldByName(QStringLiteral("CodCidade")).asString().isEmpty())
-        msg::dialogo(QStringLiteral("Atualize o cadastro da filial."), msg::Tipo::Informacao);
+    if (!filialIncompleta.vazia())
+        msg::dialogo(filialIncompleta.texto, filialIncompleta.tipo);
 
     // Cash-posting period.
     if (Ganchos().AtualizaPeriodoCaixa)
@@ -105,52 +98,25 @@ void TTelaSenha::PConfiguraSessao(const QString &CodClienteInstalacao)
 
     // Idle time of the user, in minutes.
     FTempoOcioso1->setActive(false);
-    FCadUsua->close();
-    FCadUsua->paramByName(QStringLiteral("PUsuario")).setAsString(FUsuario->text());
-    FCadUsua->open();
-    if (const db::Field *tempo = FCadUsua->findField(QStringLiteral("TempoOcioso"))) {
-        const int minutos = tempo->asInteger();
-        if (minutos > 0) {
-            FTempoOcioso1->setTempoOcioso(quint32(qMin<qint64>(qint64(minutos) * 60000, UINT_MAX)));
-            FTempoOcioso1->setActive(true);
-        }
+    if (const int minutos = FLogin->TempoOcioso(FUsuario->text()); minutos > 0) {
+        FTempoOcioso1->setTempoOcioso(quint32(qMin<qint64>(qint64(minutos) * 60000, UINT_MAX)));
+        FTempoOcioso1->setActive(true);
     }
 
-    FLoginEfetuado = true;
+    FLogin->ConcluiSessao();
     setResult(QDialog::Accepted);
-    FModoRelogin = false;
 
     // Personal menu entry.
-    if (ExisteTabela(P.CnQuorian, QStringLiteral("MEUMENU")))
+    if (FLogin->TemMeuMenu())
         PMontaMeuMenu(P.MainMenu1);
 
     // The window goes; the rest of the login core runs while it is hidden.
     done(QDialog::Accepted);
 }
 
-// Full rights: the masters, the full-access code in CADUSUA.Alfa, or full access to the whole system.
-bool TTelaSenha::acessoTotal()
-{
-    if (usuarioMestre())
-        return true;
-    const QString codigo = Configuracao::instancia().valor(
-        QStringLiteral("Instalacao"), QStringLiteral("CodigoAcessoTotal"), QStringLiteral("38976"));
-    if (!codigo.isEmpty() && FCadUsua->fieldByName(QStringLiteral("Alfa")).asString() == codigo)
-        return true;
-    return FTipoAcessoModulo() == 1;
-}
-
 int TTelaSenha::FTipoAcessoModulo()
 {
-    db::SqlQuery q(P.CnQuorian);
-    q.setSql(QStringList{
-        QStringLiteral(
-            "Select Coalesce(TipoAcesso,0) as TipoAcesso From AcessoModulo Where SistemaC =:PSistemaC "),
-        QStringLiteral("And Usuario  =:PUsuario")});
-    q.paramByName(QStringLiteral("PSistemaC")).setAsString(CodSistema);
-    q.paramByName(QStringLiteral("PUsuario")).setAsString(FUsuario->text());
-    q.open();
-    return q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("TipoAcesso")).asInteger();
+    return FLogin->DireitosDoUsuario(FUsuario->text()).FTipoAcessoModulo();
 }
 
 // --- menu rights ----------------------------------------------------------------------------------
@@ -162,7 +128,7 @@ void TTelaSenha::PCarregaOpcoes(bool Progresso)
         setWindowTitle(kConfigurandoNiveis + QStringLiteral("..."));
         QCoreApplication::processEvents();
     }
-    TSessao::getInstancia()->limpaNiveisAcesso();
+    DireitosAcesso::LimpaNiveis();
     try {
         if (PHabilitaMenu(P.MainMenu1, nullptr) && !FEncerrando)
             P.MainMenu1->setEnabled(true);
@@ -175,81 +141,45 @@ void TTelaSenha::PCarregaOpcoes(bool Progresso)
 
 bool TTelaSenha::PHabilitaMenu(QWidget *Menu, QAction *Item)
 {
+    DireitosAcesso &direitos = FLogin->Direitos();
     bool habilitou = false;
-    // A fault of the menu's design: the item named, then the program ends.
-    auto itemMalFeito = [this](const QString &nome, const QAction *item, const QString &problema) {
-        msg::caixa(QStringLiteral("O item de menu ") + nome + QStringLiteral(": ") + item->text() + problema,
-                   QStringLiteral("Informação"), msg::Icone::Erro);
-        PEncerraSistema();
-    };
     const QList<QAction *> subitens = Menu->actions();
     for (QAction *sub : subitens) {
         if (FEncerrando)
             return habilitou;
         sub->setEnabled(false);
         const QString hint = hintDe(sub);
+        bool liberado = false;
         if (QMenu *menuSub = sub->menu()) {
             if (PHabilitaMenu(menuSub, sub)) {
                 sub->setEnabled(true);
-                if (Item)
-                    Item->setEnabled(true);
-                habilitou = true;
+                liberado = true;
             }
         } else {
-            const QString nome = sub->objectName().toUpper();
-            QString nivel;
-            if (acessoTotal()) {
-                nivel = QStringLiteral("3");
-            } else if (FAcessos->locate(QStringLiteral("Usuario;Sistemac;OpcaoMenu"),
-                                        {FUsuario->text(), CodSistema, nome})) {
-                nivel = FAcessos->fieldByName(QStringLiteral("NivelAcess")).asString().left(1);
+            const DecisaoItem decisao = direitos.AvaliaFolha({sub->objectName(), sub->text(), hint});
+            if (!decisao.erro.vazia()) {
+                // A fault of the menu's design: the program ends.
+                mostra(decisao.erro);
+                PEncerraSistema();
+                return habilitou;
             }
-            if (!nivel.isEmpty() && nivel != QLatin1String("0")) {
-                if (nome.size() > 8) {
-                    itemMalFeito(nome, sub,
-                                 QStringLiteral(" possui mais de 8 caracteres.\r"
-                                                "Altere esse item para iniciar o sistema."));
-                    return habilitou;
-                }
-                if (!hint.isEmpty()) {
-                    if (hint != QLatin1String("Sair")) {
-                        QStringList formularios = hint.split(QLatin1Char(';'));
-                        const QString ultimo = formularios.takeLast().toUpper();
-                        for (const QString &form : formularios)
-                            gravaNivel(form.toUpper(), nivel);
-                        if (!TabelaAcessos || !TabelaAcessos->locate(QStringLiteral("FORM"), ultimo))
-                            gravaNivel(ultimo, nivel);
-                    }
-                    sub->setEnabled(true);
-                    if (Item)
-                        Item->setEnabled(true);
-                    PMostraProgressoNiveis();
-                    habilitou = true;
-                } else if (sub->text() != QLatin1String("-")) {
-                    itemMalFeito(nome, sub,
-                                 QStringLiteral(" Está sem o hint definido.\r"
-                                                " Preencha o campo hint com o nome do form."));
-                    return habilitou;
-                }
+            if (decisao.liberado) {
+                sub->setEnabled(true);
+                PMostraProgressoNiveis();
+                liberado = true;
             }
         }
-        if (hint == QLatin1String("Sair"))
+        if (liberado) {
+            if (Item)
+                Item->setEnabled(true);
+            habilitou = true;
+        }
+        if (hint == DireitosAcesso::HintSair)
             sub->setEnabled(true);
     }
     if (P.PPosHabilitaMenu)
         P.PPosHabilitaMenu();
     return habilitou;
-}
-
-void TTelaSenha::gravaNivel(const QString &Form, const QString &Nivel)
-{
-    if (TabelaAcessos) {
-        TabelaAcessos->append();
-        TabelaAcessos->fieldByName(QStringLiteral("FORM")).setAsString(Form);
-        TabelaAcessos->fieldByName(QStringLiteral("NIVEL")).setAsString(Nivel);
-        TabelaAcessos->post();
-    }
-    TSessao::getInstancia()->setNivelAcesso(Nivel, Form);
 }
 
 void TTelaSenha::fechaMenu()
@@ -283,7 +213,7 @@ void TTelaSenha::POrdenaMenus()
     QMenuBar *menu = P.MainMenu1;
     if (!menu)
         return;
-    if (FQtdeLogins == 0) {
+    if (FLogin->QtdeLogins() == 0) {
         // Depth first, each item after its own sub-items.
         FOrdemInicialMenu.clear();
         std::function<void(QWidget *)> registra = [&](QWidget *m) {
@@ -296,10 +226,10 @@ void TTelaSenha::POrdenaMenus()
         };
         registra(menu);
     }
-    const db::Field *ordena = FCadUsua->findField(QStringLiteral("ORDENAMENU"));
+    const std::optional<bool> ordena = FLogin->OrdenaMenu();
     if (!ordena)
         return;
-    if (ordena->asString() != QLatin1String("S")) {
+    if (!*ordena) {
         for (const PosicaoMenu &p : std::as_const(FOrdemInicialMenu))
             if (p.item && p.menu && p.menu->actions().contains(p.item.data()))
                 moveItem(p.menu, p.item, p.indice);
@@ -367,7 +297,7 @@ void TTelaSenha::TempoOcioso1Ocioso()
         w->setEnabled(true);
     FSenha->clear();
     FKeyPreview = true;
-    FModoRelogin = true;
+    FLogin->IniciaRelogin();
     FTempoOcioso1->setActive(false);
     // The session is locked whether or not the program is in front.
     exec();

@@ -113,13 +113,18 @@ QString FVersaoFirebirdLocal()
     return VersaoPrograma(Configuracao::instancia().programaServidorFirebird());
 }
 
-bool Verifica(db::Connection &CnQuorian)
+Resultado Confere(db::Connection &CnQuorian)
 {
     Versoes v;
     v.servidor = VersaoServidor(CnQuorian);
     v.ods = VersaoODS(CnQuorian);
     v.local = FVersaoFirebirdLocal();
-    const Resultado r = Avalia(v, Configuracao::instancia().versoesFirebirdRecusadas());
+    return Avalia(v, Configuracao::instancia().versoesFirebirdRecusadas());
+}
+
+bool Verifica(db::Connection &CnQuorian)
+{
+    const Resultado r = Confere(CnQuorian);
     for (const Mensagem &m : r.mensagens)
         msg::dialogo(m.texto, m.tipo);
     return !r.encerra;

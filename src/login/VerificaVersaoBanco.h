@@ -48,6 +48,9 @@ QString VersaoPrograma(const QString &programa);
 // The version of the server program named by the installation setting.
 QString FVersaoFirebirdLocal();
 
+// Reads the versions and runs the checks over them. Database errors pass through.
+Resultado Confere(db::Connection &CnQuorian);
+
 // Reads the versions, shows the messages and tells whether the login may go on (false: the caller
 // ends the program). Database errors pass through.
 bool Verifica(db::Connection &CnQuorian);

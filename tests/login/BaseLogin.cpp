@@ -50,29 +50,19 @@ const FixtureDb &bancoModelo()
 
 } // namespace
 
-void BaseLogin::SetUp()
+void BaseBancoLogin::SetUp()
 {
     ASSERT_TRUE(pasta.isValid());
     m_cwdAnterior = QDir::currentPath();
     QDir::setCurrent(pasta.path()); // no "Caminho.Dir" nor "caminho.ini" here
-    TTelaSenha::Ganchos() = TGanchosLogin{};
-    TTelaSenha::Ganchos().EncerraAplicacao = [this] { ++encerramentos; };
-    TFSenhaAlcada::ContaFalha() = nullptr;
-    TfHTMLView::PedeLiberacao() = nullptr;
-    TMenuPrin::setLoginWindowFactory(nullptr);
     for (QString *g :
          {&EmpresaSistema, &UsuarioLogado, &DataMovimento, &CodEmpresaLogada, &EstadoEmpresa, &CodCliente})
         g->clear();
     VersaoSistema = QStringLiteral("v.25.09ri0(RL)");
 }
 
-void BaseLogin::TearDown()
+void BaseBancoLogin::TearDown()
 {
-    m_menu.reset(); // the login window goes with it
-    TTelaSenha::Ganchos() = TGanchosLogin{};
-    TFSenhaAlcada::ContaFalha() = nullptr;
-    TfHTMLView::PedeLiberacao() = nullptr;
-    TMenuPrin::setLoginWindowFactory(nullptr);
     QDir::setCurrent(m_cwdAnterior);
     db::AliasFile::setPath(QString());
     Configuracao::defineArquivo(QString());
@@ -80,7 +70,7 @@ void BaseLogin::TearDown()
     m_conexao.reset();
 }
 
-void BaseLogin::inicia(const QString &sqlExtra, const QString &configuracao, bool criaTela)
+void BaseBancoLogin::preparaBanco(const QString &sqlExtra, const QString &configuracao)
 {
     const FixtureDb &modelo = bancoModelo();
     const QString arquivo = pasta.filePath(QStringLiteral("banco.fdb"));
@@ -112,7 +102,41 @@ void BaseLogin::inicia(const QString &sqlExtra, const QString &configuracao, boo
     Configuracao::defineArquivo(ini);
     Configuracao::instancia().recarrega();
     TConexao::usaConexao(m_conexao.get());
+}
 
+QString BaseBancoLogin::dataServidor()
+{
+    db::SqlQuery q(m_conexao.get());
+    q.setSql(QStringLiteral("SELECT CAST('TODAY' AS DATE) D FROM RDB$DATABASE"));
+    q.open();
+    return q.fieldByName(QStringLiteral("D")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void BaseLogin::SetUp()
+{
+    BaseBancoLogin::SetUp();
+    TTelaSenha::Ganchos() = TGanchosLogin{};
+    TTelaSenha::Ganchos().EncerraAplicacao = [this] { ++encerramentos; };
+    TFSenhaAlcada::ContaFalha() = nullptr;
+    TfHTMLView::PedeLiberacao() = nullptr;
+    TMenuPrin::setLoginWindowFactory(nullptr);
+}
+
+void BaseLogin::TearDown()
+{
+    m_menu.reset(); // the login window goes with it
+    TTelaSenha::Ganchos() = TGanchosLogin{};
+    TFSenhaAlcada::ContaFalha() = nullptr;
+    TfHTMLView::PedeLiberacao() = nullptr;
+    TMenuPrin::setLoginWindowFactory(nullptr);
+    BaseBancoLogin::TearDown();
+}
+
+void BaseLogin::inicia(const QString &sqlExtra, const QString &configuracao, bool criaTela)
+{
+    preparaBanco(sqlExtra, configuracao);
+    if (HasFatalFailure())
+        return;
     if (!criaTela)
         RegistraTelaSenha();
     m_menu = std::make_unique<TMenuPrin>();
@@ -175,12 +199,3 @@ QString BaseLogin::niveisSessao()
             partes << niveis->Item(i).NomeForm + QLatin1Char('=') + QString::number(niveis->Item(i).Nivel);
     return partes.join(QLatin1Char(' '));
 }
-
-QString BaseLogin::dataServidor()
-{
-    db::SqlQuery q(m_conexao.get());
-    q.setSql(QStringLiteral("SELECT CAST('TODAY' AS DATE) D FROM RDB$DATABASE"));
-    q.open();
-    return q.fieldByName(QStringLiteral("D")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-}
-

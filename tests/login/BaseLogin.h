@@ -15,12 +15,36 @@ class QAction;
 class TMenuPrin;
 class TTelaSenha;
 
-// A fresh demo database (users MESTRE, GERENTE and OPERADOR, password 1234; branches 00 and 01),
-// the program's main window on it, and the login window over that main window. The demo database is
-// built once per test program; each test works on its own copy of the file. The settings give
-// the client code 12345678 and a local server program of the engine's own version. Ending the
-// program is only counted.
-class BaseLogin : public ::testing::Test
+// A fresh demo database (users MESTRE, GERENTE and OPERADOR, password 1234; branches 00 and 01) in a
+// folder of its own, the session globals cleared, and the settings file of the installation. The demo
+// database is built once per test program; each test works on its own copy of the file.
+class BaseBancoLogin : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Copies the database, runs `sqlExtra` on it and writes the settings (`configuracao`: more lines,
+    // in the section [Firebird] unless they open another). The settings give the client code
+    // `codigoCliente` and a local server program of the engine's own version (or `programaServidor`).
+    void preparaBanco(const QString &sqlExtra = QString(), const QString &configuracao = QString());
+
+    db::Connection &conexao() { return *m_conexao; }
+    QString dataServidor();
+
+    QString codigoCliente = QStringLiteral("12345678"); // written to the settings by preparaBanco
+    QString programaServidor; // the local server program; null: one of the engine's version
+    RecordingPresenter mensagens;
+    QTemporaryDir pasta;
+
+private:
+    std::unique_ptr<db::Connection> m_conexao;
+    QString m_cwdAnterior;
+};
+
+// The demo database, the program's main window on it, and the login window over that main window.
+// Ending the program is only counted.
+class BaseLogin : public BaseBancoLogin
 {
 protected:
     void SetUp() override;
@@ -45,18 +69,10 @@ protected:
     static QString tabelaAcessos();
     // The session's levels as "FORM=NIVEL" joined by blanks.
     static QString niveisSessao();
-    QString dataServidor();
-    db::Connection &conexao() { return *m_conexao; }
 
-    QString codigoCliente = QStringLiteral("12345678"); // written to the settings by inicia
-    QString programaServidor; // the local server program; null: one of the engine's version
-    RecordingPresenter mensagens;
     int encerramentos = 0;
-    QTemporaryDir pasta;
 
 private:
-    std::unique_ptr<db::Connection> m_conexao;
-    QString m_cwdAnterior;
     std::unique_ptr<TMenuPrin> m_menu;
     TTelaSenha *m_tela = nullptr;
 };

@@ -304,19 +304,18 @@ TEST_F(TelaSenhaSessaoTest, IdleTimeBringsTheWindowBackForThePasswordOfTheSameUs
 
 TEST_F(TelaSenhaSessaoTest, AFingerprintAtReloginLetsOnlyThePreviousUserIn)
 {
-    const QString senhaArmazenada = QStringLiteral("032032032032052051050049");
     inicia();
     mostra();
     loga(QStringLiteral("OPERADOR"), QStringLiteral("1234"));
     ASSERT_TRUE(tela().LoginEfetuado());
 
     QTimer::singleShot(0, &tela(), [&] {
-        tela().PDigitalCapturada(QStringLiteral("MESTRE"), senhaArmazenada);
+        tela().PDigitalCapturada(QStringLiteral("MESTRE"));
         EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Permissão não concedida.")});
         EXPECT_TRUE(tela().isVisible());
         EXPECT_TRUE(tela().ModoRelogin());
         EXPECT_EQ(tela().Usuario()->text(), QStringLiteral("OPERADOR"));
-        tela().PDigitalCapturada(QStringLiteral("OPERADOR"), senhaArmazenada);
+        tela().PDigitalCapturada(QStringLiteral("OPERADOR"));
     });
     tela().TempoOcioso1Ocioso();
 

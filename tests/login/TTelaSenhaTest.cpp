@@ -546,7 +546,7 @@ TEST_F(TelaSenhaTest, FingerprintLoginRunsTheCoreWithoutTheEngineChecks)
     inicia(QString(), QStringLiteral("VersoesRecusadas=3."));
     mostra();
     tela().CodEmpresa()->setText(QStringLiteral("01"));
-    tela().PDigitalCapturada(QStringLiteral("OPERADOR"), QStringLiteral("032032032032052051050049"));
+    tela().PDigitalCapturada(QStringLiteral("OPERADOR"));
     EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(tela().LoginEfetuado());
     EXPECT_EQ(UsuarioLogado, QStringLiteral("OPERADOR"));
