@@ -54,12 +54,14 @@ QDate leData(const QString &texto)
 
 AutenticacaoLogin::AutenticacaoLogin(db::Connection *CnQuorian)
     : FConexao(CnQuorian),
-      FCadUsua(consulta(CnQuorian, "CadUsua",
-                        {QStringLiteral("Select * from CadUsua"), QStringLiteral("Where Usuario = :PUsuario")})),
+      FCadUsua(
+          consulta(CnQuorian, "CadUsua",
+                   {QStringLiteral("Select * from CadUsua"), QStringLiteral("Where Usuario = :PUsuario")})),
       FEmpresa(consulta(CnQuorian, "Empresa", {QStringLiteral("Select * from Empresa")})),
       FParacad(consulta(CnQuorian, "Paracad", {QStringLiteral("Select * from ParaCad")})),
-      FFiliais(consulta(CnQuorian, "Filiais",
-                        {QStringLiteral("Select * From Filiais where FilialAtiva = 'S' order by CodEmpresa")})),
+      FFiliais(
+          consulta(CnQuorian, "Filiais",
+                   {QStringLiteral("Select * From Filiais where FilialAtiva = 'S' order by CodEmpresa")})),
       FHoraServ(consulta(CnQuorian, "HoraServ",
                          {QStringLiteral("SELECT CAST('TODAY' AS DATE )DATASERVIDOR FROM EMPRESA")})),
       FDireitos(CnQuorian, *FCadUsua)
@@ -195,7 +197,8 @@ ResultadoLogin AutenticacaoLogin::VerificaFilial(const QString &Codigo, bool Lis
     if (!codigo.trimmed().isEmpty()) {
         codigo = ZerosEsquerda(codigo, 2);
         if (!FFiliais->locate(QStringLiteral("CodEmpresa"), codigo))
-            r = recusa(S::FilialInvalida, MensagemLogin::dialogo(QStringLiteral("Código de filial inválido.")),
+            r = recusa(S::FilialInvalida,
+                       MensagemLogin::dialogo(QStringLiteral("Código de filial inválido.")),
                        CampoLogin::CodEmpresa, {CampoLogin::CodEmpresa});
         r.texto = codigo;
         if (!r.aceito())
@@ -203,7 +206,8 @@ ResultadoLogin AutenticacaoLogin::VerificaFilial(const QString &Codigo, bool Lis
     }
     if (FFiliais->isEmpty() || !codigo.isEmpty() || ListaComFoco)
         return r;
-    return recusa(S::FilialEmBranco, MensagemLogin::dialogo(QStringLiteral("Filial não pode ficar em branco.")),
+    return recusa(S::FilialEmBranco,
+                  MensagemLogin::dialogo(QStringLiteral("Filial não pode ficar em branco.")),
                   CampoLogin::CodEmpresa, {CampoLogin::CodEmpresa});
 }
 
@@ -245,7 +249,8 @@ ResultadoLogin AutenticacaoLogin::Autentica(const EntradaLogin &Entrada)
         const QString daLinha = FCadUsua->fieldByName(QStringLiteral("Usuario")).asString().trimmed();
         if (identificado.isEmpty() || identificado != daLinha ||
             (FModoRelogin && identificado != FUsuarioBloqueado))
-            return recusa(S::DigitalRecusada, MensagemLogin::dialogo(QStringLiteral("Permissão não concedida.")),
+            return recusa(S::DigitalRecusada,
+                          MensagemLogin::dialogo(QStringLiteral("Permissão não concedida.")),
                           CampoLogin::Senha, {CampoLogin::Senha}, true);
     } else if (senhaArmazenada() != Entrada.senha.trimmed()) {
         return recusa(S::SenhaInvalida, MensagemLogin::dialogo(QStringLiteral("Senha inválida!")),
@@ -261,7 +266,8 @@ ResultadoLogin AutenticacaoLogin::Autentica(const EntradaLogin &Entrada)
                           CampoLogin::Usuario, {CampoLogin::Usuario, CampoLogin::Senha}, true);
     } else {
         r.avisos << MensagemLogin::caixa(
-            QStringLiteral("Atualize a base de dados!\rO campo ativo do cadastro de usuários não foi criado!"),
+            QStringLiteral(
+                "Atualize a base de dados!\rO campo ativo do cadastro de usuários não foi criado!"),
             kTituloInformacao, msg::Icone::Informacao);
     }
 
@@ -269,8 +275,8 @@ ResultadoLogin AutenticacaoLogin::Autentica(const EntradaLogin &Entrada)
     UsuarioLogado = r.texto;
 
     auto recusaFilial = [&r](S situacao, const QString &texto, msg::Tipo tipo, QList<CampoLogin> limpa) {
-        ResultadoLogin f = recusa(situacao, MensagemLogin::dialogo(texto, tipo), CampoLogin::CodEmpresa,
-                                  std::move(limpa));
+        ResultadoLogin f =
+            recusa(situacao, MensagemLogin::dialogo(texto, tipo), CampoLogin::CodEmpresa, std::move(limpa));
         f.avisos = r.avisos;
         f.texto = r.texto;
         return f;
@@ -323,7 +329,8 @@ MensagemLogin AutenticacaoLogin::AplicaFilialLogada()
     if (FFiliais->fieldByName(QStringLiteral("CGC")).asString().isEmpty() ||
         FFiliais->fieldByName(QStringLiteral("Endereco")).asString().isEmpty() ||
         FFiliais->fieldByName(QStringLiteral("CodCidade")).asString().isEmpty())
-        return MensagemLogin::dialogo(QStringLiteral("Atualize o cadastro da filial."), msg::Tipo::Informacao);
+        return MensagemLogin::dialogo(QStringLiteral("Atualize o cadastro da filial."),
+                                      msg::Tipo::Informacao);
     return {};
 }
 
@@ -383,9 +390,9 @@ std::optional<bool> AutenticacaoLogin::OrdenaMenu() const
 
 MensagemLogin AutenticacaoLogin::ProblemaAoIniciar(const QString &Erro)
 {
-    return MensagemLogin::dialogo(QStringLiteral("Foram identificados problemas ao iniciar o sistema.\rProblema: ") +
-                                  Erro + QLatin1Char('\r') +
-                                  QStringLiteral("Atualizar a base de dados pode solucionar o problema."));
+    return MensagemLogin::dialogo(
+        QStringLiteral("Foram identificados problemas ao iniciar o sistema.\rProblema: ") + Erro +
+        QLatin1Char('\r') + QStringLiteral("Atualizar a base de dados pode solucionar o problema."));
 }
 
 // --- re-login -----------------------------------------------------------------------------------

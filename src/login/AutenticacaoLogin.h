@@ -23,23 +23,24 @@ struct ResultadoLogin {
     enum class Situacao {
         Aceito,
         UsuarioEmBranco,
-        UsuarioInvalido,   // no CADUSUA row
+        UsuarioInvalido, // no CADUSUA row
         SenhaInvalida,
         UsuarioDesativado, // CADUSUA.Ativo "N"
         DigitalRecusada,   // the identified user is not the one whose row was read, or not the locked one
         DataInvalida,
         DataEmBranco,
         FilialEmBranco,
-        FilialInvalida,    // no active branch of that code
+        FilialInvalida, // no active branch of that code
     };
 
     Situacao situacao = Situacao::Aceito;
-    QList<MensagemLogin> avisos;  // shown first, whatever follows; they stop nothing
-    MensagemLogin mensagem;       // the refusal's message
-    bool contaTentativa = false;  // a failed attempt: counted before the message (see ContaTentativa)
-    QList<CampoLogin> limpa;      // boxes emptied after the message
+    QList<MensagemLogin> avisos; // shown first, whatever follows; they stop nothing
+    MensagemLogin mensagem;      // the refusal's message
+    bool contaTentativa = false; // a failed attempt: counted before the message (see ContaTentativa)
+    QList<CampoLogin> limpa;     // boxes emptied after the message
     CampoLogin foco = CampoLogin::Nenhum;
-    QString texto; // the box's text the check settled on (code padded, date completed, user trimmed); null: as is
+    QString
+        texto; // the box's text the check settled on (code padded, date completed, user trimmed); null: as is
 
     bool aceito() const { return situacao == Situacao::Aceito; }
 };

@@ -84,10 +84,12 @@ DecisaoItem DireitosAcesso::AvaliaFolha(const ItemMenu &Item)
         return d;
     };
     if (nome.size() > 8)
-        return malFeito(QStringLiteral(" possui mais de 8 caracteres.\rAltere esse item para iniciar o sistema."));
+        return malFeito(
+            QStringLiteral(" possui mais de 8 caracteres.\rAltere esse item para iniciar o sistema."));
     if (Item.hint.isEmpty()) {
         if (Item.legenda != QLatin1String("-"))
-            return malFeito(QStringLiteral(" Está sem o hint definido.\r Preencha o campo hint com o nome do form."));
+            return malFeito(
+                QStringLiteral(" Está sem o hint definido.\r Preencha o campo hint com o nome do form."));
         return d;
     }
     if (Item.hint != HintSair) {

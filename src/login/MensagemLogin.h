@@ -10,8 +10,8 @@ struct MensagemLogin {
     QString texto;
     msg::Tipo tipo = msg::Tipo::Alerta;
     bool caixaSistema = false;
-    QString titulo;                           // of the system box
-    msg::Icone icone = msg::Icone::Nenhum;    // of the system box
+    QString titulo;                        // of the system box
+    msg::Icone icone = msg::Icone::Nenhum; // of the system box
 
     static MensagemLogin dialogo(const QString &texto, msg::Tipo tipo = msg::Tipo::Alerta)
     {

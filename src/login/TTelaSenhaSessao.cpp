@@ -141,7 +141,7 @@ void TTelaSenha::PCarregaOpcoes(bool Progresso)
 
 bool TTelaSenha::PHabilitaMenu(QWidget *Menu, QAction *Item)
 {
-    DireitosAcesso &direitos = FLogin->Direitos();
+    DireitosAcesso &direitos = FLogin->DireitosDoUsuario(FUsuario->text());
     bool habilitou = false;
     const QList<QAction *> subitens = Menu->actions();
     for (QAction *sub : subitens) {

@@ -78,34 +78,151 @@ void PrintTo(const CasoAutentica &c, std::ostream *os)
 }
 
 const CasoAutentica kCasosAutentica[] = {
-    {"Aceito", "", "OPERADOR", "1234", "01", nullptr, Situacao::Aceito, nullptr, false, false,
-     CampoLogin::Nenhum, {}},
-    {"SenhaComBrancos", "", "OPERADOR", " 1234 ", "01", nullptr, Situacao::Aceito, nullptr, false, false,
-     CampoLogin::Nenhum, {}},
-    {"SemLinha", "", "FULANO", "1234", "01", nullptr, Situacao::UsuarioInvalido, "Usuário inválido!", false,
-     true, CampoLogin::Usuario, {CampoLogin::Usuario, CampoLogin::Senha}},
-    {"SenhaErrada", "", "OPERADOR", "4321", "01", nullptr, Situacao::SenhaInvalida, "Senha inválida!", false,
-     true, CampoLogin::Senha, {CampoLogin::Senha}},
-    {"Desativado", "UPDATE CADUSUA SET ATIVO = 'N' WHERE USUARIO = 'OPERADOR';", "OPERADOR", "1234", "01",
-     nullptr, Situacao::UsuarioDesativado, "Usuário desativado!", true, true, CampoLogin::Usuario,
+    {"Aceito",
+     "",
+     "OPERADOR",
+     "1234",
+     "01",
+     nullptr,
+     Situacao::Aceito,
+     nullptr,
+     false,
+     false,
+     CampoLogin::Nenhum,
+     {}},
+    {"SenhaComBrancos",
+     "",
+     "OPERADOR",
+     " 1234 ",
+     "01",
+     nullptr,
+     Situacao::Aceito,
+     nullptr,
+     false,
+     false,
+     CampoLogin::Nenhum,
+     {}},
+    {"SemLinha",
+     "",
+     "FULANO",
+     "1234",
+     "01",
+     nullptr,
+     Situacao::UsuarioInvalido,
+     "Usuário inválido!",
+     false,
+     true,
+     CampoLogin::Usuario,
      {CampoLogin::Usuario, CampoLogin::Senha}},
-    {"SemColunaAtivo", "ALTER TABLE CADUSUA DROP ATIVO;", "OPERADOR", "1234", "01", nullptr, Situacao::Aceito,
-     nullptr, false, false, CampoLogin::Nenhum, {},
+    {"SenhaErrada",
+     "",
+     "OPERADOR",
+     "4321",
+     "01",
+     nullptr,
+     Situacao::SenhaInvalida,
+     "Senha inválida!",
+     false,
+     true,
+     CampoLogin::Senha,
+     {CampoLogin::Senha}},
+    {"Desativado",
+     "UPDATE CADUSUA SET ATIVO = 'N' WHERE USUARIO = 'OPERADOR';",
+     "OPERADOR",
+     "1234",
+     "01",
+     nullptr,
+     Situacao::UsuarioDesativado,
+     "Usuário desativado!",
+     true,
+     true,
+     CampoLogin::Usuario,
+     {CampoLogin::Usuario, CampoLogin::Senha}},
+    {"SemColunaAtivo",
+     "ALTER TABLE CADUSUA DROP ATIVO;",
+     "OPERADOR",
+     "1234",
+     "01",
+     nullptr,
+     Situacao::Aceito,
+     nullptr,
+     false,
+     false,
+     CampoLogin::Nenhum,
+     {},
      "Atualize a base de dados!\rO campo ativo do cadastro de usuários não foi criado!"},
-    {"FilialEmBranco", "", "OPERADOR", "1234", "", nullptr, Situacao::FilialEmBranco,
-     "Filial não pode ficar em branco.", false, false, CampoLogin::CodEmpresa, {}},
-    {"FilialInativa", "UPDATE FILIAIS SET FILIALATIVA = 'N' WHERE CODEMPRESA = '01';", "OPERADOR", "1234", "01",
-     nullptr, Situacao::FilialInvalida, "Código de filial inválido.", false, false, CampoLogin::CodEmpresa,
+    {"FilialEmBranco",
+     "",
+     "OPERADOR",
+     "1234",
+     "",
+     nullptr,
+     Situacao::FilialEmBranco,
+     "Filial não pode ficar em branco.",
+     false,
+     false,
+     CampoLogin::CodEmpresa,
+     {}},
+    {"FilialInativa",
+     "UPDATE FILIAIS SET FILIALATIVA = 'N' WHERE CODEMPRESA = '01';",
+     "OPERADOR",
+     "1234",
+     "01",
+     nullptr,
+     Situacao::FilialInvalida,
+     "Código de filial inválido.",
+     false,
+     false,
+     CampoLogin::CodEmpresa,
      {CampoLogin::CodEmpresa}},
     // The fingerprint stands for the password of its own user only.
-    {"DigitalSemSenha", "", "OPERADOR", "", "01", "OPERADOR", Situacao::Aceito, nullptr, false, false,
-     CampoLogin::Nenhum, {}},
-    {"DigitalDeOutroUsuario", "", "OPERADOR", "1234", "01", "MESTRE", Situacao::DigitalRecusada,
-     "Permissão não concedida.", false, true, CampoLogin::Senha, {CampoLogin::Senha}},
-    {"DigitalVazia", "", "OPERADOR", "1234", "01", "", Situacao::DigitalRecusada, "Permissão não concedida.",
-     false, true, CampoLogin::Senha, {CampoLogin::Senha}},
-    {"DigitalDeDesativado", "UPDATE CADUSUA SET ATIVO = 'N' WHERE USUARIO = 'OPERADOR';", "OPERADOR", "", "01",
-     "OPERADOR", Situacao::UsuarioDesativado, "Usuário desativado!", true, true, CampoLogin::Usuario,
+    {"DigitalSemSenha",
+     "",
+     "OPERADOR",
+     "",
+     "01",
+     "OPERADOR",
+     Situacao::Aceito,
+     nullptr,
+     false,
+     false,
+     CampoLogin::Nenhum,
+     {}},
+    {"DigitalDeOutroUsuario",
+     "",
+     "OPERADOR",
+     "1234",
+     "01",
+     "MESTRE",
+     Situacao::DigitalRecusada,
+     "Permissão não concedida.",
+     false,
+     true,
+     CampoLogin::Senha,
+     {CampoLogin::Senha}},
+    {"DigitalVazia",
+     "",
+     "OPERADOR",
+     "1234",
+     "01",
+     "",
+     Situacao::DigitalRecusada,
+     "Permissão não concedida.",
+     false,
+     true,
+     CampoLogin::Senha,
+     {CampoLogin::Senha}},
+    {"DigitalDeDesativado",
+     "UPDATE CADUSUA SET ATIVO = 'N' WHERE USUARIO = 'OPERADOR';",
+     "OPERADOR",
+     "",
+     "01",
+     "OPERADOR",
+     Situacao::UsuarioDesativado,
+     "Usuário desativado!",
+     true,
+     true,
+     CampoLogin::Usuario,
      {CampoLogin::Usuario, CampoLogin::Senha}},
 };
 
@@ -121,10 +238,9 @@ TEST_P(AutenticaTest, AcceptsOrSaysWhatWentWrong)
     TabelaAcessos->fieldByName(QStringLiteral("FORM")).setAsString(QStringLiteral("ANTERIOR"));
     TabelaAcessos->post();
 
-    const ResultadoLogin r = autentica(QString::fromLatin1(c.usuario), QString::fromLatin1(c.senha),
-                                       QString::fromLatin1(c.filial),
-                                       c.digital ? std::optional<QString>(QString::fromLatin1(c.digital))
-                                                 : std::nullopt);
+    const ResultadoLogin r =
+        autentica(QString::fromLatin1(c.usuario), QString::fromLatin1(c.senha), QString::fromLatin1(c.filial),
+                  c.digital ? std::optional<QString>(QString::fromLatin1(c.digital)) : std::nullopt);
     EXPECT_EQ(r.situacao, c.situacao);
     EXPECT_EQ(r.mensagem.texto, c.mensagem ? QString::fromUtf8(c.mensagem) : QString());
     EXPECT_EQ(r.mensagem.caixaSistema, c.caixaSistema);
@@ -221,9 +337,10 @@ TEST_F(AutenticacaoLoginTest, CompletesAndChecksTheMovementDate)
         const ResultadoLogin r = AutenticacaoLogin::VerificaDataMov(QString::fromLatin1(c.texto));
         EXPECT_EQ(r.situacao, c.situacao);
         if (c.resultado) {
-            const QString esperado = QString::fromLatin1(c.resultado) == QLatin1String("ano")
-                                         ? QStringLiteral("02/03/") + QString::number(QDate::currentDate().year())
-                                         : QString::fromLatin1(c.resultado);
+            const QString esperado =
+                QString::fromLatin1(c.resultado) == QLatin1String("ano")
+                    ? QStringLiteral("02/03/") + QString::number(QDate::currentDate().year())
+                    : QString::fromLatin1(c.resultado);
             EXPECT_EQ(r.texto, esperado);
         } else {
             EXPECT_EQ(r.foco, CampoLogin::DataMov);
@@ -297,15 +414,14 @@ void PrintTo(const CasoUsuario &c, std::ostream *os)
 const CasoUsuario kCasosUsuario[] = {
     {"Mestre", "", "MESTRE", true, "", true, false, "", true},
     {"Operador", "", "OPERADOR", true, "", false, true, "", true},
-    {"ComDireitoAData", "UPDATE CADUSUA SET PODEMEXERDATA = 'S' WHERE USUARIO = 'OPERADOR';", "OPERADOR", true,
-     "", true, false, "", true},
-    {"PresoAFilial", "UPDATE CADUSUA SET CODEMPRESA = '00' WHERE USUARIO = 'OPERADOR';", "OPERADOR", true, "00",
-     false, true, "", true},
-    {"FilialLocal",
-     "UPDATE PARACAD SET ACESSOFILIALLOCAL = 1, FILIALLOCAL = '01', ABRIRCOMBOFILIAIS = 'N';", "OPERADOR",
-     true, "", false, true, "01", false},
-    {"FilialLocalDesligada", "UPDATE PARACAD SET ACESSOFILIALLOCAL = 0, FILIALLOCAL = '01';", "OPERADOR", true,
-     "", false, true, "", true},
+    {"ComDireitoAData", "UPDATE CADUSUA SET PODEMEXERDATA = 'S' WHERE USUARIO = 'OPERADOR';", "OPERADOR",
+     true, "", true, false, "", true},
+    {"PresoAFilial", "UPDATE CADUSUA SET CODEMPRESA = '00' WHERE USUARIO = 'OPERADOR';", "OPERADOR", true,
+     "00", false, true, "", true},
+    {"FilialLocal", "UPDATE PARACAD SET ACESSOFILIALLOCAL = 1, FILIALLOCAL = '01', ABRIRCOMBOFILIAIS = 'N';",
+     "OPERADOR", true, "", false, true, "01", false},
+    {"FilialLocalDesligada", "UPDATE PARACAD SET ACESSOFILIALLOCAL = 0, FILIALLOCAL = '01';", "OPERADOR",
+     true, "", false, true, "", true},
     {"SemColunaDaLista", "ALTER TABLE PARACAD DROP ABRIRCOMBOFILIAIS;", "OPERADOR", true, "", false, true, "",
      std::nullopt},
 };
@@ -358,8 +474,8 @@ struct CasoFolha {
     const char *usuario;
     ItemMenu item;
     bool liberado;
-    const char *erro;    // the message of a fault of the menu's design
-    const char *niveis;  // TabelaAcessos afterwards; the session's levels are the same
+    const char *erro;   // the message of a fault of the menu's design
+    const char *niveis; // TabelaAcessos afterwards; the session's levels are the same
 };
 
 void PrintTo(const CasoFolha &c, std::ostream *os)
@@ -373,17 +489,37 @@ const CasoFolha kCasosFolha[] = {
     {"SemLinha", "", "OPERADOR", {"Novo", "Novo", "Novo"}, false, nullptr, ""},
     {"SairPeloNivel", "", "OPERADOR", {"Sair1", "Sai&r", "Exit"}, true, nullptr, "EXIT=1"},
     {"AcessoAoModulo", "", "GERENTE", {"compProd", "Comp. Produto", "Produto"}, true, nullptr, "PRODUTO=3"},
-    {"CodigoDeAcessoTotal", "UPDATE CADUSUA SET ALFA = '38976' WHERE USUARIO = 'OPERADOR';", "OPERADOR",
-     {"compProd", "Comp. Produto", "Produto"}, true, nullptr, "PRODUTO=3"},
-    {"DoisForms", "", "MESTRE", {"compProd", "Comp. Produto", "Produto;Etiqueta"}, true, nullptr,
+    {"CodigoDeAcessoTotal",
+     "UPDATE CADUSUA SET ALFA = '38976' WHERE USUARIO = 'OPERADOR';",
+     "OPERADOR",
+     {"compProd", "Comp. Produto", "Produto"},
+     true,
+     nullptr,
+     "PRODUTO=3"},
+    {"DoisForms",
+     "",
+     "MESTRE",
+     {"compProd", "Comp. Produto", "Produto;Etiqueta"},
+     true,
+     nullptr,
      "PRODUTO=3 ETIQUETA=3"},
     {"HintSair", "", "MESTRE", {"Sair1", "Sai&r", "Sair"}, true, nullptr, ""},
     {"Separador", "", "MESTRE", {"N1", "-", ""}, false, nullptr, ""},
-    {"NomeLongo", "", "MESTRE", {"ItemLongo9", "Novo Item", "Novo"}, false,
-     "O item de menu ITEMLONGO9: Novo Item possui mais de 8 caracteres.\rAltere esse item para iniciar o sistema.",
+    {"NomeLongo",
+     "",
+     "MESTRE",
+     {"ItemLongo9", "Novo Item", "Novo"},
+     false,
+     "O item de menu ITEMLONGO9: Novo Item possui mais de 8 caracteres.\rAltere esse item para iniciar o "
+     "sistema.",
      ""},
-    {"SemHint", "", "MESTRE", {"NovoItem", "Novo Item", ""}, false,
-     "O item de menu NOVOITEM: Novo Item Está sem o hint definido.\r Preencha o campo hint com o nome do form.",
+    {"SemHint",
+     "",
+     "MESTRE",
+     {"NovoItem", "Novo Item", ""},
+     false,
+     "O item de menu NOVOITEM: Novo Item Está sem o hint definido.\r Preencha o campo hint com o nome do "
+     "form.",
      ""},
 };
 
@@ -421,7 +557,8 @@ TEST_F(AutenticacaoLoginTest, AFormAlreadyRecordedIsRecordedAgainOnlyBeforeASemi
     prepara();
     login->LeUsuario(QStringLiteral("MESTRE"));
     DireitosAcesso &direitos = login->DireitosDoUsuario(QStringLiteral("MESTRE"));
-    direitos.AvaliaFolha({QStringLiteral("Etiqueta"), QStringLiteral("Etiqueta"), QStringLiteral("Etiqueta")});
+    direitos.AvaliaFolha(
+        {QStringLiteral("Etiqueta"), QStringLiteral("Etiqueta"), QStringLiteral("Etiqueta")});
     direitos.AvaliaFolha({QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("Produto;Etiqueta")});
     EXPECT_EQ(tabelaAcessos(), QStringLiteral("ETIQUETA=3 PRODUTO=3"));
     direitos.AvaliaFolha({QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("Etiqueta;Produto")});

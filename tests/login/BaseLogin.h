@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "RecordingPresenter.h"
+#include "platform/db/Connection.h"
 
 #include <QDir>
 #include <QString>
