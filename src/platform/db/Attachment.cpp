@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -287,6 +288,20 @@ IUtil *fbUtil()
     return util;
 }
 
+// The engine's status lines mix metadata texts (UTF-8) with texts in the connection's character set (a
+// user exception's message, a piece of the statement): each line is read as UTF-8 when it is valid UTF-8,
+// else as Windows-1252.
+QString statusText(const char *buffer)
+{
+    QStringList lines;
+    for (const QByteArray &line : QByteArray(buffer).split('\n')) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(line);
+        lines << (utf8.hasError() ? rtl::Win1252::decode(line) : decoded);
+    }
+    return lines.join(QLatin1Char('\n')).trimmed();
+}
+
 void throwStatus(const IStatus *status)
 {
     char buffer[2048];
@@ -300,7 +315,7 @@ void throwStatus(const IStatus *status)
         p += kind == isc_arg_cstring ? 2 : 1;
     }
     const int sqlCode = int(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(v)));
-    QString text = QString::fromUtf8(buffer).trimmed();
+    QString text = statusText(buffer);
     text.replace(QStringLiteral("\n-"), QStringLiteral("\n"));
     // Firebird words a lock wait that ran out as "deadlock": say what happened first.
     const DatabaseError plain(text, sqlCode, codes);

@@ -32,6 +32,7 @@ CREATE TABLE PRODUTO (
 );
 CREATE TABLE SEMCHAVE (A INTEGER, B VARCHAR(10), C DATE);
 CREATE TABLE NUMEROS (N INTEGER NOT NULL PRIMARY KEY, DOBRO COMPUTED BY (N * 2));
+CREATE EXCEPTION GRAVACAO_RECUSADA 'Gravação recusada: preço inválido';
 SET TERM ^ ;
 CREATE PROCEDURE SOMA (A INTEGER, B INTEGER) RETURNS (TOTAL INTEGER, TEXTO VARCHAR(20)) AS
 BEGIN
@@ -309,6 +310,25 @@ TEST_F(QueryTest, StoredProcedureRunsWithBoundInputsAndReturnsOutputs)
     q.paramByName(QStringLiteral("B")).setAsInteger(1);
     q.open();
     EXPECT_EQ(q.fieldByName(QStringLiteral("TOTAL")).asInteger(), 2);
+}
+
+TEST_F(QueryTest, EngineMessagesKeepTheirAccents)
+{
+    // A stored exception text and one given in the statement reach the message with their accents.
+    const QStringList sqls = {
+        QStringLiteral("execute block as begin exception GRAVACAO_RECUSADA; end"),
+        QStringLiteral("execute block as begin exception GRAVACAO_RECUSADA 'Ação não permitida'; end"),
+    };
+    const QStringList expected = {QStringLiteral("Gravação recusada: preço inválido"),
+                                  QStringLiteral("Ação não permitida")};
+    for (int i = 0; i < sqls.size(); ++i) {
+        try {
+            conn().executeDirect(sqls[i]);
+            ADD_FAILURE() << sqls[i].toStdString() << " did not fail";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(expected[i])) << e.what();
+        }
+    }
 }
 
 TEST_F(QueryTest, NativeFaceOpensByAliasFoundWithoutRegardToCase)
