@@ -1,6 +1,7 @@
 #include "app/Programa.h"
 
 #include "app/ServicosUsuario.h"
+#include "app/ServicosLogin.h"
 #include "app/TAplicacao.h"
 #include "app/TMenuPrin.h"
 #include "framework/Configuracao.h"
@@ -46,6 +47,7 @@ void RegistraTelaSenha()
     TMenuPrin::setLoginWindowFactory([](TMenuPrin &menu) -> QDialog * { return CriaTelaSenha(menu); });
     TTelaSenha::Ganchos().MostraExcecao = [](const std::exception &e) { TAplicacao::MostraExcecao(e); };
     fingerprint::setErrorDisplay([](const std::exception &e) { TAplicacao::MostraExcecao(e); });
+    RegistraServicosLogin();
 }
 
 void RegistraJanelas(TMenuPrin &menu)

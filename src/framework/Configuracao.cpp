@@ -114,6 +114,22 @@ QStringList Configuracao::versoesFirebirdRecusadas() const
     return listaDe(valor(QStringLiteral("Firebird"), QStringLiteral("VersoesRecusadas")));
 }
 
+QString Configuracao::enderecoBoletos() const
+{
+    return valor(QStringLiteral("ServicosWeb"), QStringLiteral("EnderecoBoletos"));
+}
+
+int Configuracao::tempoLimiteServicos() const
+{
+    const int segundos = valorInteiro(QStringLiteral("ServicosWeb"), QStringLiteral("TempoLimite"), 30);
+    return (segundos > 0 ? segundos : 30) * 1000;
+}
+
+QString Configuracao::empresaFabricante() const
+{
+    return valor(QStringLiteral("Fabricante"), QStringLiteral("NomeEmpresa"));
+}
+
 QString Configuracao::envasadorNome() const
 {
     return valor(QStringLiteral("Envasador"), QStringLiteral("EnvasadorNome"));

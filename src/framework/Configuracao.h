@@ -25,6 +25,10 @@
 //                                     (e.g. "3."); default "" (none)
 //   [Descompactacao] TamanhoMaximoMB  most megabytes one zip extraction may unpack; default 512
 //                   MaximoArquivos    most entries a zip may hold to be extracted; default 10000
+//   [ServicosWeb]   EnderecoBoletos   base address (http or https) of the maker's bills service; default ""
+//                   TempoLimite       seconds a web request may go without an answer; default 30
+//   [Fabricante]    NomeEmpresa       the maker's own firm name (its installations send no identity
+//                                     report); default "" (none)
 //   [Envasador]     EnvasadorNome, EnvasadorMarca, EnvasadorCidadeUF, EnvasadorCNPJ, EnvasadorFones
 //                                     the label owner's name, brand, "city - state", registration
 //                                     number and phones, printed on the packaging labels; default ""
@@ -66,6 +70,9 @@ public:
     QStringList empresasContendoDescricao2() const;
     QStringList empresasEstoqueSegundaFilial() const;
     QString empresaFiltroContendo() const;
+    QString enderecoBoletos() const;
+    int tempoLimiteServicos() const; // milliseconds
+    QString empresaFabricante() const;
     QString envasadorNome() const;
     QString envasadorMarca() const;
     QString envasadorCidadeUF() const;

@@ -1,3 +1,5 @@
+#include "Embaralha.h"
+
 #include "framework/Configuracao.h"
 #include "framework/TCriptografia.h"
 #include "platform/rtl/Exception.h"
@@ -37,25 +39,6 @@ TEST(TCriptografia, DescramblesHandWorkedVectors)
         EXPECT_EQ(c.Descriptografa(QString::fromLatin1(k.scrambled)), QString::fromUtf8(k.plain)) << k.scrambled;
 }
 
-namespace {
-// The maker's scrambling, inverted from the descrambling, only to make test data.
-QString scramble(const QByteArray &plain, const QString &key)
-{
-    const QString alphabet = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    QString out;
-    quint16 s = 0;
-    for (int n = 1; n <= plain.size(); ++n) {
-        const quint8 code = quint8(plain.at(n - 1));
-        const int k = (s / 256) % 19;
-        const int x = code ^ (s % 256);
-        out += alphabet.at((x & 15) + k);
-        out += alphabet.at((x >> 4) + k);
-        s ^= code;
-        s = quint16(((key.at(n % key.size()).unicode() + s) * 17) % 17185);
-    }
-    return out;
-}
-} // namespace
 
 TEST(TCriptografia, RoundTripsEveryByteValueWithBothKeyLengths)
 {
@@ -63,12 +46,12 @@ TEST(TCriptografia, RoundTripsEveryByteValueWithBothKeyLengths)
     for (int b = 1; b < 256; ++b)
         all.append(char(b));
     for (const QString &key : {QStringLiteral("QWERTY"), QStringLiteral("ZYXWVUTSRQPO")}) {
-        const QString plain = TCriptografia(key).Descriptografa(scramble(all, key));
+        const QString plain = TCriptografia(key).Descriptografa(embaralha(all, key));
         ASSERT_EQ(plain.size(), 255);
         EXPECT_EQ(plain.at(0), QChar(1));
         EXPECT_EQ(plain.at(127), QChar(0x20AC)); // byte 0x80 is the euro sign
         EXPECT_EQ(plain.at(0xE7 - 1), QChar(0xE7));
-        EXPECT_EQ(TCriptografia(key).Descriptografa(scramble("SYSDBA", key)), "SYSDBA");
+        EXPECT_EQ(TCriptografia(key).Descriptografa(embaralha("SYSDBA", key)), "SYSDBA");
     }
 }
 
@@ -82,8 +65,8 @@ TEST(TCriptografia, KeysComeFromTheInstallationSettings)
         f.write("[Criptografia]\nChaveConfiguracao=QWERTY\nChaveSenhaProxy=ZYXWVUTSRQPO\n");
     }
     Configuracao::defineArquivo(path);
-    EXPECT_EQ(TCriptografia().Descriptografa(scramble("masterkey", "QWERTY")), "masterkey");
-    EXPECT_EQ(TCriptografia::DescriptografaSenhaProxy(scramble("proxy", "ZYXWVUTSRQPO")), "proxy");
+    EXPECT_EQ(TCriptografia().Descriptografa(embaralha("masterkey", "QWERTY")), "masterkey");
+    EXPECT_EQ(TCriptografia::DescriptografaSenhaProxy(embaralha("proxy", "ZYXWVUTSRQPO")), "proxy");
 
     // Without keys there is nothing to descramble with: a clear error that names the setting, never the text.
     Configuracao::defineArquivo(dir.filePath("none.ini"));

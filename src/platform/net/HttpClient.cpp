@@ -1,0 +1,137 @@
+#include "platform/net/HttpClient.h"
+
+#include <QAuthenticator>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
+
+namespace net
+{
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+Call::~Call()
+{
+    if (m_reply && !m_finished) {
+        QObject::disconnect(m_reply, nullptr, this, nullptr);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+}
+
+void Call::abort()
+{
+    if (m_reply && !m_finished)
+        m_reply->abort();
+}
+
+void Call::finish(Response response)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_response = std::move(response);
+    emit finished(m_response);
+}
+
+Client::Client(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+{
+    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    // The proxy's credentials go to the proxy once, when it answers 407; a second 407 fails the call.
+    connect(m_manager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+            [this](const QNetworkProxy &, QAuthenticator *auth) {
+                if (!m_proxy.authenticate || m_proxyAnswered)
+                    return;
+                m_proxyAnswered = true;
+                auth->setUser(m_proxy.user);
+                auth->setPassword(m_proxy.password);
+            });
+    // A server's 401 is never answered: the call fails.
+}
+
+Client::~Client() = default;
+
+void Client::setProxy(const Proxy &proxy)
+{
+    m_proxy = proxy;
+    m_proxyAnswered = false;
+    if (proxy.host.isEmpty())
+        m_manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    else
+        m_manager->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.host, proxy.port));
+}
+
+Call *Client::start(const Request &request)
+{
+    auto *call = new Call(this);
+    if (!isWebAddress(request.url)) {
+        Response r;
+        r.error = QStringLiteral("Endereço não permitido: %1")
+                      .arg(request.url.scheme().isEmpty() ? QStringLiteral("(vazio)") : request.url.scheme());
+        QMetaObject::invokeMethod(
+            call, [call, r] { call->finish(r); }, Qt::QueuedConnection);
+        return call;
+    }
+    QNetworkRequest req(request.url);
+    req.setTransferTimeout(m_timeout);
+    for (const auto &h : request.headers)
+        req.setRawHeader(h.first, h.second);
+    m_proxyAnswered = false;
+    QNetworkReply *reply = request.body.isEmpty() && request.method == "GET"
+                               ? m_manager->get(req)
+                               : m_manager->sendCustomRequest(req, request.method, request.body);
+    call->m_reply = reply;
+    connect(reply, &QNetworkReply::finished, call, [call, reply] {
+        Response r;
+        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->isOpen())
+            r.body = reply->readAll();
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            r.error = QStringLiteral("A requisição foi cancelada ou o tempo de espera se esgotou.");
+        else if (reply->error() != QNetworkReply::NoError)
+            r.error = reply->errorString();
+        else if (r.status < 200 || r.status > 299)
+            r.error = QStringLiteral("Resposta HTTP %1.").arg(r.status);
+        reply->deleteLater();
+        call->finish(r);
+    });
+    return call;
+}
+
+Response Client::run(const Request &request)
+{
+    Call *call = start(request);
+    if (!call->isFinished()) {
+        QEventLoop loop;
+        connect(call, &Call::finished, &loop, &QEventLoop::quit);
+        QTimer poll;
+        QThread *thread = QThread::currentThread();
+        if (!QCoreApplication::instance() || thread != QCoreApplication::instance()->thread()) {
+            connect(&poll, &QTimer::timeout, call, [call, thread] {
+                if (thread->isInterruptionRequested())
+                    call->abort();
+            });
+            poll.start(50);
+        }
+        if (thread->isInterruptionRequested())
+            call->abort();
+        if (!call->isFinished())
+            loop.exec();
+    }
+    Response r = call->response();
+    delete call;
+    return r;
+}
+
+} // namespace net

@@ -1,0 +1,106 @@
+#include "services/PassosLogin.h"
+
+#include "framework/Configuracao.h"
+#include "framework/funcoes.h"
+#include "platform/db/SqlQuery.h"
+#include "services/TTransmiteVersoes.h"
+
+#include <QCryptographicHash>
+
+namespace
+{
+
+const QString kSelectId =
+    QStringLiteral("SELECT * FROM ID_BANCODADOS WHERE ID_BANCODADOS.CODCLIENTE = :CODCLIENTE");
+
+} // namespace
+
+bool TIdBancoDados::FIdBancoDadosAusente(const QString &CodCliente)
+{
+    return !Le(CodCliente).has_value();
+}
+
+std::optional<TIdBancoDados::Linha> TIdBancoDados::Le(const QString &CodCliente)
+{
+    db::SqlQuery q(&FConexao);
+    q.setSql(kSelectId);
+    q.paramByName(QStringLiteral("CODCLIENTE")).setAsString(CodCliente);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return Linha{q.fieldByName(QStringLiteral("DATA")).asDateTime(),
+                 q.fieldByName(QStringLiteral("IDBANCO")).asString().trimmed(),
+                 q.fieldByName(QStringLiteral("CODCLIENTE")).asString()};
+}
+
+QString TIdBancoDados::Identidade(const QString &Cgc, const QString &CodCliente, const QDateTime &Agora)
+{
+    const QString texto = Cgc + CodCliente + Agora.toString(QStringLiteral("ddMMyyyyHHmm"));
+    return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Md5).toHex())
+        .toUpper();
+}
+
+void TIdBancoDados::PGeraIdBancoDados(const QString &Cgc, const QString &CodCliente, const QDateTime &Agora)
+{
+    if (CodCliente.isEmpty())
+        return;
+    db::SqlQuery q(&FConexao);
+    q.setSql(QStringLiteral(
+        "INSERT INTO ID_BANCODADOS (DATA, IDBANCO, CODCLIENTE) VALUES (:DATA, :IDBANCO, :CODCLIENTE)"));
+    q.paramByName(QStringLiteral("DATA")).setAsDate(Agora.date());
+    q.paramByName(QStringLiteral("IDBANCO")).setAsString(Identidade(Cgc, CodCliente, Agora));
+    q.paramByName(QStringLiteral("CODCLIENTE")).setAsString(CodCliente);
+    q.execSql();
+}
+
+namespace PassosLogin
+{
+
+bool EmpresaDoFabricante(const QString &EmpresaSistema)
+{
+    const QString fabricante = Configuracao::instancia().empresaFabricante().trimmed().toUpper().left(15);
+    return !fabricante.isEmpty() && EmpresaSistema.left(15).startsWith(fabricante);
+}
+
+void IdentidadeBanco(db::ConnectionBase &CnQuorian, const QString &EmpresaSistema, const QString &CodCliente,
+                     const QString &CgcFilial, const QDateTime &Agora)
+{
+    if (EmpresaDoFabricante(EmpresaSistema) || !ExisteTabela(&CnQuorian, QStringLiteral("ID_BANCODADOS")))
+        return;
+    TIdBancoDados id(CnQuorian);
+    if (id.FIdBancoDadosAusente(CodCliente))
+        id.PGeraIdBancoDados(CgcFilial, CodCliente, Agora);
+    if (const auto linha = id.Le(CodCliente))
+        TTransmiteIdBanco::Inicia(CnQuorian, linha->Data.toString(QStringLiteral("dd/MM/yyyy")),
+                                  linha->IdBanco, linha->CodCliente);
+}
+
+void RelatorioVersao(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &CodCliente,
+                     const QString &CodSistema, const QString &Versao)
+{
+    if (Usuario.isEmpty() || Usuario == QLatin1String("ADMIN") || CodCliente.isEmpty() ||
+        CodSistema.isEmpty() || Versao.isEmpty())
+        return;
+    TTransmiteVersaoCliente::Inicia(CnQuorian, CodCliente, CodSistema, Versao);
+}
+
+bool FAcessoTotalBoletoQel(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &Sistema)
+{
+    db::SqlQuery q(&CnQuorian);
+    q.setSql(QStringLiteral("SELECT ACESSOS.NIVELACESS FROM ACESSOS WHERE ACESSOS.USUARIO = :PUSUARIO AND "
+                            "ACESSOS.SISTEMAC = :PSISTEMA AND ACESSOS.OPCAOMENU = \"FBOLQEL\""));
+    q.paramByName(QStringLiteral("PUSUARIO")).setAsString(Usuario);
+    q.paramByName(QStringLiteral("PSISTEMA")).setAsString(Sistema);
+    q.open();
+    if (!q.isEmpty())
+        return q.fieldByName(QStringLiteral("NIVELACESS")).asString() == QLatin1String("3");
+    db::SqlQuery m(&CnQuorian);
+    m.setSql(QStringLiteral("SELECT ACESSOMODULO.TIPOACESSO FROM ACESSOMODULO WHERE ACESSOMODULO.USUARIO = "
+                            ":PUSUARIO AND ACESSOMODULO.SISTEMAC = :PSISTEMA"));
+    m.paramByName(QStringLiteral("PUSUARIO")).setAsString(Usuario);
+    m.paramByName(QStringLiteral("PSISTEMA")).setAsString(Sistema);
+    m.open();
+    return m.isEmpty() || m.fieldByName(QStringLiteral("TIPOACESSO")).asInteger() != 2;
+}
+
+} // namespace PassosLogin

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace db
+{
+class ConnectionBase;
+}
+
+// The database's identity row in ID_BANCODADOS: one per client code, written once.
+class TIdBancoDados
+{
+public:
+    struct Linha {
+        QDateTime Data;
+        QString IdBanco;
+        QString CodCliente;
+    };
+
+    explicit TIdBancoDados(db::ConnectionBase &Conexao) : FConexao(Conexao) {}
+
+    // True when there is no row for the client code.
+    bool FIdBancoDadosAusente(const QString &CodCliente);
+    // Writes the row of the client code with today's date (nothing when the code is empty).
+    void PGeraIdBancoDados(const QString &Cgc, const QString &CodCliente, const QDateTime &Agora);
+    std::optional<Linha> Le(const QString &CodCliente);
+
+    // MD5 of Cgc + CodCliente + Agora as "ddMMyyyyHHmm", in 32 upper-case hexadecimal digits.
+    static QString Identidade(const QString &Cgc, const QString &CodCliente, const QDateTime &Agora);
+
+private:
+    db::ConnectionBase &FConexao;
+};
+
+// What the login does for the maker's reports at the end of every press of OK.
+namespace PassosLogin
+{
+
+// The company name starts with the maker's own firm name (a setting; empty never matches).
+bool EmpresaDoFabricante(const QString &EmpresaSistema);
+
+// Unless the company is the maker's own and when ID_BANCODADOS exists: the identity row (written
+// when missing) and its report.
+void IdentidadeBanco(db::ConnectionBase &CnQuorian, const QString &EmpresaSistema, const QString &CodCliente,
+                     const QString &CgcFilial, const QDateTime &Agora);
+// The version report, for a user other than "ADMIN" with client code, system and version known.
+void RelatorioVersao(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &CodCliente,
+                     const QString &CodSistema, const QString &Versao);
+
+// The user's full right to the bills: ACESSOS level "3" of the option "FBOLQEL"; without that row,
+// anything but module access type 2.
+bool FAcessoTotalBoletoQel(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &Sistema);
+
+} // namespace PassosLogin

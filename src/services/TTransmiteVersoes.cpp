@@ -1,0 +1,210 @@
+#include "services/TTransmiteVersoes.h"
+
+#include "framework/Configuracao.h"
+#include "framework/TCriptografia.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/net/HttpClient.h"
+#include "services/IwebVersoesClientes.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+
+ParametrosLogin ParametrosLogin::CarregaParametros(db::ConnectionBase &Conexao)
+{
+    db::SqlQuery q(&Conexao);
+    q.setSql(QStringLiteral("SELECT * FROM PARALOGIN"));
+    q.open();
+    ParametrosLogin p;
+    if (q.isEmpty())
+        return p;
+    const auto campo = [&q](const char *nome) { return q.fieldByName(QString::fromLatin1(nome)).asString(); };
+    p.WsQelVersaoCliente = campo("WSQELVERSAOCLIENTE");
+    p.UtilizaProxy = campo("UTILIZAPROXY");
+    p.Proxy = campo("PROXY");
+    p.PortaProxy = campo("PORTAPROXY");
+    p.AutenticacaoProxy = campo("AUTENTICACAOPROXY");
+    p.UsuarioProxy = campo("USUARIOPROXY");
+    p.SenhaProxy = campo("SENHAPROXY");
+    return p;
+}
+
+QString NomeMaquina(const QString &nomeDoSistema)
+{
+    const QString nome = nomeDoSistema.section(QLatin1Char('.'), 0, 0).trimmed();
+    if (nome.isEmpty() || nome.size() > 30)
+        return QStringLiteral("ERRO NA CAPTURA DA MAQUINA");
+    return nome;
+}
+
+QString NomeMaquina()
+{
+    return NomeMaquina(QSysInfo::machineHostName());
+}
+
+// --- worker ------------------------------------------------------------------------------------
+
+namespace
+{
+
+void encerraTodos()
+{
+    TTransmiteVersaoCliente::LiberaInstancia();
+    TTransmiteIdBanco::LiberaInstancia();
+}
+
+} // namespace
+
+TTransmiteVersoes::TTransmiteVersoes() = default;
+
+TTransmiteVersoes::~TTransmiteVersoes()
+{
+    Encerra();
+}
+
+void TTransmiteVersoes::ligaAoFim()
+{
+    static bool registrado = false;
+    if (!registrado) {
+        registrado = true;
+        qAddPostRoutine(encerraTodos);
+    }
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &TTransmiteVersoes::Encerra);
+}
+
+void TTransmiteVersoes::Encerra()
+{
+    if (!isRunning())
+        return;
+    requestInterruption();
+    wait(3000);
+}
+
+void TTransmiteVersoes::Prepara(db::ConnectionBase &Conexao)
+{
+    FParametros = ParametrosLogin::CarregaParametros(Conexao);
+    FTempoLimite = Configuracao::instancia().tempoLimiteServicos();
+    FSenhaProxy.clear();
+    FSenhaIlegivel = false;
+    if (FParametros.AutenticacaoProxy == QLatin1String("S")) {
+        try {
+            FSenhaProxy = TCriptografia::DescriptografaSenhaProxy(FParametros.SenhaProxy);
+        } catch (...) {
+            FSenhaIlegivel = true; // the worker's failure: nothing is sent
+        }
+    }
+}
+
+void TTransmiteVersoes::run()
+{
+    try {
+        if (FSenhaIlegivel)
+            return;
+        net::Client cliente;
+        cliente.setTimeout(FTempoLimite);
+        net::Proxy proxy;
+        if (FParametros.UtilizaProxy == QLatin1String("S")) {
+            proxy.host = FParametros.Proxy.trimmed();
+            proxy.port = FParametros.PortaProxy.trimmed().toUShort();
+        }
+        // The credentials only ever answer the proxy's own request for them.
+        if (FParametros.AutenticacaoProxy == QLatin1String("S")) {
+            proxy.authenticate = true;
+            proxy.user = FParametros.UsuarioProxy;
+            proxy.password = FSenhaProxy;
+        }
+        cliente.setProxy(proxy);
+        IwebVersoesClientes servico(cliente,
+                                    QUrl(FParametros.WsQelVersaoCliente.trimmed(), QUrl::StrictMode));
+        Chama(servico);
+    } catch (...) {
+        // Nothing the user sees depends on the report.
+    }
+}
+
+// --- version report ----------------------------------------------------------------------------
+
+TTransmiteVersaoCliente *TTransmiteVersaoCliente::FInstancia = nullptr;
+
+TTransmiteVersaoCliente &TTransmiteVersaoCliente::getInstancia()
+{
+    if (!FInstancia) {
+        FInstancia = new TTransmiteVersaoCliente;
+        FInstancia->ligaAoFim();
+    }
+    return *FInstancia;
+}
+
+void TTransmiteVersaoCliente::Inicia(db::ConnectionBase &Conexao, const QString &CodCliente,
+                                     const QString &CodSistema, const QString &Versao)
+{
+    TTransmiteVersaoCliente &t = getInstancia();
+    if (t.FIniciado)
+        return;
+    t.Prepara(Conexao);
+    t.pCodCliente = CodCliente;
+    t.pModulo = CodSistema.toUpper();
+    t.pVersao = Versao.toUpper();
+    t.pMaquina = NomeMaquina().toUpper();
+    t.FIniciado = true;
+    t.start();
+}
+
+void TTransmiteVersaoCliente::LiberaInstancia()
+{
+    if (!FInstancia)
+        return;
+    FInstancia->Encerra();
+    // A worker that did not stop in time is left to the end of the process: deleting it would abort.
+    if (!FInstancia->isRunning())
+        delete FInstancia;
+    FInstancia = nullptr;
+}
+
+void TTransmiteVersaoCliente::Chama(IwebVersoesClientes &servico)
+{
+    servico.SincronizaVersao(pCodCliente, pModulo, pVersao, pMaquina);
+}
+
+// --- identity report ---------------------------------------------------------------------------
+
+TTransmiteIdBanco *TTransmiteIdBanco::FInstancia = nullptr;
+
+TTransmiteIdBanco &TTransmiteIdBanco::getInstancia()
+{
+    if (!FInstancia) {
+        FInstancia = new TTransmiteIdBanco;
+        FInstancia->ligaAoFim();
+    }
+    return *FInstancia;
+}
+
+void TTransmiteIdBanco::Inicia(db::ConnectionBase &Conexao, const QString &Data, const QString &IdBanco,
+                               const QString &CodCliente)
+{
+    TTransmiteIdBanco &t = getInstancia();
+    if (t.FIniciado)
+        return;
+    t.Prepara(Conexao);
+    t.pData = Data;
+    t.pIdBanco = IdBanco;
+    t.pCodCliente = CodCliente;
+    t.FIniciado = true;
+    t.start();
+}
+
+void TTransmiteIdBanco::LiberaInstancia()
+{
+    if (!FInstancia)
+        return;
+    FInstancia->Encerra();
+    // A worker that did not stop in time is left to the end of the process: deleting it would abort.
+    if (!FInstancia->isRunning())
+        delete FInstancia;
+    FInstancia = nullptr;
+}
+
+void TTransmiteIdBanco::Chama(IwebVersoesClientes &servico)
+{
+    servico.SincronizaIdBd(pData, pIdBanco, pCodCliente);
+}

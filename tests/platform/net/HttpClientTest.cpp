@@ -1,0 +1,160 @@
+#include "ServidorHttp.h"
+
+#include "platform/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+namespace
+{
+
+net::Response envia(net::Client &cliente, const QString &url)
+{
+    net::Request r;
+    r.url = QUrl(url);
+    return cliente.run(r);
+}
+
+} // namespace
+
+TEST(HttpClient, FollowsOnlyHttpAndHttpsAddresses)
+{
+    ServidorHttp servidor;
+    net::Client cliente;
+    for (const char *url : {"file:///etc/passwd", "data:text/plain,oi", "qrc:/recurso", "ftp://127.0.0.1/x",
+                            "", "http:///sem-host"}) {
+        const net::Response r = envia(cliente, QString::fromLatin1(url));
+        EXPECT_FALSE(r.ok()) << url;
+        EXPECT_EQ(r.status, 0) << url;
+    }
+    EXPECT_TRUE(servidor.pedidos.isEmpty());
+    EXPECT_TRUE(net::isWebAddress(QUrl("HTTPS://maker.test/x")));
+}
+
+TEST(HttpClient, AnswersAndFailuresOfTheServer)
+{
+    ServidorHttp servidor;
+    servidor.responde("/ok", 200, "corpo");
+    servidor.responde("/erro", 500, "falhou");
+    ServidorHttp::Resposta fecha;
+    fecha.modo = ServidorHttp::Resposta::Fecha;
+    servidor.responde("/fecha", fecha);
+    net::Client cliente;
+
+    net::Response r = envia(cliente, servidor.base() + "/ok");
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "corpo");
+
+    r = envia(cliente, servidor.base() + "/erro");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.status, 500);
+    EXPECT_EQ(r.body, "falhou"); // a fault's text stays readable
+
+    r = envia(cliente, servidor.base() + "/fecha");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(HttpClient, ASilentServerEndsInTheTimeOut)
+{
+    ServidorHttp servidor;
+    ServidorHttp::Resposta silencio;
+    silencio.modo = ServidorHttp::Resposta::Silencio;
+    servidor.responde("/lento", silencio);
+    net::Client cliente;
+    cliente.setTimeout(300);
+    QElapsedTimer relogio;
+    relogio.start();
+    const net::Response r = envia(cliente, servidor.base() + "/lento");
+    EXPECT_FALSE(r.ok());
+    EXPECT_LT(relogio.elapsed(), 10000);
+    EXPECT_EQ(servidor.pedidos.size(), 1);
+}
+
+// The proxy's credentials answer the proxy's 407 and nothing else: the server behind it asking with a
+// 401 gets none. Loopback addresses never go through a proxy, so the server is named maker.test.
+TEST(HttpClient, ProxyCredentialsGoOnlyToTheProxyAfterIts407)
+{
+    ServidorHttp proxy;
+    proxy.exigeCredenciaisProxy("usuario", "s3nha");
+    proxy.responde("/servico", 200, "ok");
+    ServidorHttp::Resposta pedeSenha;
+    pedeSenha.status = 401;
+    pedeSenha.cabecalhos = {{"WWW-Authenticate", "Basic realm=\"servidor\""}};
+    proxy.responde("/restrito", pedeSenha);
+
+    net::Client cliente;
+    net::Proxy p;
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = proxy.porta();
+    p.user = QStringLiteral("usuario");
+    p.password = QStringLiteral("s3nha");
+    p.authenticate = true;
+    cliente.setProxy(p);
+
+    const net::Response r = envia(cliente, "http://maker.test/servico");
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(proxy.pedidos.size(), 2);
+    EXPECT_TRUE(proxy.pedidos[0].cabecalho("Proxy-Authorization").isNull());
+    EXPECT_EQ(proxy.pedidos[1].cabecalho("Proxy-Authorization"),
+              "Basic " + QByteArray("usuario:s3nha").toBase64());
+    EXPECT_EQ(proxy.pedidos[1].host(), "maker.test");
+
+    const int antes = int(proxy.pedidos.size());
+    const net::Response negado = envia(cliente, "http://maker.test/restrito");
+    EXPECT_FALSE(negado.ok());
+    EXPECT_EQ(negado.status, 401);
+    for (const ServidorHttp::Pedido &pedido : proxy.pedidos)
+        EXPECT_TRUE(pedido.cabecalho("Authorization").isNull());
+    EXPECT_EQ(proxy.pedidos.size(), antes + 1); // the 401 is not answered with a second request
+
+    // Without authentication switched on, a 407 ends the call and no credentials are sent.
+    net::Client semSenha;
+    p.authenticate = false;
+    semSenha.setProxy(p);
+    proxy.pedidos.clear();
+    EXPECT_EQ(envia(semSenha, "http://maker.test/servico").status, 407);
+    ASSERT_EQ(proxy.pedidos.size(), 1);
+    EXPECT_TRUE(proxy.pedidos[0].cabecalho("Proxy-Authorization").isNull());
+}
+
+TEST(HttpClient, WrongProxyCredentialsAreTriedOnce)
+{
+    ServidorHttp proxy;
+    proxy.exigeCredenciaisProxy("usuario", "certa");
+    proxy.responde("/servico", 200, "ok");
+    net::Client cliente;
+    cliente.setProxy({QStringLiteral("127.0.0.1"), proxy.porta(), QStringLiteral("usuario"),
+                      QStringLiteral("errada"), true});
+    EXPECT_EQ(envia(cliente, "http://maker.test/servico").status, 407);
+    EXPECT_EQ(proxy.pedidos.size(), 2);
+}
+
+// A worker's request ends as soon as its thread is asked to stop.
+TEST(HttpClient, AnInterruptedWorkerStopsWaiting)
+{
+    ServidorHttp servidor;
+    ServidorHttp::Resposta silencio;
+    silencio.modo = ServidorHttp::Resposta::Silencio;
+    servidor.responde("/lento", silencio);
+    const QString url = servidor.base() + "/lento";
+    net::Response resposta;
+    QThread *worker = QThread::create([&] {
+        net::Client cliente;
+        cliente.setTimeout(60000);
+        resposta = envia(cliente, url);
+    });
+    worker->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return servidor.pedidos.size() == 1; }, 10000));
+    QElapsedTimer relogio;
+    relogio.start();
+    worker->requestInterruption();
+    EXPECT_TRUE(worker->wait(5000));
+    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_FALSE(resposta.ok());
+    delete worker;
+}

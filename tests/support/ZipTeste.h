@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <utility>
+
+// ZIP archives for tests, written with libarchive; entry names are taken as given (UTF-8 flag set), so
+// an archive may hold what a program must refuse ("../x", "/abs", links).
+struct EntradaZip {
+    EntradaZip(QString n, QByteArray d = {}, bool p = false, QString v = {})
+        : nome(std::move(n)), dados(std::move(d)), pasta(p), vinculo(std::move(v))
+    {
+    }
+    QString nome;
+    QByteArray dados; // a regular file
+    bool pasta;       // a folder
+    QString vinculo;  // a symbolic link to this target when set
+};
+
+QByteArray zipEmMemoria(const QList<EntradaZip> &entradas);
+// The archive written to a file; false when it could not be written.
+bool gravaZip(const QString &caminho, const QList<EntradaZip> &entradas);
