@@ -3,6 +3,7 @@
 #include "framework/funcoes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/Format.h"
 #include "search/CamposPesquisa.h"
 #include "search/GradeDados.h"
 
@@ -67,6 +68,10 @@ void PFormataCamposValor(GradeDados *Grid, int Decimais)
         campo->setEditMask(formato);
         campo->setAlignment(Qt::AlignRight);
         Grid->setAlinhamentoColuna(i, Qt::AlignRight);
+        // The shared text handler of value columns: the value with the field's edit mask (NULL as 0).
+        Grid->setTextoDoCampo(campo->name(), [formato](const QVariant &valor) {
+            return rtl::formatFloat(formato, valor.toDouble());
+        });
     }
 }
 

@@ -1,22 +1,16 @@
 #include "search/TFPesqProduto.h"
 
-#include "framework/Configuracao.h"
 #include "framework/Mensagens.h"
-#include "framework/TParametrosBO.h"
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
 #include "framework/widgets/TClassCarregaImagem.h"
-#include "framework/TClassProdutoDAO.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
-#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
-#include "search/CamposPesquisa.h"
 #include "search/ColunasGrid.h"
 #include "search/EstadoPesqProduto.h"
 #include "search/GradeDados.h"
 #include "search/JanelaPesquisa.h"
-#include "search/SqlPesqProduto.h"
 #include "search/TColorBtn.h"
 #include "search/TFConfPesq.h"
 #include "search/TFrmLocalProduto.h"
@@ -34,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -45,15 +40,7 @@
 
 using namespace JanelaPesquisa;
 
-QString PesqCodProd;
-QString PesqDescricao;
-QString PesqDescricao2;
-QString PesqUnidadeSaida;
-QString PesqReferencia;
-double PesqPreco = 0;
-QString PesqCodGrade;
 quint16 UltimaTecla = 0;
-std::unique_ptr<TClassProdutoBaseComGrade> ProdutoLocalizado;
 
 namespace
 {
@@ -76,13 +63,6 @@ const char *const Criterios[] = {"No&me",
                                  "&NCM"};
 const char *const Ordens[] = {"Código",     "Descrição",      "Descrição 2", "Descrição 3",
                               "Referência", "Ref.Fabricante", "NCM"};
-
-QString semResultado(bool exibeBloqueados)
-{
-    return exibeBloqueados ? QStringLiteral("Não existem produtos cadastrados com estas iniciais.")
-                           : QStringLiteral("Não existem produtos cadastrados com essas iniciais.\r"
-                                            "O produto procurado pode estar desativado/bloqueado.");
-}
 
 // The promotion picture of the PR column.
 const QPixmap &figuraPromocao()
@@ -123,30 +103,6 @@ QGroupBox *grupoRadio(const QString &titulo, const QStringList &itens, QButtonGr
     return caixa;
 }
 
-// Copies a value the way the target column takes it: text and numbers converted (a NULL number
-// becomes zero), other types as they are.
-void copiaComoDestino(db::Field &destino, const db::Field &origem)
-{
-    if (destino.isText())
-        destino.setAsString(origem.asString());
-    else if (destino.type() == db::FieldType::Float)
-        destino.setAsFloat(origem.asFloat());
-    else
-        destino.setValue(origem.value());
-}
-
-// The search key whose field list the product search shows: PRODUTO in the CMP system, else one of
-// the product keys (COMBOPRODUTO unless another one is set).
-void acertaTabelaPesquisa()
-{
-    const QString tabela = TabelaPesquisa.toString();
-    if (CodSistema == QLatin1String("CMP"))
-        TabelaPesquisa = QStringLiteral("PRODUTO");
-    else if (tabela != QLatin1String("COMBOPRODUTO") && tabela != QLatin1String("COMBOPRODUTOPDV") &&
-             tabela != QLatin1String("CONSULTAPRODUTO"))
-        TabelaPesquisa = QStringLiteral("COMBOPRODUTO");
-}
-
 class WaitCursor
 {
 public:
@@ -156,39 +112,29 @@ public:
 
 } // namespace
 
-// The application-wide hook: every event of the program passes it while the search is open.
-class TFPesqProduto::Gancho : public QObject
-{
-public:
-    explicit Gancho(TFPesqProduto *janela) : QObject(janela), m_janela(janela) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        return m_janela->AppMessage(watched, event);
-    }
-
-private:
-    TFPesqProduto *m_janela;
-};
-
 TFPesqProduto::TFPesqProduto(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian, QWidget *parent)
-    : QDialog(parent), FCnQuorian(CnQuorian), FDbQuorian(DbQuorian)
+    : QDialog(parent), FCnQuorian(CnQuorian), FDbQuorian(DbQuorian), FPesquisa(new PesquisaProduto(CnQuorian, this))
 {
     FPesqProduto = this;
     setObjectName(QStringLiteral("FPesqProduto"));
     setWindowTitle(QStringLiteral("Pesquisa de Produtos"));
-    criaDados();
+    CdsPesquisa = FPesquisa->Resultado();
+    ConfPesquisa = FPesquisa->ConfPesquisa();
+    QryParaCad = FPesquisa->ParaCad();
+    CdsEstoqueFiliais = FPesquisa->EstoqueFiliais();
+    CdsLotes = FPesquisa->Lotes();
+    CdsQtdComprada = FPesquisa->QtdComprada();
+    CdsAplicacoes = FPesquisa->Aplicacoes();
     criaControles();
     FormCreate();
-    qApp->installEventFilter(this);
+    FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
+        [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 TFPesqProduto::~TFPesqProduto()
 {
-    qApp->removeEventFilter(this);
-    if (FGancho)
-        qApp->removeEventFilter(FGancho);
-    delete FGancho;
-    FGancho = nullptr;
+    FTeclas.reset();
+    FGancho.reset();
     if (FPesqProduto == this)
         FPesqProduto = nullptr;
 }
@@ -199,99 +145,6 @@ TFPesqProduto *TFPesqProduto::instancia()
 }
 
 // --- creation ------------------------------------------------------------------------------------
-
-void TFPesqProduto::criaDados()
-{
-    auto consulta = [this](const QString &sql) {
-        auto *q = new db::SqlQuery(FCnQuorian, this);
-        q->setSql(sql);
-        return q;
-    };
-    CdsPesquisa = new db::SqlQuery(FCnQuorian, this);
-    CdsPesquisa->setFetchAll(false);
-    CdsPesquisa->setPacketRecords(50);
-    ConfPesquisa = consulta(CamposPesquisa::SqlConfPesquisa());
-    QryParaCad =
-        consulta(QStringLiteral("Select CampoLivreProd1, CampoLivreProd2, CampoLivreProd3, CampoLivreProd4, "
-                                "CodEmpresaProd, Localizaprodutoporempresa From ParaCad"));
-    FQryParaTlm = consulta(QStringLiteral("Select * From ParaTlm"));
-    FQryParaFat = consulta(QStringLiteral("Select * from ParaFat"));
-    FQryParaPdv = consulta(QStringLiteral("SELECT VENDERSOMENTECODBARRA FROM PARAPDV"));
-    FQryTitulosPreco = consulta(QStringLiteral("Select TituloPesqProdPreco, TituloPesqProdPreco2,\n"
-                                               "TituloPesqProdPreco3, TituloPesqProdPreco4\nFrom ParaPdv"));
-    FQryEstoque = consulta(QStringLiteral("Select Sum(Estoque) as Estoque From CompProd\n"
-                                          "Where CodEmpresa = :PCodEmpresa And\nCodProd       = :PCodProd"));
-    FQrySegundaFilial = consulta(QStringLiteral("SELECT FILIAIS.CODEMPRESA    FROM FILIAIS    "
-                                                "WHERE FILIAIS.CODEMPRESA <> :PCODEMPRESA"));
-    FQryGradeProduto = consulta(QStringLiteral("SELECT GRADE FROM PRODUTO WHERE CODPROD = :PCODPROD"));
-    FQryGrade3 =
-        consulta(QStringLiteral("SELECT S1.CODSUBGRADE  || S2.CODSUBGRADE || \" - \" || S1.DESCSUBGRADE || "
-                                "\"  \" || S2.DESCSUBGRADE DESCGRADE\n"
-                                "FROM PRODGRADE\n"
-                                "INNER JOIN SUBGRADE S1 ON S1.CODSUBGRADE = SUBSTR(PRODGRADE.CODGRADE,1,2)\n"
-                                "INNER JOIN SUBGRADE S2 ON S2.CODSUBGRADE = SUBSTR(PRODGRADE.CODGRADE,3,4)\n"
-                                "WHERE PRODGRADE.CODPROD  = :PCODPROD\n"
-                                "  AND PRODGRADE.CODGRADE = :PCODGRADE\n"
-                                "  AND S1.TIPODIVISAO = '1'\n"
-                                "  AND S2.TIPODIVISAO = '2'"));
-    FQryGrade = consulta(QStringLiteral("SELECT GRADE.CODGRADE || \" - \" || GRADE.DESCRICAO DESCGRADE\n"
-                                        "FROM PRODGRADE\n"
-                                        "INNER JOIN GRADE ON PRODGRADE.CODGRADE = GRADE.CODGRADE\n"
-                                        "WHERE CODPROD  = :PCODPROD\n"
-                                        "  AND CODGRADE = :PCODGRADE"));
-    FQryAplic = new db::SqlQuery(FCnQuorian, this);
-    FQryQtdComprada = consulta(QStringLiteral(
-        "SELECT OCITENS.NUMEROOC,    OCITENS.DT_ENTREGA,    SUM(COALESCE(OCITENS.QUANTIDADE, 0) -    "
-        "COALESCE(OCITENS.QUANTENTREGUE, 0)) QUANTIDADE    FROM OCITENS    INNER JOIN OCCABEC    "
-        "ON OCCABEC.NUMEROOC = OCITENS.NUMEROOC    AND OCCABEC.CODEMPRESA = OCITENS.CODEMPRESA    "
-        "WHERE COALESCE(OCCABEC.FECHADO, 'N') <> 'S'    AND OCITENS.CODITEM = :PCODITEM    "
-        "AND OCCABEC.CODEMPRESA = :PCODEMPRESA    AND COALESCE(OCITENS.QUANTIDADE, 0) -    "
-        "COALESCE(OCITENS.QUANTENTREGUE, 0) > 0    GROUP BY 1, 2"));
-    FQryEstoqueFiliais =
-        consulta(QStringLiteral("SELECT\n  COMPPROD.ESTOQUE,\n  COMPPROD.CODEMPRESA,\n  COMPPROD.CODPROD,\n"
-                                "  COMPPROD.CODGRADE\nFROM\n  COMPPROD\nWHERE\n"
-                                "  COMPPROD.CODPROD    = :PCODPROD\n  AND compprod.codgrade   = :PCODGRADE\n"
-                                "ORDER BY\n  COMPPROD.CODEMPRESA"));
-    FQryFilialAtiva =
-        consulta(QStringLiteral("SELECT\rCODEMPRESA\rFROM\rFILIAIS\rWHERE\rCODEMPRESA  = :pCod AND\r"
-                                "FILIALATIVA = 'S'"));
-    const QString lotes = QStringLiteral(
-        "SELECT LOTES.CODEMPRESA,\nLOTES.CODLOTE,\nLOTES.DT_FABRICACAO,\nLOTES.DT_VALIDADE,\n"
-        "SUM(LOTES.QUANTIDADE - LOTES.QTDEBAIXADA) AS QUANTIDADE,\nSUM(LOTES.QTDERESERVADA) AS "
-        "QTDERESERVADA,\n"
-        "SUM(LOTES.QUANTIDADE - LOTES.QTDEBAIXADA - LOTES.QTDERESERVADA) AS DISPONIVEL\nFROM LOTES\n%1"
-        "GROUP BY "
-        "LOTES.CODEMPRESA,\nLOTES.CODLOTE,\nLOTES.DT_FABRICACAO,\nLOTES.DT_VALIDADE,\nLOTES.CODPROD\n"
-        "ORDER BY LOTES.CODLOTE");
-    FQryLotes = consulta(
-        lotes.arg(QStringLiteral("WHERE LOTES.CODEMPRESA = :CODEMPRESA\nAND LOTES.CODPROD = :CODPROD\n"
-                                 "AND LOTES.QUANTIDADE <> LOTES.QTDEBAIXADA\n")));
-    FQryLotesTodas = consulta(lotes.arg(QStringLiteral("WHERE LOTES.CODPROD = :CODPROD    "
-                                                       "AND LOTES.QUANTIDADE <> LOTES.QTDEBAIXADA\n")));
-    FQrySimilares = consulta(SqlPesqProduto::SqlSimilares());
-
-    CdsEstoqueFiliais = new db::DataSet(this);
-    CdsEstoqueFiliais->addFieldDef(QStringLiteral("filial"), db::FieldType::String, 20);
-    CdsEstoqueFiliais->addFieldDef(QStringLiteral("estoque"), db::FieldType::Float);
-    CdsEstoqueFiliais->addFieldDef(QStringLiteral("grade"), db::FieldType::String, 20);
-    CdsEstoqueFiliais->addFieldDef(QStringLiteral("produto"), db::FieldType::String, 20);
-    CdsLotes = new db::DataSet(this);
-    CdsLotes->addFieldDef(QStringLiteral("FILIAL"), db::FieldType::String, 2);
-    CdsLotes->addFieldDef(QStringLiteral("CODLOTE"), db::FieldType::String, 20);
-    CdsLotes->addFieldDef(QStringLiteral("DT_FABRICACAO"), db::FieldType::Date);
-    CdsLotes->addFieldDef(QStringLiteral("DT_VALIDADE"), db::FieldType::Date);
-    CdsLotes->addFieldDef(QStringLiteral("QUANTIDADE"), db::FieldType::Float);
-    CdsLotes->addFieldDef(QStringLiteral("QTDERESERVADA"), db::FieldType::Float);
-    CdsLotes->addFieldDef(QStringLiteral("Disponivel"), db::FieldType::Float);
-    CdsQtdComprada = new db::DataSet(this);
-    CdsQtdComprada->addFieldDef(QStringLiteral("NUMEROOC"), db::FieldType::String, 6);
-    CdsQtdComprada->addFieldDef(QStringLiteral("DT_ENTREGA"), db::FieldType::String, 10);
-    CdsQtdComprada->addFieldDef(QStringLiteral("QUANTIDADE"), db::FieldType::Float);
-    CdsQtdComprada->createDataSet();
-    CdsAplicacoes = new db::DataSet(this);
-    CdsAplicacoes->addFieldDef(QStringLiteral("CODAPLIC"), db::FieldType::String, 4);
-    CdsAplicacoes->addFieldDef(QStringLiteral("APLICACAO"), db::FieldType::String, 50);
-}
 
 void TFPesqProduto::criaControles()
 {
@@ -387,15 +240,12 @@ void TFPesqProduto::criaControles()
     DbGridPesquisaProd->horizontalHeader()->setDefaultSectionSize(80);
     DbGridPesquisaProd->setContextMenuPolicy(Qt::CustomContextMenu);
     DbGridPesquisaProd->setDataSet(CdsPesquisa);
-    DbGridPesquisaProd->corDeFundo = [this](int linha) { return CorDaLinha(linha); };
-    DbGridPesquisaProd->figura = [this](int linha, const QString &campo) -> QVariant {
+    DbGridPesquisaProd->setCorDeFundo([this](int linha) { return CorDaLinha(linha); });
+    DbGridPesquisaProd->setFigura([this](int linha, const QString &campo) -> QVariant {
         if (campo.compare(QLatin1String("PR"), Qt::CaseInsensitive) != 0)
             return QVariant();
-        const int pr = CdsPesquisa->fieldIndex(QStringLiteral("PR"));
-        return pr >= 0 && CdsPesquisa->valueAt(linha, pr).toString().trimmed() == QLatin1String("1")
-                   ? QVariant(figuraPromocao())
-                   : QVariant();
-    };
+        return FPesquisa->EstadoDaLinha(linha).promocional ? QVariant(figuraPromocao()) : QVariant();
+    });
     PopupMenu = new QMenu(this);
     Pesquisa = PopupMenu->addAction(QStringLiteral("Configurar Pesquisa"));
     connect(Pesquisa, &QAction::triggered, this, [this] { Protegido([this] { PesquisaClick(); }); });
@@ -434,6 +284,11 @@ void TFPesqProduto::criaControles()
     dbgEstoqueFiliais = new GradeDados(Panel1);
     dbgEstoqueFiliais->setObjectName(QStringLiteral("dbgEstoqueFiliais"));
     dbgEstoqueFiliais->setDataSet(CdsEstoqueFiliais);
+    dbgEstoqueFiliais->adicionaColuna(QStringLiteral("filial")).titulo = QStringLiteral("Filial");
+    dbgEstoqueFiliais->adicionaColuna(QStringLiteral("estoque")).titulo = QStringLiteral("Estoque");
+    dbgEstoqueFiliais->adicionaColuna(QStringLiteral("grade")).titulo = QStringLiteral("Grade");
+    dbgEstoqueFiliais->adicionaColuna(QStringLiteral("produto")).titulo = QStringLiteral("Produto");
+    dbgEstoqueFiliais->atualizaColunas();
     dbgLotes = new GradeDados(Panel1);
     dbgLotes->setObjectName(QStringLiteral("dbgLotes"));
     dbgLotes->setFixedWidth(538);
@@ -546,34 +401,17 @@ void TFPesqProduto::criaControles()
     QWidget::setTabOrder(cbbMostraAplic, DbGridPesquisaProd);
 }
 
+
 void TFPesqProduto::FormCreate()
 {
-    PesqCodProd.clear();
-    PesqDescricao.clear();
-    PesqDescricao2.clear();
-
-    FQryParaTlm->open();
-    QryParaCad->open();
-    FQryParaFat->open();
-    auto valor = [](db::SqlQuery *q, const char *campo) -> const db::Field * {
-        return q->isEmpty() ? nullptr : q->findField(QLatin1String(campo));
-    };
-    if (const db::Field *f = valor(FQryParaTlm, "CONTESTOQUELOCAL"))
-        FContEstoqueLocal = f->asInteger();
-    if (const db::Field *f = valor(FQryParaTlm, "MULTIPLASLOCALIZACOESPRODUTO"))
-        FMultiplasLocalizacoes = f->asInteger();
-    if (const db::Field *f = valor(QryParaCad, "LOCALIZAPRODUTOPOREMPRESA"))
-        FLocalizaPorEmpresa = f->asInteger();
-    if (const db::Field *f = valor(FQryParaFat, "PRECOPORFILIAL"))
-        FPrecoPorFilial = f->asString() == QLatin1String("S");
-
+    ProdutoEscolhido::limpa();
+    FPesquisa->Abre();
     EdtDescProd->setText(DescricaoPesquisa);
 
     // The eighth order first, so a stored eighth order is restored too.
-    const db::Field *livre1 = valor(QryParaCad, "CAMPOLIVREPROD1");
-    if (livre1 && !livre1->asString().isEmpty()) {
-        const QString texto = livre1->asString();
-        auto *item = new QRadioButton(texto.left(1).toUpper() + texto.mid(1).toLower(), Ordenar);
+    const QString livre1 = FPesquisa->parametros().campoLivreProd1;
+    if (!livre1.isEmpty()) {
+        auto *item = new QRadioButton(livre1.left(1).toUpper() + livre1.mid(1).toLower(), Ordenar);
         FOrdenar->addButton(item, 7);
         static_cast<QGridLayout *>(Ordenar->layout())->addWidget(item, 3, 1);
     }
@@ -584,33 +422,13 @@ void TFPesqProduto::FormCreate()
     FProdDesativados->button(estado.produtosAtivos)->setChecked(true);
     resize(estado.largura, estado.altura);
 
-    if (const db::Field *f = valor(QryParaCad, "CODEMPRESAPROD"))
-        FRegraFilial = f->asString().trimmed().toUpper();
-    PCarregaAplicacoes();
-    pnlBloqDesativados->setVisible(TParametrosBO::getInstancia()->getParapesq()->exibeProdBloqDesativado());
-}
-
-void TFPesqProduto::PCarregaAplicacoes()
-{
-    db::SqlQuery aplicacoes(FCnQuorian);
-    aplicacoes.setSql(QStringLiteral("SELECT *  FROM APLICACOES ORDER BY APLICACOES.APLICACAO"));
-    aplicacoes.open();
-    CdsAplicacoes->close();
-    CdsAplicacoes->createDataSet();
-    auto adiciona = [this](const QString &codigo, const QString &descricao) {
-        CdsAplicacoes->append();
-        CdsAplicacoes->field(0).setAsString(codigo);
-        CdsAplicacoes->field(1).setAsString(descricao);
-        CdsAplicacoes->post();
-        cbbMostraAplic->addItem(descricao, codigo);
-    };
+    FPesquisa->CarregaAplicacoes();
     cbbMostraAplic->clear();
-    adiciona(QStringLiteral("0000"), QStringLiteral("<TODOS>"));
-    for (aplicacoes.first(); !aplicacoes.eof(); aplicacoes.next())
-        adiciona(aplicacoes.fieldByName(QStringLiteral("CODAPLIC")).asString(),
-                 aplicacoes.fieldByName(QStringLiteral("APLICACAO")).asString());
+    for (CdsAplicacoes->first(); !CdsAplicacoes->eof(); CdsAplicacoes->next())
+        cbbMostraAplic->addItem(CdsAplicacoes->field(1).asString(), CdsAplicacoes->field(0).asString());
     CdsAplicacoes->first();
     edAplicacao->setText(QStringLiteral("0000"));
+    pnlBloqDesativados->setVisible(FPesquisa->ExibeProdBloqDesativado());
 }
 
 int TFPesqProduto::Criterio() const
@@ -659,7 +477,7 @@ bool TFPesqProduto::event(QEvent *event)
 void TFPesqProduto::FormActivate()
 {
     FAtivado = true;
-    acertaTabelaPesquisa();
+    PesquisaProduto::AcertaTabelaPesquisa();
 
     PAjustaCampoLocalizacao();
     PMontaColunasGrid(*ConfPesquisa, CdsPesquisa, DbGridPesquisaProd);
@@ -671,143 +489,61 @@ void TFPesqProduto::FormActivate()
         DbGridPesquisaProd->setLarguraColuna(i, larguras[i]);
     PTituloColunasPreco();
 
-    if (mostraEstoqueFiliais()) {
+    if (FPesquisa->MostraEstoqueFiliais()) {
         Panel1->setVisible(true);
         dbgEstoqueFiliais->setVisible(true);
     }
-    if (TParametrosBO::getInstancia()->getParafat()->controlaLote()) {
+    if (FPesquisa->ControlaLote()) {
         Panel1->setVisible(true);
         dbgLotes->setVisible(true);
     }
-    if (!FGancho) {
-        FGancho = new Gancho(this);
-        qApp->installEventFilter(FGancho);
-    }
+    if (!FGancho)
+        FGancho = std::make_unique<FiltroAplicacao::Inscricao>(
+            [this](QObject *destino, QEvent *evento) { return AppMessage(destino, evento); });
     LegendaBloqueado->setVisible(false);
     gbButoes->setFixedHeight(79);
 
-    if (vendeSomenteCodBarra()) {
+    if (FPesquisa->VendeSomenteCodBarra()) {
         for (int i : {0, 2, 3, 4, 5, 6, 7})
             FProcuraPor->button(i)->setEnabled(false);
         setCriterio(1);
     }
 }
 
-bool TFPesqProduto::vendeSomenteCodBarra()
-{
-    FQryParaPdv->open();
-    return !FQryParaPdv->isEmpty() && FQryParaPdv->field(0).asString() == QLatin1String("S");
-}
-
-bool TFPesqProduto::estoqueTodasFiliais()
-{
-    db::SqlQuery q(FCnQuorian);
-    q.setSql(QStringLiteral("SELECT PARAPDV.ESTOQUETODASFILIAIS FROM   PARAPDV"));
-    q.open();
-    return !q.isEmpty() && q.field(0).asString() == QLatin1String("S");
-}
-
-bool TFPesqProduto::mostraEstoqueFiliais()
-{
-    return estoqueTodasFiliais() || TParametrosBO::getInstancia()->getParapesq()->estoqueFiliais();
-}
-
 void TFPesqProduto::PAjustaCampoLocalizacao()
 {
-    const QString tabela = TabelaPesquisa.toString();
-    db::SqlQuery conf(FCnQuorian);
-    conf.setSql(QStringLiteral("Select * From ConfPesquisa Where ConfPesquisa.Tabela = :PTabela"));
-    if (!CamposPesquisa::AbreConfPesquisa(conf, tabela) || conf.isEmpty())
-        return;
-    QStringList itens = CamposPesquisa::Separa(CamposPesquisa::CamposDe(conf));
-    if (CamposPesquisa::AcertaCampoLocal(itens, FContEstoqueLocal) == CamposPesquisa::TrocaLocal::Nenhuma)
-        return;
-    try {
-        IniciaTransacaoGlobal(FCnQuorian, 1);
-        db::SqlQuery atualiza(FCnQuorian);
-        atualiza.setSql(QStringLiteral("Update ConfPesquisa Set Campos = :PCampos Where Tabela = :PTabela"));
-        atualiza.paramByName(QStringLiteral("PCampos")).setAsString(CamposPesquisa::Junta(itens));
-        atualiza.paramByName(QStringLiteral("PTabela")).setAsString(tabela.left(15));
-        atualiza.execSql();
-        ConfirmaTransacaoGlobal(FCnQuorian, 1);
-    } catch (const std::exception &e) {
-        CancelaTransacaoGlobal(FCnQuorian, 1);
-        msg::dialogo(QStringLiteral("Erro ao atualizar os campos da tabela ") + tabela +
-                         QStringLiteral("!\r") + rtl::Exception::messageOf(e),
-                     msg::Tipo::Alerta);
-    }
+    const QString erro = FPesquisa->AjustaCampoLocalizacao();
+    if (!erro.isEmpty())
+        msg::dialogo(erro, msg::Tipo::Alerta);
 }
 
 // --- the search ----------------------------------------------------------------------------------
 
-QStringList TFPesqProduto::colunasProduto()
+PedidoPesquisa TFPesqProduto::pedido(bool Similares) const
 {
-    // The columns of PRODUTO do not change while the window is open.
-    if (FColunasProduto.isEmpty()) {
-        db::SqlQuery q(FCnQuorian);
-        q.setSql(SqlPesqProduto::SqlColunasProduto());
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            FColunasProduto << q.field(0).asString().trimmed();
-    }
-    return FColunasProduto;
+    PedidoPesquisa p;
+    p.criterio = Criterio();
+    p.ordem = Ordem();
+    p.texto = EdtDescProd->text();
+    p.similares = Similares;
+    p.codSimilar = FSimilarCodigo;
+    if (edAplicacao->isVisibleTo(this) && !edAplicacao->text().trimmed().isEmpty())
+        p.aplicacao = edAplicacao->text();
+    return p;
 }
 
 void TFPesqProduto::PPesquisaProd(bool Similares)
 {
     WaitCursor cursor;
-    if (!ConfPesquisa->isActive())
-        CamposPesquisa::AbreConfPesquisa(*ConfPesquisa, CodSistema == QLatin1String("CMP")
-                                                            ? QStringLiteral("PRODUTO")
-                                                            : TabelaPesquisa.toString());
-
-    OpcoesPesqProduto o;
-    o.criterio = Criterio();
-    o.ordem = Ordem();
-    o.texto = EdtDescProd->text();
-    o.similares = Similares;
-    o.codSimilar = FSimilarCodigo;
-    if (ProdutoLocalizado)
-        o.codProdLocalizado = ProdutoLocalizado->CodProd();
-    else if (o.criterio == 1 && !Similares)
-        o.referenciasAtuais = SqlPesqProduto::ReferenciasAtuais(FCnQuorian, o.texto);
-    o.campos = CamposPesquisa::CamposDe(*ConfPesquisa);
-    o.colunasProduto = colunasProduto();
-    if (ConfPesquisa->isActive() && !ConfPesquisa->isEmpty())
-        if (const db::Field *f = ConfPesquisa->findField(QStringLiteral("SOMENTEFILIALATIVA")))
-            o.somenteFilialAtiva = f->asString() == QLatin1String("S");
-    o.filial = CodEmpresaLogada;
-    o.dataMovimento = rtl::strToDateDef(DataMovimento, QDate());
-    o.contEstoqueLocal = FContEstoqueLocal;
-    o.localizaProdutoPorEmpresa = FLocalizaPorEmpresa;
-    o.regraFilial = FRegraFilial;
-    o.precoPorFilial = FPrecoPorFilial;
-    o.estoqueTotalFiliais = TParametrosBO::getInstancia()->getParapesq()->estoqueTotalFiliais();
-    o.contendoDescricao2 = Configuracao::instancia().empresasContendoDescricao2().contains(EmpresaSistema);
-    if (edAplicacao->isVisibleTo(this))
-        o.aplicacao = edAplicacao->text();
-
-    const SqlPesqProduto montado = SqlPesqProduto::Monta(o);
-    CdsPesquisa->close();
-    CdsPesquisa->setSql(montado.sql);
-    for (const db::Param &p : montado.params)
-        CdsPesquisa->paramByName(p.name()).setValue(p.value());
-    CdsPesquisa->open();
-
-    CamposPesquisa::AbreConfPesquisa(*ConfPesquisa, TabelaPesquisa.toString().toUpper());
-    int decimais = 0;
-    if (ConfPesquisa->isActive() && !ConfPesquisa->isEmpty())
-        if (const db::Field *f = ConfPesquisa->findField(QStringLiteral("DECIMAIS")))
-            decimais = f->asInteger();
-    PFormataCamposValor(DbGridPesquisaProd, decimais);
+    const bool achou = FPesquisa->Pesquisa(pedido(Similares));
+    PFormataCamposValor(DbGridPesquisaProd, FPesquisa->Decimais());
     PAjustaLarguraDatas(DbGridPesquisaProd);
     PTituloCamposLivres(DbGridPesquisaProd, *QryParaCad, QStringLiteral("Prod"));
     PAcertaCampoBlob(DbGridPesquisaProd);
 
-    if (CdsPesquisa->isEmpty()) {
+    if (!achou) {
         mostraFiguraVazia();
-        msg::dialogo(semResultado(TParametrosBO::getInstancia()->getParapesq()->exibeProdBloqDesativado()),
-                     msg::Tipo::Alerta);
+        msg::dialogo(FPesquisa->MensagemSemResultado(), msg::Tipo::Alerta);
         UltimaTecla = 0;
         BtNovaConsultaClick();
         FocaSePuder(EdtDescProd);
@@ -817,19 +553,11 @@ void TFPesqProduto::PPesquisaProd(bool Similares)
     }
 }
 
-void TFPesqProduto::buscaProdutoLocalizado()
-{
-    ProdutoLocalizado = TClassProdutoDAO::PesquisaProduto(FCnQuorian, EdtDescProd->text(), false, 1);
-    if (!ProdutoLocalizado->Encontrado)
-        throw rtl::Exception(
-            semResultado(TParametrosBO::getInstancia()->getParapesq()->exibeProdBloqDesativado()));
-}
-
 void TFPesqProduto::SaiDaPesquisa()
 {
     mostraFiguraVazia();
-    if (Criterio() == 1 && vendeSomenteCodBarra())
-        buscaProdutoLocalizado();
+    if (Criterio() == 1 && FPesquisa->VendeSomenteCodBarra())
+        FPesquisa->LocalizaPorCodigoDeBarras(EdtDescProd->text());
     PPesquisaProd(false);
     PTituloColunasPreco();
     UltimaTecla = 0;
@@ -854,17 +582,9 @@ void TFPesqProduto::criterioMudou(int criterio)
 
 // --- the current row and its details ------------------------------------------------------------
 
-QString TFPesqProduto::valorAtual(const QString &campo) const
-{
-    if (!CdsPesquisa->isActive() || CdsPesquisa->isEmpty())
-        return QString();
-    const db::Field *f = CdsPesquisa->findField(campo);
-    return f ? f->asString() : QString();
-}
-
 QString TFPesqProduto::codProdAtual() const
 {
-    return valorAtual(QStringLiteral("CODPROD"));
+    return FPesquisa->CodProdAtual();
 }
 
 void TFPesqProduto::mostraFiguraVazia()
@@ -878,47 +598,17 @@ void TFPesqProduto::PAtualizaDetalhesProduto()
         return;
     const QString codigo = codProdAtual();
 
-    FQryEstoque->paramByName(QStringLiteral("PCodEmpresa")).setAsString(CodEmpresaLogada);
-    FQryEstoque->paramByName(QStringLiteral("PCodProd")).setAsString(codigo);
-    FQryEstoque->open();
-    LbEstoque->setText(rtl::formatFloat(QStringLiteral("####0.00"), FQryEstoque->field(0).asFloat()));
+    LbEstoque->setText(rtl::formatFloat(QStringLiteral("####0.00"), FPesquisa->Estoque(codigo, CodEmpresaLogada)));
     FocaSePuder(DbGridPesquisaProd);
+    if (const std::optional<double> segunda = FPesquisa->EstoqueSegundaFilial(codigo))
+        LbEstSegundaFilial->setText(rtl::formatFloat(QStringLiteral("####0.00"), *segunda));
+    LbGrade->setText(FPesquisa->DescricaoGrade(codigo));
 
-    for (const QString &prefixo : Configuracao::instancia().empresasEstoqueSegundaFilial()) {
-        if (!EmpresaSistema.startsWith(prefixo))
-            continue;
-        QString segunda = QStringLiteral("00");
-        if (CodEmpresaLogada == QLatin1String("00")) {
-            FQrySegundaFilial->paramByName(QStringLiteral("PCODEMPRESA")).setAsString(CodEmpresaLogada);
-            FQrySegundaFilial->open();
-            segunda = FQrySegundaFilial->isEmpty() ? QString() : FQrySegundaFilial->field(0).asString();
-        }
-        db::SqlQuery estoque(FCnQuorian);
-        estoque.setSql(FQryEstoque->sql());
-        estoque.paramByName(QStringLiteral("PCodEmpresa")).setAsString(segunda);
-        estoque.paramByName(QStringLiteral("PCodProd")).setAsString(codigo);
-        estoque.open();
-        LbEstSegundaFilial->setText(rtl::formatFloat(QStringLiteral("####0.00"), estoque.field(0).asFloat()));
-        break;
-    }
-
-    LbGrade->setText(QStringLiteral("0000 - Grade Padrão"));
-    FQryGradeProduto->paramByName(QStringLiteral("PCODPROD")).setAsString(codigo);
-    FQryGradeProduto->open();
-    const db::Field *codGrade = CdsPesquisa->findField(QStringLiteral("CODGRADE"));
-    if (!FQryGradeProduto->isEmpty() && codGrade && CdsPesquisa->findField(QStringLiteral("GRADE"))) {
-        db::SqlQuery *grade = FQryGradeProduto->field(0).asInteger() == 3 ? FQryGrade3 : FQryGrade;
-        grade->paramByName(QStringLiteral("PCODPROD")).setAsString(codigo);
-        grade->paramByName(QStringLiteral("PCODGRADE")).setAsString(codGrade->asString());
-        grade->open();
-        if (!grade->isEmpty())
-            LbGrade->setText(grade->field(0).asString());
-    }
-
-    TClassCarregaImagem::CarregaImagem(FCnQuorian, codigo, Imagem1, valorAtual(QStringLiteral("DESCRICAO")));
+    TClassCarregaImagem::CarregaImagem(FCnQuorian, codigo, Imagem1,
+                                       FPesquisa->ValorAtual(QStringLiteral("DESCRICAO")));
     PCompoeGridAplic();
     PCarregaQtdComprada();
-    if (mostraEstoqueFiliais())
+    if (FPesquisa->MostraEstoqueFiliais())
         PCarregaEstoqueFiliais(codigo);
     if (dbgLotes->isVisibleTo(this))
         PCarregaLotes(codigo);
@@ -926,26 +616,17 @@ void TFPesqProduto::PAtualizaDetalhesProduto()
 
 void TFPesqProduto::PCompoeGridAplic()
 {
-    const bool semResultado = !CdsPesquisa->isActive();
-    if (semResultado) {
-        FQryAplic->setSql(QStringLiteral("Select  Distinct(Aplicacao)  From  Aplicacoes"));
-    } else {
-        FQryAplic->setSql(
-            QStringLiteral("Select  Distinct(A.Aplicacao)  From  Aplicacoes A  Inner Join  ProdAplic PA  "
-                           "on A.CodAplic = PA.CodAplic  Where  PA.CodProd = :PCodProd"));
-        FQryAplic->paramByName(QStringLiteral("PCodProd")).setAsString(codProdAtual());
-    }
-    FQryAplic->open();
+    const QStringList aplicacoes = FPesquisa->AplicacoesDoProduto();
     FAplicacoesAbertas = true;
     GridAplic->setRowCount(0);
-    if (FQryAplic->isEmpty()) {
+    if (aplicacoes.isEmpty()) {
         GridAplic->setVisible(false);
         return;
     }
-    for (FQryAplic->first(); !FQryAplic->eof(); FQryAplic->next()) {
+    for (const QString &aplicacao : aplicacoes) {
         const int linha = GridAplic->rowCount();
         GridAplic->insertRow(linha);
-        GridAplic->setItem(linha, 0, new QTableWidgetItem(FQryAplic->field(0).asString()));
+        GridAplic->setItem(linha, 0, new QTableWidgetItem(aplicacao));
     }
     GridAplic->setVisible(true);
 }
@@ -963,21 +644,8 @@ void TFPesqProduto::PCarregaQtdComprada()
         if (FColunaQtdComprada < 0)
             return;
     }
-    FQryQtdComprada->paramByName(QStringLiteral("PCODITEM")).setAsString(codProdAtual());
-    FQryQtdComprada->paramByName(QStringLiteral("PCODEMPRESA")).setAsString(CodEmpresaLogada);
-    FQryQtdComprada->open();
-    if (FQryQtdComprada->isEmpty())
+    if (!FPesquisa->CarregaQtdComprada(codProdAtual()))
         return;
-    CdsQtdComprada->emptyDataSet();
-    for (FQryQtdComprada->first(); !FQryQtdComprada->eof(); FQryQtdComprada->next()) {
-        CdsQtdComprada->append();
-        CdsQtdComprada->field(0).setAsString(FQryQtdComprada->field(0).asString());
-        CdsQtdComprada->field(1).setAsString(
-            rtl::formatDateTime(QStringLiteral("dd/mm/yyyy"), FQryQtdComprada->field(1).asDateTime()));
-        CdsQtdComprada->field(2).setAsFloat(FQryQtdComprada->field(2).asFloat());
-        CdsQtdComprada->post();
-    }
-    CdsQtdComprada->first();
     const QPoint origem = DbGridPesquisaProd->mapTo(this, QPoint(0, 0));
     PnlQtdComprada->move(origem.x() + DbGridPesquisaProd->width() - PnlQtdComprada->width() - 16,
                          origem.y() + DbGridPesquisaProd->height() - PnlQtdComprada->height() - 4);
@@ -987,103 +655,27 @@ void TFPesqProduto::PCarregaQtdComprada()
 
 void TFPesqProduto::PCarregaEstoqueFiliais(const QString &CodProd)
 {
-    FQryEstoqueFiliais->paramByName(QStringLiteral("PCODPROD")).setAsString(CodProd);
-    FQryEstoqueFiliais->paramByName(QStringLiteral("PCODGRADE")).setAsString(LbGrade->text().left(4));
-    FQryEstoqueFiliais->open();
-    if (!CdsEstoqueFiliais->isActive()) {
-        CdsEstoqueFiliais->createDataSet();
-        CdsEstoqueFiliais->fieldByName(QStringLiteral("estoque"))
-            .setDisplayFormat(QStringLiteral("##,##0.00"));
-        dbgEstoqueFiliais->limpaColunas();
-        dbgEstoqueFiliais->adicionaColuna(QStringLiteral("filial")).titulo = QStringLiteral("Filial");
-        dbgEstoqueFiliais->adicionaColuna(QStringLiteral("estoque")).titulo = QStringLiteral("Estoque");
-        dbgEstoqueFiliais->adicionaColuna(QStringLiteral("grade")).titulo = QStringLiteral("Grade");
-        dbgEstoqueFiliais->adicionaColuna(QStringLiteral("produto")).titulo = QStringLiteral("Produto");
-        dbgEstoqueFiliais->atualizaColunas();
-    }
-    CdsEstoqueFiliais->emptyDataSet();
-    for (FQryEstoqueFiliais->first(); !FQryEstoqueFiliais->eof(); FQryEstoqueFiliais->next()) {
-        const QString filial = FQryEstoqueFiliais->fieldByName(QStringLiteral("CODEMPRESA")).asString();
-        FQryFilialAtiva->paramByName(QStringLiteral("pCod")).setAsString(filial.trimmed());
-        FQryFilialAtiva->open();
-        if (FQryFilialAtiva->isEmpty())
-            continue;
-        CdsEstoqueFiliais->append();
-        CdsEstoqueFiliais->field(0).setAsString(filial);
-        CdsEstoqueFiliais->field(1).setAsFloat(
-            FQryEstoqueFiliais->fieldByName(QStringLiteral("ESTOQUE")).asFloat());
-        CdsEstoqueFiliais->field(2).setAsString(
-            FQryEstoqueFiliais->fieldByName(QStringLiteral("CODGRADE")).asString());
-        CdsEstoqueFiliais->field(3).setAsString(
-            FQryEstoqueFiliais->fieldByName(QStringLiteral("CODPROD")).asString());
-        CdsEstoqueFiliais->post();
-    }
-    CdsEstoqueFiliais->first();
+    FPesquisa->CarregaEstoqueFiliais(CodProd, LbGrade->text().left(4));
 }
 
 void TFPesqProduto::PCarregaLotes(const QString &CodProd)
 {
-    db::SqlQuery *q = FQryLotes;
-    if (TParametrosBO::getInstancia()->getParapesq()->estoqueFiliais()) {
-        q = FQryLotesTodas;
-    } else {
-        q->paramByName(QStringLiteral("CODEMPRESA")).setAsString(CodEmpresaLogada);
-    }
-    q->paramByName(QStringLiteral("CODPROD")).setAsString(CodProd);
-    q->open();
-    if (!CdsLotes->isActive()) {
-        CdsLotes->createDataSet();
-        struct Titulo {
-            const char *campo, *titulo;
-        } titulos[] = {{"FILIAL", "Filial"},
-                       {"CODLOTE", "Lote"},
-                       {"DT_FABRICACAO", "Dt. Fabricação"},
-                       {"DT_VALIDADE", "Dt. Validade"},
-                       {"QUANTIDADE", "Estoque"},
-                       {"QTDERESERVADA", "Qtd. Bloqueada"},
-                       {"Disponivel", "Disponivel"}};
-        for (const Titulo &t : titulos)
-            CdsLotes->fieldByName(QLatin1String(t.campo)).setDisplayLabel(QString::fromUtf8(t.titulo));
-        for (const char *valor : {"QUANTIDADE", "QTDERESERVADA", "Disponivel"})
-            CdsLotes->fieldByName(QLatin1String(valor)).setDisplayFormat(QStringLiteral("##,##0.00"));
+    const bool nova = !CdsLotes->isActive();
+    FPesquisa->CarregaLotes(CodProd);
+    if (nova)
         dbgLotes->atualizaColunas();
-    }
-    CdsLotes->emptyDataSet();
-    struct Copia {
-        const char *destino, *origem;
-    } copias[] = {{"FILIAL", "CODEMPRESA"},
-                  {"CODLOTE", "CODLOTE"},
-                  {"DT_FABRICACAO", "DT_FABRICACAO"},
-                  {"DT_VALIDADE", "DT_VALIDADE"},
-                  {"QUANTIDADE", "QUANTIDADE"},
-                  {"QTDERESERVADA", "QTDERESERVADA"},
-                  {"Disponivel", "DISPONIVEL"}};
-    for (q->first(); !q->eof(); q->next()) {
-        CdsLotes->append();
-        for (const Copia &c : copias)
-            copiaComoDestino(CdsLotes->fieldByName(QLatin1String(c.destino)),
-                             q->fieldByName(QLatin1String(c.origem)));
-        CdsLotes->post();
-    }
-    CdsLotes->first();
 }
 
 void TFPesqProduto::PTituloColunasPreco()
 {
-    FQryTitulosPreco->close();
-    FQryTitulosPreco->open();
-    if (FQryTitulosPreco->isEmpty())
-        return;
+    const QStringList titulos = FPesquisa->TitulosPreco();
     const QString precos[] = {QStringLiteral("PRECO"), QStringLiteral("PRECO2"), QStringLiteral("PRECO3"),
                               QStringLiteral("PRECO4")};
     for (int i = 0; i < DbGridPesquisaProd->colunasExibidas(); ++i) {
         const QString campo = DbGridPesquisaProd->colunaExibida(i).campo.toUpper();
         for (int p = 0; p < 4; ++p)
-            if (campo == precos[p]) {
-                const QString titulo = FQryTitulosPreco->field(p).asString();
-                if (!titulo.isEmpty())
-                    DbGridPesquisaProd->setTituloColuna(i, titulo);
-            }
+            if (campo == precos[p] && !titulos.value(p).isEmpty())
+                DbGridPesquisaProd->setTituloColuna(i, titulos.value(p));
     }
 }
 
@@ -1109,21 +701,14 @@ void TFPesqProduto::PAcertaCampoBlob(GradeDados *Grid)
 
 bool TFPesqProduto::FTemSimilar(const QString &CodProd)
 {
-    if (const auto r = FSimilares.constFind(CodProd); r != FSimilares.constEnd())
-        return *r;
-    FQrySimilares->paramByName(QStringLiteral("PCodProd")).setAsString(CodProd);
-    FQrySimilares->open();
-    const bool tem = !FQrySimilares->isEmpty();
-    FQrySimilares->close();
-    FSimilares.insert(CodProd, tem);
-    return tem;
+    return FPesquisa->TemSimilar(CodProd);
 }
 
 bool TFPesqProduto::SimilarEmCache(const QString &CodProd, bool *conhecido) const
 {
-    const auto r = FSimilares.constFind(CodProd);
-    *conhecido = r != FSimilares.constEnd();
-    return *conhecido && *r;
+    const std::optional<bool> similar = FPesquisa->SimilarEmCache(CodProd);
+    *conhecido = similar.has_value();
+    return similar.value_or(false);
 }
 
 void TFPesqProduto::resolveSimilaresPendentes()
@@ -1138,34 +723,33 @@ void TFPesqProduto::resolveSimilaresPendentes()
             algum |= FTemSimilar(codigo);
     });
     if (algum)
-        DbGridPesquisaProd->modelo()->linhasMudaram(0, DbGridPesquisaProd->modelo()->rowCount() - 1);
+        DbGridPesquisaProd->modelo()->rowsChanged(0, DbGridPesquisaProd->modelo()->rowCount() - 1);
 }
 
 QColor TFPesqProduto::CorDaLinha(int Linha)
 {
-    if (!CdsPesquisa->isActive() || Linha < 0 || Linha >= CdsPesquisa->rowCount())
-        return QColor();
-    auto texto = [&](const char *campo) {
-        const int i = CdsPesquisa->fieldIndex(QLatin1String(campo));
-        return i < 0 ? QString() : CdsPesquisa->valueAt(Linha, i).toString().trimmed();
-    };
+    const EstadoLinha estado = FPesquisa->EstadoDaLinha(Linha);
     QColor cor;
-    const bool promocional = texto("PR") == QLatin1String("1");
-    if (promocional)
+    if (estado.promocional)
         cor = CorPromocional;
+    if (estado.similar.value_or(false))
+        cor = estado.promocional ? CorSimilarPromocional : CorSimilar;
     // Painting never queries: an unknown product is asked once the painting is over.
-    const QString codigo = texto("CODPROD");
-    bool conhecido = false;
-    if (SimilarEmCache(codigo, &conhecido))
-        cor = promocional ? CorSimilarPromocional : CorSimilar;
-    if (!conhecido && !codigo.isEmpty()) {
-        FSimilaresPendentes.insert(codigo);
-        if (!FResolvendoSimilares) {
-            FResolvendoSimilares = true;
-            QTimer::singleShot(0, this, &TFPesqProduto::resolveSimilaresPendentes);
+    if (!estado.similar) {
+        const QString codigo = CdsPesquisa->isActive() && Linha >= 0 && Linha < CdsPesquisa->rowCount()
+                                   ? CdsPesquisa->valueAt(Linha, CdsPesquisa->fieldIndex(QStringLiteral("CODPROD")))
+                                         .toString()
+                                         .trimmed()
+                                   : QString();
+        if (!codigo.isEmpty()) {
+            FSimilaresPendentes.insert(codigo);
+            if (!FResolvendoSimilares) {
+                FResolvendoSimilares = true;
+                QTimer::singleShot(0, this, &TFPesqProduto::resolveSimilaresPendentes);
+            }
         }
     }
-    if (texto("ATIVO") == QLatin1String("N") || texto("PRODBLOQUEADO") == QLatin1String("S"))
+    if (estado.bloqueado)
         cor = CorBloqueado;
     return cor;
 }
@@ -1180,19 +764,16 @@ void TFPesqProduto::PChecaBtProdSim()
 void TFPesqProduto::BtSimilaresClick()
 {
     const QString codigo = codProdAtual();
-    FQrySimilares->paramByName(QStringLiteral("PCodProd")).setAsString(codigo);
-    FQrySimilares->open();
-    const bool vazio = FQrySimilares->isEmpty();
-    FQrySimilares->close();
+    const bool tem = FPesquisa->ExistemSimilares(codigo);
     FSimilarTexto = EdtDescProd->text();
     FSimilarCodigo = codigo;
-    if (vazio)
+    if (!tem)
         return;
     EdtDescProd->setEnabled(false);
     {
         const QSignalBlocker bloqueio(EdtDescProd);
         EdtDescProd->setText(QStringLiteral("Similares do produto ") + codigo + QLatin1Char(' ') +
-                             valorAtual(QStringLiteral("DESCRICAO")));
+                             FPesquisa->ValorAtual(QStringLiteral("DESCRICAO")));
     }
     ProcuraPor->setEnabled(false);
     BtVoltar->setVisible(true);
@@ -1227,17 +808,14 @@ void TFPesqProduto::BtNovaConsultaClick()
         FSimilarTexto.clear();
         mostraFiguraVazia();
         PCompoeGridAplic();
-        CdsPesquisa->close();
+        FPesquisa->FechaResultado();
         FProdBloqueados->button(2)->setChecked(true);
         FProdDesativados->button(2)->setChecked(true);
         EdtDescProd->clear();
         FocaSePuder(EdtDescProd);
         btnMultiplasLocalizacoes->setVisible(false);
     }
-    if (CdsEstoqueFiliais->isActive() && estoqueTodasFiliais())
-        CdsEstoqueFiliais->emptyDataSet();
-    if (CdsLotes->isActive() && TParametrosBO::getInstancia()->getParafat()->controlaLote())
-        CdsLotes->emptyDataSet();
+    FPesquisa->LimpaListas();
 }
 
 void TFPesqProduto::PesquisaClick()
@@ -1246,10 +824,10 @@ void TFPesqProduto::PesquisaClick()
         msg::dialogo(QStringLiteral("Você não tem acesso a configuração dos campos de pesquisa."),
                      msg::Tipo::Alerta);
     } else {
-        acertaTabelaPesquisa();
+        PesquisaProduto::AcertaTabelaPesquisa();
         FColunaQtdComprada = -2;
         TFConfPesq::Executa(FDbQuorian, FCnQuorian);
-        CdsPesquisa->close();
+        FPesquisa->FechaResultado();
         PMontaColunasGrid(*ConfPesquisa, CdsPesquisa, DbGridPesquisaProd);
     }
     FocaSePuder(EdtDescProd);
@@ -1294,23 +872,8 @@ void TFPesqProduto::done(int r)
     FFechando = true;
 
     // The pick.
-    if (UltimaTecla != VK_ESCAPE && CdsPesquisa->isActive()) {
-        const bool vazio = CdsPesquisa->isEmpty();
-        auto texto = [&](const char *campo) {
-            const db::Field *f = vazio ? nullptr : CdsPesquisa->findField(QLatin1String(campo));
-            return f ? f->asString() : QString();
-        };
-        PesqCodProd = texto("CODPROD");
-        PesqDescricao = texto("DESCRICAO");
-        PesqDescricao2 = texto("DESCRICAO2");
-        PesqUnidadeSaida = texto("UNIDADESAIDA");
-        PesqReferencia = texto("REFERENCIA");
-        const db::Field *preco = vazio ? nullptr : CdsPesquisa->findField(QStringLiteral("PRECO"));
-        PesqPreco = preco ? preco->asFloat() : 0;
-        if (CdsPesquisa->sql().contains(QLatin1String("COMPPROD.")) &&
-            CdsPesquisa->findField(QStringLiteral("CODGRADE")))
-            PesqCodGrade = texto("CODGRADE");
-    }
+    if (UltimaTecla != VK_ESCAPE && CdsPesquisa->isActive())
+        FPesquisa->Escolha().devolve();
 
     // The state file.
     Protegido([this] {
@@ -1326,19 +889,12 @@ void TFPesqProduto::done(int r)
             larguras << DbGridPesquisaProd->larguraColuna(i);
         EstadoPesqProduto::GravaLarguras(larguras);
     });
-    FQryParaTlm->close();
-    TParametrosBO::DestroyInstancia();
-    FSimilares.clear();
+    FPesquisa->Fecha();
     FSimilaresPendentes.clear();
-    if (FGancho) {
-        qApp->removeEventFilter(FGancho);
-        delete FGancho;
-        FGancho = nullptr;
-    }
-    qApp->removeEventFilter(this);
+    FGancho.reset();
+    FTeclas.reset();
     if (FPesqProduto == this)
         FPesqProduto = nullptr;
-    CdsPesquisa->close();
     QDialog::done(r);
     deleteLater();
 }
@@ -1367,12 +923,9 @@ void TFPesqProduto::entrouNaGrade()
 {
     for (QLabel *l : {LbEstoqueTitulo, LbEstoque, LbGradeTitulo, LbGrade})
         l->setVisible(true);
-    if (FMultiplasLocalizacoes == 1)
+    if (FPesquisa->parametros().multiplasLocalizacoes == 1)
         btnMultiplasLocalizacoes->setVisible(true);
-    // A sum over no rows is zero.
-    LbEstoque->setText(rtl::formatFloat(
-        QStringLiteral("####0.00"),
-        FQryEstoque->isActive() && !FQryEstoque->isEmpty() ? FQryEstoque->field(0).asFloat() : 0));
+    LbEstoque->setText(rtl::formatFloat(QStringLiteral("####0.00"), FPesquisa->EstoqueLido().value_or(0)));
     PCompoeGridAplic();
 }
 
@@ -1387,7 +940,7 @@ void TFPesqProduto::saiuDaGrade()
     UltimaTecla = 0;
 }
 
-bool TFPesqProduto::eventFilter(QObject *watched, QEvent *event)
+bool TFPesqProduto::filtraEvento(QObject *watched, QEvent *event)
 {
     if (FFechando)
         return false;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "search/FiltroAplicacao.h"
+#include "search/PesquisaProduto.h"
+
 #include <QDialog>
-#include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <memory>
@@ -18,7 +19,6 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTableWidget;
-class TClassProdutoBaseComGrade;
 class TColorBtn;
 
 namespace db
@@ -29,26 +29,17 @@ class DataSet;
 class SqlQuery;
 } // namespace db
 
-// --- what the product search hands back (read by the opener after the window has closed) ---
-extern QString PesqCodProd; // empty: nothing was picked
-extern QString PesqDescricao;
-extern QString PesqDescricao2;
-extern QString PesqUnidadeSaida;
-extern QString PesqReferencia;
-extern double PesqPreco;
-extern QString PesqCodGrade;
 // The Windows code of the last key pressed in the search window (0 after its release).
 extern quint16 UltimaTecla;
-// The product the last barcode lookup before a "&Referência" search found (kept until the next one).
-extern std::unique_ptr<TClassProdutoBaseComGrade> ProdutoLocalizado;
 
 // "Pesquisa de Produtos": finds products by one of nine criteria, in one of eight orders, lists the
-// products similar to one, and hands the picked row back. The result grid (columns from CONFPESQUISA
-// under "COMBOPRODUTO") fetches its rows as it scrolls; panels beside and below it follow the current
-// row (stock, grade, picture, applications, open purchase orders, stock per branch, batches).
-// Queries run on CnQuorian; the configuration dialog also uses DbQuorian. While open, the window turns
-// a wheel turn into an arrow key when one of its data grids has the focus. At most one window
-// exists; it frees itself when it closes.
+// products similar to one, and hands the picked row back. The window maps its controls to a
+// PesquisaProduto, which runs the queries on CnQuorian; the configuration dialog also uses DbQuorian.
+// The result grid (columns from CONFPESQUISA under "COMBOPRODUTO") fetches its rows as it scrolls;
+// panels beside and below it follow the current row (stock, grade, picture, applications, open
+// purchase orders, stock per branch, batches). While open, the window turns a wheel turn into an
+// arrow key when one of its data grids has the focus. At most one window exists; it frees itself
+// when it closes.
 class TFPesqProduto : public QDialog
 {
     Q_OBJECT
@@ -98,7 +89,8 @@ public:
     QMenu *PopupMenu;
     QAction *Pesquisa; // "Configurar Pesquisa"
 
-    // --- data ---
+    // --- data (the search's) ---
+    PesquisaProduto *pesquisaProduto() const { return FPesquisa; }
     db::SqlQuery *CdsPesquisa;  // the result
     db::SqlQuery *ConfPesquisa; // the configuration row of TabelaPesquisa
     db::SqlQuery *QryParaCad;   // CampoLivreProd1..4, CodEmpresaProd, Localizaprodutoporempresa
@@ -148,49 +140,30 @@ public:
     bool SimilarEmCache(const QString &CodProd, bool *conhecido) const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void done(int r) override;
 
 private:
-    class Gancho;
-
     void criaControles();
-    void criaDados();
     void FormCreate();
     void FormActivate();
-    void PCarregaAplicacoes();
     void PAcertaAplicacao(bool comEnter);
+    bool filtraEvento(QObject *watched, QEvent *event);
     bool teclaPressionada(QWidget *alvo, QKeyEvent *event);
     void entrouNaGrade();
     void saiuDaGrade();
     void fechaJanela(bool guardaTexto);
     void criterioMudou(int criterio);
-    bool vendeSomenteCodBarra();
-    bool estoqueTodasFiliais();
-    bool mostraEstoqueFiliais();
-    void buscaProdutoLocalizado();
     void resolveSimilaresPendentes();
     QString codProdAtual() const;
-    QString valorAtual(const QString &campo) const;
-    QStringList colunasProduto();
     void mostraFiguraVazia();
+    PedidoPesquisa pedido(bool Similares) const;
 
     db::Connection *FCnQuorian;
     db::ConnectionBase *FDbQuorian;
-    // Queries kept prepared for the detail panels.
-    db::SqlQuery *FQryEstoque, *FQryGradeProduto, *FQryGrade3, *FQryGrade, *FQrySegundaFilial, *FQryAplic,
-        *FQryQtdComprada, *FQryEstoqueFiliais, *FQryFilialAtiva, *FQryLotes, *FQryLotesTodas, *FQryParaPdv,
-        *FQryTitulosPreco, *FQrySimilares, *FQryParaTlm, *FQryParaFat;
-    QString FRegraFilial;
-    int FContEstoqueLocal = 0;
-    int FMultiplasLocalizacoes = 0;
-    int FLocalizaPorEmpresa = 0;
-    bool FPrecoPorFilial = false;
-    QStringList FColunasProduto;
+    PesquisaProduto *FPesquisa;
     QString FSimilarTexto, FSimilarCodigo;
-    QHash<QString, bool> FSimilares; // the similar-products answers, per product code
     QSet<QString> FSimilaresPendentes;
     bool FResolvendoSimilares = false;
     int FColunaQtdComprada = -2; // -2 not looked for yet
@@ -198,5 +171,6 @@ private:
     bool FAtivado = false;
     bool FFechando = false;
     bool FPorTeclado = false; // the last input was a key, not a mouse press
-    Gancho *FGancho = nullptr;
+    std::unique_ptr<FiltroAplicacao::Inscricao> FTeclas; // keys and focus anywhere in the window
+    std::unique_ptr<FiltroAplicacao::Inscricao> FGancho; // the message hook, from the first activation
 };
