@@ -41,8 +41,8 @@ bool FiltroAplicacao::eventFilter(QObject *watched, QEvent *event)
     // A handler may close its window (and others may open) while the event goes round.
     const QList<Entrada> tratadores = m_tratadores;
     for (const Entrada &e : tratadores) {
-        const bool inscrito =
-            std::any_of(m_tratadores.cbegin(), m_tratadores.cend(), [&](const Entrada &t) { return t.id == e.id; });
+        const bool inscrito = std::any_of(m_tratadores.cbegin(), m_tratadores.cend(),
+                                          [&](const Entrada &t) { return t.id == e.id; });
         if (inscrito && e.tratador(watched, event))
             return true;
     }

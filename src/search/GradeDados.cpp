@@ -80,7 +80,8 @@ void GradeDados::ajustaLargurasAosTextos()
         int largura = horizontalHeader()->sectionSizeHint(i);
         for (int linha = 0; linha < linhas; ++linha) {
             const QModelIndex indice = m_modelo->index(linha, i);
-            largura = std::max(largura, itemDelegateForIndex(indice)->sizeHint(opcao, indice).width() + grade);
+            largura =
+                std::max(largura, itemDelegateForIndex(indice)->sizeHint(opcao, indice).width() + grade);
         }
         if (largura > columnWidth(i))
             setLarguraColuna(i, largura);

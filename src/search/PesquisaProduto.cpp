@@ -479,7 +479,8 @@ QString PesquisaProduto::DescricaoGrade(const QString &CodProd)
     QString descricao = QStringLiteral("0000 - Grade Padrão");
     FQryGradeProduto->paramByName(QStringLiteral("PCODPROD")).setAsString(CodProd);
     FQryGradeProduto->open();
-    const db::Field *codGrade = FResultado->isActive() ? FResultado->findField(QStringLiteral("CODGRADE")) : nullptr;
+    const db::Field *codGrade =
+        FResultado->isActive() ? FResultado->findField(QStringLiteral("CODGRADE")) : nullptr;
     if (!FQryGradeProduto->isEmpty() && codGrade && FResultado->findField(QStringLiteral("GRADE"))) {
         db::SqlQuery *grade = FQryGradeProduto->field(0).asInteger() == 3 ? FQryGrade3 : FQryGrade;
         grade->paramByName(QStringLiteral("PCODPROD")).setAsString(CodProd);
@@ -546,9 +547,12 @@ void PesquisaProduto::CarregaEstoqueFiliais(const QString &CodProd, const QStrin
             continue;
         FEstoqueFiliais->append();
         FEstoqueFiliais->field(0).setAsString(filial);
-        FEstoqueFiliais->field(1).setAsFloat(FQryEstoqueFiliais->fieldByName(QStringLiteral("ESTOQUE")).asFloat());
-        FEstoqueFiliais->field(2).setAsString(FQryEstoqueFiliais->fieldByName(QStringLiteral("CODGRADE")).asString());
-        FEstoqueFiliais->field(3).setAsString(FQryEstoqueFiliais->fieldByName(QStringLiteral("CODPROD")).asString());
+        FEstoqueFiliais->field(1).setAsFloat(
+            FQryEstoqueFiliais->fieldByName(QStringLiteral("ESTOQUE")).asFloat());
+        FEstoqueFiliais->field(2).setAsString(
+            FQryEstoqueFiliais->fieldByName(QStringLiteral("CODGRADE")).asString());
+        FEstoqueFiliais->field(3).setAsString(
+            FQryEstoqueFiliais->fieldByName(QStringLiteral("CODPROD")).asString());
         FEstoqueFiliais->post();
     }
     FEstoqueFiliais->first();
@@ -582,17 +586,15 @@ void PesquisaProduto::CarregaLotes(const QString &CodProd)
     FLotes->emptyDataSet();
     struct Copia {
         const char *destino, *origem;
-    } copias[] = {{"FILIAL", "CODEMPRESA"},
-                  {"CODLOTE", "CODLOTE"},
-                  {"DT_FABRICACAO", "DT_FABRICACAO"},
-                  {"DT_VALIDADE", "DT_VALIDADE"},
-                  {"QUANTIDADE", "QUANTIDADE"},
-                  {"QTDERESERVADA", "QTDERESERVADA"},
+    } copias[] = {{"FILIAL", "CODEMPRESA"},           {"CODLOTE", "CODLOTE"},
+                  {"DT_FABRICACAO", "DT_FABRICACAO"}, {"DT_VALIDADE", "DT_VALIDADE"},
+                  {"QUANTIDADE", "QUANTIDADE"},       {"QTDERESERVADA", "QTDERESERVADA"},
                   {"Disponivel", "DISPONIVEL"}};
     for (q->first(); !q->eof(); q->next()) {
         FLotes->append();
         for (const Copia &c : copias)
-            copiaComoDestino(FLotes->fieldByName(QLatin1String(c.destino)), q->fieldByName(QLatin1String(c.origem)));
+            copiaComoDestino(FLotes->fieldByName(QLatin1String(c.destino)),
+                             q->fieldByName(QLatin1String(c.origem)));
         FLotes->post();
     }
     FLotes->first();

@@ -75,12 +75,12 @@ public:
 
     // The parameters read when the search is made.
     struct Parametros {
-        int contEstoqueLocal = 0;       // PARATLM.ContEstoqueLocal
-        int multiplasLocalizacoes = 0;  // PARATLM.MultiplasLocalizacoesProduto
-        int localizaPorEmpresa = 0;     // PARACAD.Localizaprodutoporempresa
-        bool precoPorFilial = false;    // PARAFAT.PrecoPorFilial is "S"
-        QString regraFilial;            // PARACAD.CodEmpresaProd, trimmed and upper-cased
-        QString campoLivreProd1;        // PARACAD.CampoLivreProd1: the eighth order when not empty
+        int contEstoqueLocal = 0;      // PARATLM.ContEstoqueLocal
+        int multiplasLocalizacoes = 0; // PARATLM.MultiplasLocalizacoesProduto
+        int localizaPorEmpresa = 0;    // PARACAD.Localizaprodutoporempresa
+        bool precoPorFilial = false;   // PARAFAT.PrecoPorFilial is "S"
+        QString regraFilial;           // PARACAD.CodEmpresaProd, trimmed and upper-cased
+        QString campoLivreProd1;       // PARACAD.CampoLivreProd1: the eighth order when not empty
     };
     // Opens the parameter queries and reads them.
     void Abre();

@@ -32,18 +32,6 @@ QString somaDisponivel()
                        QStringLiteral(")   AS DISPONIVEL"));
 }
 
-// The part of a LIKE pattern before its first wildcard.
-QString prefixoDe(const QString &padrao)
-{
-    int fim = padrao.size();
-    for (int i = 0; i < padrao.size(); ++i)
-        if (padrao[i] == QLatin1Char('%') || padrao[i] == QLatin1Char('_')) {
-            fim = i;
-            break;
-        }
-    return padrao.left(fim);
-}
-
 // "column LIKE :PARAM || '%'" written so that an index on the column serves it (an empty prefix
 // selects everything, which no index helps with).
 QString comecaCom(const QString &coluna, const QString &parametro, int tamanho, bool comPrefixo)
@@ -56,6 +44,17 @@ QString comecaCom(const QString &coluna, const QString &parametro, int tamanho, 
 }
 
 } // namespace
+
+QString PrefixoDoPadrao(const QString &Padrao)
+{
+    int fim = Padrao.size();
+    for (int i = 0; i < Padrao.size(); ++i)
+        if (Padrao[i] == QLatin1Char('%') || Padrao[i] == QLatin1Char('_')) {
+            fim = i;
+            break;
+        }
+    return Padrao.left(fim);
+}
 
 QString SqlPesqProduto::SqlSimilares()
 {
@@ -322,7 +321,7 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
     } else {
         const QString valor = TextoDoCriterio(o.criterio, o.texto);
         auto prefixo = [&](const QString &coluna, const QString &parametro, int tamanho) {
-            const QString p = prefixoDe(valor);
+            const QString p = PrefixoDoPadrao(valor);
             if (!p.isEmpty())
                 r.params.add(QStringLiteral("PPREFIXO"), p);
             r.params.add(parametro, valor);
@@ -365,7 +364,7 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
                              "(PRODUTO.DESCRICAO LIKE '%' || CAST(:PDESCRICAO AS VARCHAR(50)) || '%') ");
             break;
         case 4: {
-            const QString p = prefixoDe(valor);
+            const QString p = PrefixoDoPadrao(valor);
             r.params.add(QStringLiteral("PDESCRICAO"), valor);
             if (!p.isEmpty()) {
                 r.params.add(QStringLiteral("PPREFIXO"), p);

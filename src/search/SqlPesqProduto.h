@@ -11,6 +11,10 @@ namespace db
 class ConnectionBase;
 }
 
+// The part of a LIKE pattern before its first wildcard ("%" or "_"): what STARTING WITH can take to
+// let an index serve a prefix search.
+QString PrefixoDoPadrao(const QString &Padrao);
+
 // What the product search's statement depends on.
 struct OpcoesPesqProduto {
     // 0 name, 1 reference, 2 manufacturer's reference, 3 containing, 4 supplier's reference,

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "search/ConfiguracaoPesquisa.h"
+#include "search/FiltroAplicacao.h"
+
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -22,10 +26,9 @@ class SqlQuery;
 
 // "Configuração de Pesquisa": which columns a search grid shows and in which order, the decimals
 // of value columns and (for the product search) whether only the active branch's products are
-// listed, stored per search key (`TabelaPesquisa`) in CONFPESQUISA. Opening it creates the table
-// when the database lacks it, adds missing columns, and inserts the key's row when there is none.
-// The configuration row and the field source are read through DbQuorian; two parameter queries
-// and the location rule's update run on CnQuorian. It frees itself when closed.
+// listed, stored per search key (`TabelaPesquisa`) in CONFPESQUISA. The dialog maps its lists to a
+// ConfiguracaoPesquisa, which opens (creating or upgrading the table, inserting the key's row) and
+// saves the configuration. It frees itself when closed.
 class TFConfPesq : public QDialog
 {
     Q_OBJECT
@@ -57,15 +60,16 @@ public:
     QStatusBar *StatusBar1;
     QTimer *Tempo;
 
-    // --- data ---
+    // --- data (the configuration's) ---
+    ConfiguracaoPesquisa *configuracao() const { return FConfiguracao; }
     db::SqlQuery *ConfPesquisa; // DbQuorian, the key's row
     db::SqlQuery *CamposTabela; // DbQuorian, the field source (only its field names are used)
     db::SqlQuery *ParaTlm;      // CnQuorian
     db::SqlQuery *ParaCad;      // CnQuorian
 
-    QString Tabela() const { return FTabela; }
+    QString Tabela() const { return FConfiguracao->Tabela(); }
     // The fields the source offers, upper-cased, in its order.
-    QStringList CamposDaFonte() const { return FCamposFonte; }
+    QStringList CamposDaFonte() const { return FConfiguracao->CamposDaFonte(); }
 
     // --- list operations ---
     void PMontaListaSelecionados();
@@ -84,30 +88,25 @@ public:
     void TempoTimer();
 
     // The field sources, as their query texts (the product one for a branch).
-    static QString SqlFonteProduto(int ContEstoqueLocal, int LocalizaProdutoPorEmpresa);
-    static QString SqlFonteFornecedor();
-    static QString SqlCriaTabela();
+    static QString SqlFonteProduto(int ContEstoqueLocal, int LocalizaProdutoPorEmpresa)
+    {
+        return ConfiguracaoPesquisa::SqlFonteProduto(ContEstoqueLocal, LocalizaProdutoPorEmpresa);
+    }
+    static QString SqlFonteFornecedor() { return ConfiguracaoPesquisa::SqlFonteFornecedor(); }
+    static QString SqlCriaTabela() { return ConfiguracaoPesquisa::SqlCriaTabela(); }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int r) override;
 
 private:
     void criaControles();
     void FormCreate();
-    void abreConfiguracao();
-    void executaDdl(const QString &sql);
-    bool atualizaTabela();
-    void insereLinhaChave();
-    void abreFonte();
-    int contEstoqueLocal() const;
+    bool filtraEvento(QObject *watched, QEvent *event);
     bool teclaPressionada(QWidget *alvo, QKeyEvent *event);
     void focoNaLista(QListWidget *lista, bool entrou);
     QStringList itens(const QListWidget *lista) const;
 
-    db::ConnectionBase *FDbQuorian;
-    db::Connection *FCnQuorian;
-    QString FTabela;
-    QStringList FCamposFonte;
+    ConfiguracaoPesquisa *FConfiguracao;
     bool FFechando = false;
+    std::unique_ptr<FiltroAplicacao::Inscricao> FTeclas;
 };

@@ -3,9 +3,7 @@
 #include "framework/Configuracao.h"
 #include "framework/Mensagens.h"
 #include "framework/funcoes.h"
-#include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
-#include "search/CamposPesquisa.h"
 #include "search/GradeDados.h"
 #include "search/JanelaPesquisa.h"
 #include "search/TFConfPesq.h"
@@ -20,36 +18,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSet>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 using namespace JanelaPesquisa;
 
-QString PesqCodFornec;
-QString PesqNomeFornec;
-
 namespace
 {
 
 QPointer<TFPesqFornece> FPesqFornece;
-
-// The columns of a table, upper-cased, from the system tables.
-QSet<QString> colunasDe(db::ConnectionBase *conexao, const QString &tabela)
-{
-    db::SqlQuery q(conexao);
-    q.setSql(QStringLiteral(
-        "Select Rdb$Field_Name As Campo From Rdb$Relation_Fields Where Rdb$Relation_Name = :PTabela"));
-    q.paramByName(QStringLiteral("PTabela")).setAsString(tabela);
-    q.open();
-    QSet<QString> colunas;
-    for (q.first(); !q.eof(); q.next())
-        colunas.insert(q.field(0).asString().trimmed().toUpper());
-    return colunas;
-}
 
 void colunasPadrao(GradeDados *grade)
 {
@@ -64,7 +45,8 @@ void colunasPadrao(GradeDados *grade)
 } // namespace
 
 TFPesqFornece::TFPesqFornece(db::ConnectionBase *DbQuorian, db::Connection *CnQuorian, QWidget *parent)
-    : QDialog(parent), FDbQuorian(DbQuorian), FCnQuorian(CnQuorian)
+    : QDialog(parent), FDbQuorian(DbQuorian), FCnQuorian(CnQuorian),
+      FPesquisa(new PesquisaFornecedor(DbQuorian, CnQuorian, this))
 {
     FPesqFornece = this;
     setObjectName(QStringLiteral("FPesqFornece"));
@@ -74,9 +56,8 @@ TFPesqFornece::TFPesqFornece(db::ConnectionBase *DbQuorian, db::Connection *CnQu
     if (QScreen *tela = screen())
         move(tela->availableGeometry().center() - rect().center());
 
-    Fornece = new db::SqlQuery(FDbQuorian, this);
-    ConfPesquisa = new db::SqlQuery(FDbQuorian, this);
-    ConfPesquisa->setSql(QStringLiteral("select * from ConfPesquisa where Tabela = :PTabela"));
+    Fornece = FPesquisa->Fornece();
+    ConfPesquisa = FPesquisa->ConfPesquisa();
     GridPesquisa->setDataSet(Fornece);
     colunasPadrao(GridPesquisa);
 
@@ -84,12 +65,13 @@ TFPesqFornece::TFPesqFornece(db::ConnectionBase *DbQuorian, db::Connection *CnQu
     if (!contendo.isEmpty() && EmpresaSistema == contendo)
         rbContendo->setChecked(true);
     PMontaSqlFornecedor();
-    qApp->installEventFilter(this);
+    FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
+        [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 TFPesqFornece::~TFPesqFornece()
 {
-    qApp->removeEventFilter(this);
+    FTeclas.reset();
     if (FPesqFornece == this)
         FPesqFornece = nullptr;
 }
@@ -170,41 +152,9 @@ void TFPesqFornece::criaControles()
 
 void TFPesqFornece::PMontaSqlFornecedor()
 {
-    const bool temLinha = CamposPesquisa::AbreConfPesquisa(*ConfPesquisa, QStringLiteral("COMBOFORNECE")) &&
-                          !ConfPesquisa->isEmpty();
-    if (!temLinha) {
-        FSqlBaseFornecedor = QStringLiteral(" select Nome, CodFornec, NomeFantasia, CGCCPF from Fornece ");
-        return;
-    }
-    // Only names of real columns reach the statement: the list is written by other programs too.
-    const QSet<QString> fornece = colunasDe(FDbQuorian, QStringLiteral("FORNECE"));
-    const QSet<QString> cidades = colunasDe(FDbQuorian, QStringLiteral("CIDADES"));
-    const QSet<QString> tipoFor = colunasDe(FDbQuorian, QStringLiteral("TIPOFOR"));
-    QStringList colunas{QStringLiteral("CODFORNEC")};
-    QStringList selecao{QStringLiteral("Fornece.CODFORNEC")};
-    bool comCidades = false, comTipoFor = false;
-    for (const QString &nome : CamposPesquisa::Separa(CamposPesquisa::CamposDe(*ConfPesquisa))) {
-        if (nome == QLatin1String("CIDADE") && cidades.contains(nome)) {
-            selecao << QStringLiteral("Cidades.CIDADE");
-            comCidades = true;
-        } else if (nome == QLatin1String("DESCTIPO") && tipoFor.contains(nome)) {
-            selecao << QStringLiteral("TipoFor.DESCTIPO");
-            comTipoFor = true;
-        } else if (fornece.contains(nome)) {
-            selecao << QStringLiteral("Fornece.") + nome;
-        } else {
-            continue;
-        }
-        colunas << nome;
-    }
-    QString sql =
-        QStringLiteral(" select ") + selecao.join(QStringLiteral(", ")) + QStringLiteral(" from Fornece ");
-    if (comCidades)
-        sql += QStringLiteral(" left join Cidades on Cidades.CodCidade = Fornece.CodCidade ");
-    if (comTipoFor)
-        sql += QStringLiteral(" left join TipoFor on TipoFor.CodTipo = Fornece.CodTipo ");
-    FSqlBaseFornecedor = sql;
-
+    const QStringList colunas = FPesquisa->MontaSqlFornecedor();
+    if (colunas.isEmpty())
+        return; // the grid keeps its columns
     GridPesquisa->limpaColunas();
     for (const QString &nome : colunas)
         GridPesquisa->adicionaColuna(nome);
@@ -213,59 +163,19 @@ void TFPesqFornece::PMontaSqlFornecedor()
 
 void TFPesqFornece::btPesquisarClick()
 {
-    Fornece->close();
     FUltimaTecla = 0;
-    QString campo = QStringLiteral("Fornece.Nome");
-    QString texto = Texto->text();
-    switch (cbTipoPesq->currentIndex()) {
-    case 1:
-        campo = QStringLiteral("Fornece.NomeFantasia");
-        break;
-    case 2:
-        campo = QStringLiteral("Fornece.CgcCpf");
-        texto.remove(QLatin1Char('.')).remove(QLatin1Char('-')).remove(QLatin1Char('/'));
-        break;
-    default:
-        break;
-    }
-    // A text longer than any name can match nothing, and Firebird refuses a parameter longer than its cast.
-    texto = texto.left(255);
-    QString condicao, prefixo;
-    const bool contendo = rbContendo->isChecked();
-    if (contendo) {
-        condicao = QStringLiteral(" where %1 like '%' || CAST(:PTEXTO AS VARCHAR(255)) || '%' ").arg(campo);
-    } else {
-        // STARTING WITH lets an index serve the prefix; the LIKE keeps the wildcards a user may type.
-        prefixo = texto;
-        for (int i = 0; i < prefixo.size(); ++i)
-            if (prefixo[i] == QLatin1Char('%') || prefixo[i] == QLatin1Char('_')) {
-                prefixo.truncate(i);
-                break;
-            }
-        condicao = QStringLiteral(" where %1 starting with CAST(:PPREFIXO AS VARCHAR(255)) "
-                                  " and %1 like CAST(:PTEXTO AS VARCHAR(255)) || '%' ")
-                       .arg(campo);
-    }
-    Fornece->setSql(
-        FSqlBaseFornecedor + condicao +
-        QStringLiteral(" and (Fornece.Ativo = 'S' or Fornece.Ativo is null)  order by Fornece.Nome"));
-    Fornece->paramByName(QStringLiteral("PTEXTO")).setAsString(texto);
-    if (!contendo)
-        Fornece->paramByName(QStringLiteral("PPREFIXO")).setAsString(prefixo);
-    Fornece->open();
-    if (Fornece->isEmpty()) {
-        msg::dialogo(QStringLiteral("Não existem fornecedores cadastrados com essas iniciais."),
-                     msg::Tipo::Alerta);
-        Texto->clear();
-        FocaSePuder(Texto);
-    } else {
+    if (FPesquisa->Pesquisa(cbTipoPesq->currentIndex(), rbContendo->isChecked(), Texto->text())) {
         FocaSePuder(GridPesquisa);
+        return;
     }
+    msg::dialogo(QStringLiteral("Não existem fornecedores cadastrados com essas iniciais."), msg::Tipo::Alerta);
+    Texto->clear();
+    FocaSePuder(Texto);
 }
 
 void TFPesqFornece::btLimparClick()
 {
-    Fornece->close();
+    FPesquisa->Limpa();
     Texto->clear();
     FocaSePuder(Texto);
 }
@@ -278,7 +188,7 @@ void TFPesqFornece::BitBtn1Click()
 
 void TFPesqFornece::ConfigurarPesquisaClick()
 {
-    if (!UsuarioGerente(FCnQuorian, UsuarioLogado)) {
+    if (!FPesquisa->PodeConfigurar()) {
         msg::dialogo(QStringLiteral("Você não tem acesso a configuração dos campos de pesquisa."),
                      msg::Tipo::Alerta);
         return;
@@ -298,23 +208,20 @@ void TFPesqFornece::done(int r)
 {
     if (FFechando)
         return;
+    std::optional<PesquisaFornecedor::Fornecedor> escolhido;
     if (FUltimaTecla == VK_RETURN) {
-        if (!Fornece->isActive() || Fornece->isEmpty()) {
+        escolhido = FPesquisa->Atual();
+        if (!escolhido) {
             FUltimaTecla = 0;
             msg::caixa(QStringLiteral("Nenhum fornecedor foi selecionado!"), QStringLiteral("Atenção! "),
                        msg::Icone::Alerta);
             return;
         }
-        PesqCodFornec = Fornece->fieldByName(QStringLiteral("CODFORNEC")).asString();
-        const db::Field *nome = Fornece->findField(QStringLiteral("NOME"));
-        PesqNomeFornec = nome ? nome->asString() : QString();
-    } else {
-        PesqCodFornec.clear();
-        PesqNomeFornec.clear();
     }
+    PesquisaFornecedor::Devolve(escolhido);
     FFechando = true;
-    Fornece->close();
-    qApp->removeEventFilter(this);
+    FPesquisa->Limpa();
+    FTeclas.reset();
     if (FPesqFornece == this)
         FPesqFornece = nullptr;
     QDialog::done(r);
@@ -335,7 +242,7 @@ void TFPesqFornece::FormActivate()
     FUltimaTecla = 0;
 }
 
-bool TFPesqFornece::eventFilter(QObject *watched, QEvent *event)
+bool TFPesqFornece::filtraEvento(QObject *watched, QEvent *event)
 {
     if (FFechando)
         return false;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "search/FiltroAplicacao.h"
+#include "search/PesquisaFornecedor.h"
+
 #include <QDialog>
-#include <QPointer>
 #include <QString>
+#include <memory>
 
 class GradeDados;
 class QAction;
@@ -22,15 +25,10 @@ class ConnectionBase;
 class SqlQuery;
 } // namespace db
 
-// The chosen supplier, read by the opener after the search has closed (empty: none chosen).
-extern QString PesqCodFornec;
-extern QString PesqNomeFornec;
-
 // "Pesquisa de Fornecedores": finds a supplier of FORNECE by name, trade name or registration number
-// ("Iniciado por" or "Contendo") and hands the chosen one back through PesqCodFornec. The listed
-// columns come from CONFPESQUISA under "COMBOFORNECE". It reads through DbQuorian and writes nothing;
-// the manager check of "Configurar Pesquisa" runs on CnQuorian. At most one window exists; it frees
-// itself when it closes.
+// ("Iniciado por" or "Contendo") and hands the chosen one back through PesqCodFornec. The window maps
+// its controls to a PesquisaFornecedor (the listed columns come from CONFPESQUISA under
+// "COMBOFORNECE"). At most one window exists; it frees itself when it closes.
 class TFPesqFornece : public QDialog
 {
     Q_OBJECT
@@ -58,8 +56,9 @@ public:
     db::SqlQuery *Fornece;
     db::SqlQuery *ConfPesquisa;
 
+    PesquisaFornecedor *pesquisaFornecedor() const { return FPesquisa; }
     quint16 UltimaTecla() const { return FUltimaTecla; }
-    const QString &SqlBaseFornecedor() const { return FSqlBaseFornecedor; }
+    const QString &SqlBaseFornecedor() const { return FPesquisa->SqlBaseFornecedor(); }
 
     // --- operations ---
     void PMontaSqlFornecedor();
@@ -71,18 +70,19 @@ public:
     void FechaComEscolha();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
     void done(int r) override;
 
 private:
     void criaControles();
+    bool filtraEvento(QObject *watched, QEvent *event);
     bool teclaPressionada(QWidget *alvo, QKeyEvent *event);
     void FormActivate();
 
     db::ConnectionBase *FDbQuorian;
     db::Connection *FCnQuorian;
+    PesquisaFornecedor *FPesquisa;
     quint16 FUltimaTecla = 0;
-    QString FSqlBaseFornecedor;
     bool FFechando = false;
+    std::unique_ptr<FiltroAplicacao::Inscricao> FTeclas;
 };

@@ -1,13 +1,11 @@
 #include "search/TFrmLocalProduto.h"
 
-#include "framework/TConexao.h"
 #include "framework/TFuncoes.h"
-#include "framework/TParametrosBO.h"
-#include "platform/db/Connection.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/rtl/Exception.h"
 #include "search/JanelaPesquisa.h"
+#include "search/LocalizacoesProduto.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -71,41 +69,7 @@ const ColunaLocais Colunas[] = {
 
 QString TFrmLocalProduto::FSqlLocais()
 {
-    return QStringList{
-        QStringLiteral("SELECT REL.*,"),
-        QStringLiteral("       PRODUTO.DESCRICAO, LOC.ATIVO,"),
-        QStringLiteral("       COALESCE(CASE WHEN PRODUTO.GRADE = 0 THEN \"GRADE PADRÃO\""),
-        QStringLiteral("         WHEN ((PRODUTO.GRADE = 1) OR (PRODUTO.GRADE = 2))"),
-        QStringLiteral("         THEN (SELECT UPPER(GRADE.DESCRICAO)"),
-        QStringLiteral("                 FROM GRADE"),
-        QStringLiteral("                WHERE GRADE.CODGRADE = PRODGRADE.CODGRADE)"),
-        QStringLiteral("         WHEN PRODUTO.GRADE = 3"),
-        QStringLiteral("         THEN (SELECT UPPER(SUBGRADE1.DESCSUBGRADE || \" \" ||"),
-        QStringLiteral("                            SUBGRADE2.DESCSUBGRADE)"),
-        QStringLiteral("                 FROM SUBGRADE SUBGRADE1"),
-        QStringLiteral("                 LEFT JOIN SUBGRADE SUBGRADE2"),
-        QStringLiteral("                   ON (SUBGRADE2.TIPODIVISAO = 2"),
-        QStringLiteral("                  AND SUBGRADE2.CODSUBGRADE = SUBSTRING(PRODGRADE.CODGRADE"),
-        QStringLiteral("                 FROM 3 FOR 2))"),
-        QStringLiteral("                WHERE SUBGRADE1.TIPODIVISAO = 1"),
-        QStringLiteral("                  AND SUBGRADE1.CODSUBGRADE = SUBSTRING(PRODGRADE.CODGRADE"),
-        QStringLiteral("                 FROM 1 FOR 2))"),
-        QStringLiteral("       END, \"\") AS DESCGRADE"),
-        QStringLiteral("  FROM RELACAOLOCALIZACAOPRODUTO REL"),
-        QStringLiteral(" INNER JOIN LOCALIZACAOESTOQUEFILIAL LOC"),
-        QStringLiteral("                   ON REL.CODEMPRESA     = LOC.CODEMPRESA"),
-        QStringLiteral("                  AND REL.ID_LOCALIZACAO = LOC.ID_LOCALIZACAO"),
-        QStringLiteral(" LEFT JOIN PRODUTO ON REL.CODPROD        = PRODUTO.CODPROD"),
-        QStringLiteral(" LEFT JOIN PRODGRADE"),
-        QStringLiteral("   ON PRODUTO.CODPROD = PRODGRADE.CODPROD"),
-        QStringLiteral("  AND REL.CODGRADE    = PRODGRADE.CODGRADE"),
-        QStringLiteral("  AND PRODGRADE.ATIVA = \"S\""),
-        QStringLiteral(" WHERE 1 = 1"),
-        QStringLiteral("   AND REL.CODEMPRESA = :CODEMPRESA"),
-        QStringLiteral("   AND REL.CODPROD    = :CODPROD"),
-        QStringLiteral(" ORDER BY REL.CODPROD, REL.CODGRADE"),
-    }
-        .join(QLatin1Char('\r'));
+    return LocalizacoesProduto::SqlLocais();
 }
 
 TFrmLocalProduto::TFrmLocalProduto(QWidget *parent) : QDialog(parent)
@@ -114,16 +78,17 @@ TFrmLocalProduto::TFrmLocalProduto(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FrmLocalProduto"));
     setWindowTitle(QStringLiteral("Localizações do produto"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    qryLocais = new db::SqlQuery(this);
+    FLocalizacoes = new LocalizacoesProduto(this);
+    qryLocais = FLocalizacoes->Locais();
     criaControles();
     setFixedSize(937, 384);
-    FormCreate();
-    qApp->installEventFilter(this);
+    FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
+        [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 TFrmLocalProduto::~TFrmLocalProduto()
 {
-    qApp->removeEventFilter(this);
+    FTeclas.reset();
     if (FrmLocalProduto == this)
         FrmLocalProduto = nullptr;
 }
@@ -186,32 +151,14 @@ void TFrmLocalProduto::criaControles()
     principal->addWidget(barraProdutos);
 }
 
-void TFrmLocalProduto::FormCreate()
-{
-    db::Connection *conexao = TConexao::getInstancia()->getConexao();
-    qryLocais->setConnection(conexao);
-    qryLocais->setSql(FSqlLocais());
-    const auto parafat = TParametrosBO::getInstancia(conexao)->getParafat();
-    FGrade = parafat->controlaGrade();
-    FLote = parafat->controlaLote();
-}
-
 QColor TFrmLocalProduto::corDaLinha(int linha) const
 {
-    if (!qryLocais->isActive())
-        return Qt::black;
-    const int ativo = qryLocais->fieldIndex(QStringLiteral("ATIVO"));
-    if (ativo < 0 || linha < 0 || linha >= qryLocais->rowCount())
-        return Qt::black;
-    const QVariant v = qryLocais->valueAt(linha, ativo);
-    return !v.isNull() && v.toInt() == 0 ? Vermelho : QColor(Qt::black);
+    return FLocalizacoes->Inativa(linha) ? Vermelho : QColor(Qt::black);
 }
 
 void TFrmLocalProduto::CarregaLocalizacoes(const QString &CodEmpresa, const QString &CodProd)
 {
-    qryLocais->paramByName(QStringLiteral("CODEMPRESA")).setAsString(CodEmpresa.trimmed());
-    qryLocais->paramByName(QStringLiteral("CODPROD")).setAsString(CodProd.trimmed());
-    qryLocais->open();
+    FLocalizacoes->Carrega(CodEmpresa, CodProd);
 
     // The columns: titles, the optional ones, and the order of the list.
     for (const char *oculto : {"ID_LOCALIZACAO", "ATIVO"})
@@ -222,9 +169,9 @@ void TFrmLocalProduto::CarregaLocalizacoes(const QString &CodEmpresa, const QStr
             f->setDisplayLabel(QString::fromUtf8(c.titulo));
     for (const char *grade : {"CODGRADE", "DESCGRADE"})
         if (db::Field *f = qryLocais->findField(QLatin1String(grade)))
-            f->setVisible(FGrade);
+            f->setVisible(FLocalizacoes->ControlaGrade());
     if (db::Field *f = qryLocais->findField(QStringLiteral("CODLOTE")))
-        f->setVisible(FLote);
+        f->setVisible(FLocalizacoes->ControlaLote());
     dsLocais->refreshColumns();
     QHeaderView *cabecalho = grdLocais->horizontalHeader();
     int posicao = 0;
@@ -263,7 +210,7 @@ void TFrmLocalProduto::ExibeLocalizacoes(const QString &CodEmpresa, const QStrin
     }
 }
 
-bool TFrmLocalProduto::eventFilter(QObject *watched, QEvent *event)
+bool TFrmLocalProduto::filtraEvento(QObject *watched, QEvent *event)
 {
     if (!AlvoDaTecla(this, watched, event))
         return false;

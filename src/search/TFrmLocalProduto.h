@@ -1,11 +1,15 @@
 #pragma once
 
+#include "search/FiltroAplicacao.h"
+
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QPushButton;
 class QStatusBar;
 class QTableView;
+class LocalizacoesProduto;
 
 namespace db
 {
@@ -14,8 +18,8 @@ class SqlQuery;
 } // namespace db
 
 // "Localizações do produto": the storage locations a product is related to in one branch, with
-// grade, batch, user and date; inactive locations in red. It only reads, through the connection
-// singleton's connection.
+// grade, batch, user and date; inactive locations in red. The window shows what a LocalizacoesProduto
+// reads.
 class TFrmLocalProduto : public QDialog
 {
     Q_OBJECT
@@ -48,13 +52,10 @@ public:
     // Colour of the text of a row (red when its location is inactive).
     QColor corDaLinha(int linha) const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void criaControles();
-    void FormCreate();
+    bool filtraEvento(QObject *watched, QEvent *event);
 
-    bool FGrade = false; // PARAFAT.ControleGrade is "S": the grade columns are shown
-    bool FLote = false;  // PARAFAT.ControleLote is "S": the batch column is shown
+    LocalizacoesProduto *FLocalizacoes;
+    std::unique_ptr<FiltroAplicacao::Inscricao> FTeclas;
 };

@@ -77,7 +77,7 @@ private:
     Qt::Alignment alignmentOf(int column) const;
     QPointer<DataSet> m_dataSet;
     QList<Column> m_own;
-    QList<int> m_columns; // field index per column, -1 when the dataset lacks it
+    QList<int> m_columns;              // field index per column, -1 when the dataset lacks it
     QHash<QString, FieldText> m_texts; // by field name, upper-cased
     std::function<QColor(int)> m_background;
     std::function<QVariant(int, const QString &)> m_decoration;

@@ -1,0 +1,215 @@
+#include "BasePesquisa.h"
+
+#include "framework/TClassProdutoBase.h"
+#include "framework/funcoes.h"
+#include "platform/db/SqlQuery.h"
+#include "search/FiltroAplicacao.h"
+#include "search/PesquisaFornecedor.h"
+#include "search/PesquisaProduto.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace
+{
+
+// The product search without a window: what a search finds, the details of a row, the hand-back.
+class PesquisaProdutoTest : public SuiteComConfPesq<PesquisaProdutoTest>
+{
+protected:
+    void SetUp() override
+    {
+        base->mensagens.clear();
+        base->executa(QStringLiteral("DELETE FROM CONFPESQUISA"));
+        TabelaPesquisa = QStringLiteral("COMBOPRODUTO");
+        ProdutoLocalizado.reset();
+        pesquisa = std::make_unique<PesquisaProduto>(&base->cnQuorian());
+        pesquisa->Abre();
+    }
+    void TearDown() override
+    {
+        pesquisa->Fecha();
+        pesquisa.reset();
+    }
+
+    static PedidoPesquisa pedido(int criterio, const QString &texto)
+    {
+        PedidoPesquisa p;
+        p.criterio = criterio;
+        p.texto = texto;
+        return p;
+    }
+
+    QStringList codigos() const
+    {
+        QStringList r;
+        db::SqlQuery *q = pesquisa->Resultado();
+        for (int i = 0; q->isActive() && i < q->rowCount(); ++i)
+            r << q->valueAt(i, q->fieldIndex(QStringLiteral("CODPROD"))).toString().trimmed();
+        return r;
+    }
+
+    std::unique_ptr<PesquisaProduto> pesquisa;
+};
+
+TEST_F(PesquisaProdutoTest, SearchDetailsAndHandBack)
+{
+    ASSERT_TRUE(pesquisa->Pesquisa(pedido(0, QStringLiteral("DOCE"))));
+    EXPECT_EQ(codigos(), (QStringList{QStringLiteral("000010"), QStringLiteral("000011")}));
+    EXPECT_EQ(pesquisa->CodProdAtual(), QStringLiteral("000010"));
+
+    // The details of the current row.
+    EXPECT_DOUBLE_EQ(pesquisa->Estoque(QStringLiteral("000010"), QStringLiteral("01")), 40);
+    EXPECT_EQ(pesquisa->EstoqueLido(), std::optional<double>(40));
+    EXPECT_EQ(pesquisa->DescricaoGrade(QStringLiteral("000010")), QStringLiteral("0000 - Grade Padrão"));
+    EXPECT_EQ(pesquisa->AplicacoesDoProduto(), QStringList{QStringLiteral("CONFEITARIA")});
+    ASSERT_TRUE(pesquisa->CarregaQtdComprada(QStringLiteral("000010")));
+    EXPECT_EQ(pesquisa->QtdComprada()->fieldByName(QStringLiteral("DT_ENTREGA")).asString(),
+              QStringLiteral("01/10/2025"));
+    EXPECT_FALSE(pesquisa->CarregaQtdComprada(QStringLiteral("000011")));
+    EXPECT_EQ(pesquisa->QtdComprada()->recordCount(), 1); // the list keeps its rows
+    pesquisa->CarregaEstoqueFiliais(QStringLiteral("000010"), QStringLiteral("0000"));
+    EXPECT_EQ(pesquisa->EstoqueFiliais()->recordCount(), 2); // branch 02 is inactive
+
+    // Row states: promotional; similar once asked; blocked.
+    EXPECT_TRUE(pesquisa->EstadoDaLinha(0).promocional);
+    EXPECT_FALSE(pesquisa->EstadoDaLinha(0).similar.has_value());
+    EXPECT_TRUE(pesquisa->TemSimilar(QStringLiteral("000010")));
+    EXPECT_EQ(pesquisa->EstadoDaLinha(0).similar, std::optional<bool>(true));
+    EXPECT_TRUE(pesquisa->EstadoDaLinha(1).bloqueado);
+
+    // The hand-back: the current row, the grade only when the statement joins COMPPROD.
+    pesquisa->Resultado()->setCurrentRow(1);
+    PesqCodGrade = QStringLiteral("antes");
+    const ProdutoEscolhido escolhido = pesquisa->Escolha();
+    EXPECT_FALSE(escolhido.codGrade.has_value());
+    escolhido.devolve();
+    EXPECT_EQ(PesqCodProd, QStringLiteral("000011"));
+    EXPECT_EQ(PesqDescricao, QStringLiteral("DOCE DE LEITE 1 KG"));
+    EXPECT_EQ(PesqUnidadeSaida, QString());
+    EXPECT_DOUBLE_EQ(PesqPreco, 30);
+    EXPECT_EQ(PesqCodGrade, QStringLiteral("antes"));
+    ProdutoEscolhido::limpa();
+    EXPECT_TRUE(PesqCodProd.isEmpty());
+    EXPECT_TRUE(PesqDescricao.isEmpty());
+
+    // With the grade listed the statement joins COMPPROD, and the grade is handed back.
+    base->executa(QStringLiteral(
+        "INSERT INTO CONFPESQUISA (TABELA, CAMPOS) VALUES ('COMBOPRODUTO', 'CODPROD#DESCGRADE#')"));
+    pesquisa->ConfPesquisa()->close();
+    ASSERT_TRUE(pesquisa->Pesquisa(pedido(0, QStringLiteral("CREME"))));
+    const ProdutoEscolhido comGrade = pesquisa->Escolha();
+    ASSERT_TRUE(comGrade.codGrade.has_value());
+    EXPECT_EQ(*comGrade.codGrade, QStringLiteral("0001"));
+    comGrade.devolve();
+    EXPECT_EQ(PesqCodGrade, QStringLiteral("0001"));
+}
+
+TEST_F(PesquisaProdutoTest, EmptyResultBarcodeLookupAndClosedResult)
+{
+    EXPECT_FALSE(pesquisa->Pesquisa(pedido(0, QStringLiteral("NADA DISSO"))));
+    EXPECT_EQ(pesquisa->MensagemSemResultado(),
+              QStringLiteral("Não existem produtos cadastrados com estas iniciais."));
+
+    // A barcode found lists its product alone.
+    pesquisa->LocalizaPorCodigoDeBarras(QStringLiteral("7890000000301"));
+    ASSERT_NE(ProdutoLocalizado, nullptr);
+    ASSERT_TRUE(pesquisa->Pesquisa(pedido(1, QStringLiteral("7890000000301"))));
+    EXPECT_EQ(codigos(), QStringList{QStringLiteral("000030")});
+    EXPECT_THROW(pesquisa->LocalizaPorCodigoDeBarras(QStringLiteral("0000000000000")), std::exception);
+    ProdutoLocalizado.reset();
+
+    // With the result closed every application is listed.
+    pesquisa->FechaResultado();
+    EXPECT_EQ(pesquisa->AplicacoesDoProduto(),
+              (QStringList{QStringLiteral("CONFEITARIA"), QStringLiteral("SORVETERIA")}));
+    EXPECT_TRUE(pesquisa->CodProdAtual().isEmpty());
+    EXPECT_FALSE(pesquisa->Escolha().codGrade.has_value());
+}
+
+TEST_F(PesquisaProdutoTest, LocationRuleWritesTheStoredListBackOrSaysWhy)
+{
+    base->executa(QStringLiteral(
+        "INSERT INTO CONFPESQUISA (TABELA, CAMPOS) VALUES ('COMBOPRODUTO', 'CODPROD#LOCAL#')"));
+    EXPECT_EQ(pesquisa->AjustaCampoLocalizacao(), QString());
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT CAMPOS FROM CONFPESQUISA")),
+              QStringLiteral("CODPROD#LOCALIZACAO#"));
+    EXPECT_FALSE(base->cnQuorian().inTransaction());
+
+    // A transaction of someone else's left open is neither joined nor ended: the write is refused.
+    base->executa(QStringLiteral("UPDATE CONFPESQUISA SET CAMPOS = 'CODPROD#LOCAL#'"));
+    base->cnQuorian().startTransaction();
+    const QString erro = pesquisa->AjustaCampoLocalizacao();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao atualizar os campos da tabela COMBOPRODUTO!\r")))
+        << erro.toStdString();
+    EXPECT_TRUE(base->cnQuorian().inTransaction());
+    base->cnQuorian().rollback();
+}
+
+TEST_F(PesquisaProdutoTest, SupplierSearchWithoutItsWindow)
+{
+    PesquisaFornecedor fornecedores(&base->dbQuorian(), &base->cnQuorian());
+    EXPECT_TRUE(fornecedores.MontaSqlFornecedor().isEmpty());
+    EXPECT_FALSE(fornecedores.Atual().has_value());
+    ASSERT_TRUE(
+        fornecedores.Pesquisa(PesquisaFornecedor::CpfCnpj, false, QStringLiteral("11.222.333/0001-81")));
+    ASSERT_TRUE(fornecedores.Atual().has_value());
+    EXPECT_EQ(fornecedores.Atual()->codFornec, QStringLiteral("000007"));
+    EXPECT_EQ(fornecedores.Atual()->nome, QStringLiteral("LATICINIOS SERRA AZUL"));
+    PesquisaFornecedor::Devolve(fornecedores.Atual());
+    EXPECT_EQ(PesqCodFornec, QStringLiteral("000007"));
+    PesquisaFornecedor::Devolve(std::nullopt);
+    EXPECT_TRUE(PesqCodFornec.isEmpty());
+    EXPECT_TRUE(PesqNomeFornec.isEmpty());
+    EXPECT_FALSE(fornecedores.Pesquisa(PesquisaFornecedor::NomeFantasia, true, QStringLiteral("NINGUEM")));
+}
+
+// The one application-wide filter: installed with the first inscription, removed with the last; the
+// newest handler sees each event first and may stop it; a handler may end another's inscription.
+TEST(FiltroAplicacaoTest, InstalledOnceNewestFirstAndRemovedWithTheLast)
+{
+    ASSERT_EQ(FiltroAplicacao::instalado(), nullptr);
+    QStringList vistos;
+    QObject alvo;
+    auto envia = [&] {
+        vistos.clear();
+        QEvent evento(QEvent::User);
+        QCoreApplication::sendEvent(&alvo, &evento);
+    };
+    std::unique_ptr<FiltroAplicacao::Inscricao> segunda;
+    {
+        FiltroAplicacao::Inscricao primeira([&](QObject *destino, QEvent *e) {
+            if (destino == &alvo && e->type() == QEvent::User)
+                vistos << QStringLiteral("primeira");
+            return false;
+        });
+        ASSERT_NE(FiltroAplicacao::instalado(), nullptr);
+        segunda = std::make_unique<FiltroAplicacao::Inscricao>([&](QObject *destino, QEvent *e) {
+            if (destino != &alvo || e->type() != QEvent::User)
+                return false;
+            vistos << QStringLiteral("segunda");
+            return true;
+        });
+        EXPECT_EQ(FiltroAplicacao::instalado()->inscritos(), 2);
+        envia();
+        EXPECT_EQ(vistos, QStringList{QStringLiteral("segunda")});
+
+        // A handler that ends the other inscription while the event goes round.
+        FiltroAplicacao::Inscricao terceira([&](QObject *destino, QEvent *e) {
+            if (destino == &alvo && e->type() == QEvent::User) {
+                vistos << QStringLiteral("terceira");
+                segunda.reset();
+            }
+            return false;
+        });
+        envia();
+        EXPECT_EQ(vistos, (QStringList{QStringLiteral("terceira"), QStringLiteral("primeira")}));
+    }
+    EXPECT_EQ(FiltroAplicacao::instalado(), nullptr);
+    envia();
+    EXPECT_TRUE(vistos.isEmpty());
+}
+
+} // namespace
