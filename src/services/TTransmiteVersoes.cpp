@@ -80,8 +80,16 @@ void TTransmiteVersoes::Encerra()
     wait(3000);
 }
 
-void TTransmiteVersoes::Prepara(db::ConnectionBase &Conexao)
+bool TTransmiteVersoes::paraParaLiberar()
 {
+    Encerra();
+    return !isRunning();
+}
+
+void TTransmiteVersoes::iniciaUmaVez(db::ConnectionBase &Conexao, const std::function<void()> &preenche)
+{
+    if (FIniciado)
+        return;
     FParametros = ParametrosLogin::CarregaParametros(Conexao);
     FTempoLimite = Configuracao::instancia().tempoLimiteServicos();
     FSenhaProxy.clear();
@@ -93,6 +101,9 @@ void TTransmiteVersoes::Prepara(db::ConnectionBase &Conexao)
             FSenhaIlegivel = true; // the worker's failure: nothing is sent
         }
     }
+    preenche();
+    FIniciado = true;
+    start();
 }
 
 void TTransmiteVersoes::run()
@@ -128,37 +139,24 @@ TTransmiteVersaoCliente *TTransmiteVersaoCliente::FInstancia = nullptr;
 
 TTransmiteVersaoCliente &TTransmiteVersaoCliente::getInstancia()
 {
-    if (!FInstancia) {
-        FInstancia = new TTransmiteVersaoCliente;
-        FInstancia->ligaAoFim();
-    }
-    return *FInstancia;
+    return instancia(FInstancia);
 }
 
 void TTransmiteVersaoCliente::Inicia(db::ConnectionBase &Conexao, const QString &CodCliente,
                                      const QString &CodSistema, const QString &Versao)
 {
     TTransmiteVersaoCliente &t = getInstancia();
-    if (t.FIniciado)
-        return;
-    t.Prepara(Conexao);
-    t.pCodCliente = CodCliente;
-    t.pModulo = CodSistema.toUpper();
-    t.pVersao = Versao.toUpper();
-    t.pMaquina = NomeMaquina().toUpper();
-    t.FIniciado = true;
-    t.start();
+    t.iniciaUmaVez(Conexao, [&] {
+        t.pCodCliente = CodCliente;
+        t.pModulo = CodSistema.toUpper();
+        t.pVersao = Versao.toUpper();
+        t.pMaquina = NomeMaquina().toUpper();
+    });
 }
 
 void TTransmiteVersaoCliente::LiberaInstancia()
 {
-    if (!FInstancia)
-        return;
-    FInstancia->Encerra();
-    // A worker that did not stop in time is left to the end of the process: deleting it would abort.
-    if (!FInstancia->isRunning())
-        delete FInstancia;
-    FInstancia = nullptr;
+    libera(FInstancia);
 }
 
 void TTransmiteVersaoCliente::Chama(IwebVersoesClientes &servico)
@@ -172,36 +170,23 @@ TTransmiteIdBanco *TTransmiteIdBanco::FInstancia = nullptr;
 
 TTransmiteIdBanco &TTransmiteIdBanco::getInstancia()
 {
-    if (!FInstancia) {
-        FInstancia = new TTransmiteIdBanco;
-        FInstancia->ligaAoFim();
-    }
-    return *FInstancia;
+    return instancia(FInstancia);
 }
 
 void TTransmiteIdBanco::Inicia(db::ConnectionBase &Conexao, const QString &Data, const QString &IdBanco,
                                const QString &CodCliente)
 {
     TTransmiteIdBanco &t = getInstancia();
-    if (t.FIniciado)
-        return;
-    t.Prepara(Conexao);
-    t.pData = Data;
-    t.pIdBanco = IdBanco;
-    t.pCodCliente = CodCliente;
-    t.FIniciado = true;
-    t.start();
+    t.iniciaUmaVez(Conexao, [&] {
+        t.pData = Data;
+        t.pIdBanco = IdBanco;
+        t.pCodCliente = CodCliente;
+    });
 }
 
 void TTransmiteIdBanco::LiberaInstancia()
 {
-    if (!FInstancia)
-        return;
-    FInstancia->Encerra();
-    // A worker that did not stop in time is left to the end of the process: deleting it would abort.
-    if (!FInstancia->isRunning())
-        delete FInstancia;
-    FInstancia = nullptr;
+    libera(FInstancia);
 }
 
 void TTransmiteIdBanco::Chama(IwebVersoesClientes &servico)

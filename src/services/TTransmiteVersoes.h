@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QThread>
+#include <functional>
 
 namespace db
 {
@@ -43,17 +44,36 @@ public:
 
 protected:
     TTransmiteVersoes();
-    // Reads PARALOGIN (errors pass through to the caller) and the settings on the calling thread.
-    void Prepara(db::ConnectionBase &Conexao);
     void run() override; // Execute
     virtual void Chama(IwebVersoesClientes &servico) = 0;
 
-    // Ties a new worker to the application's end.
-    void ligaAoFim();
-    bool FIniciado = false;
+    // The worker of a report, made on first use and tied to the application's end.
+    template <class T> static T &instancia(T *&unica)
+    {
+        if (!unica) {
+            unica = new T;
+            unica->ligaAoFim();
+        }
+        return *unica;
+    }
+    // Stops and frees the worker; one that did not stop in time is left to the end of the process
+    // (deleting a running thread would abort).
+    template <class T> static void libera(T *&unica)
+    {
+        if (unica && unica->paraParaLiberar())
+            delete unica;
+        unica = nullptr;
+    }
+    // Unless the worker was started already in this run: reads PARALOGIN and the settings on the
+    // calling thread (errors pass through to the caller), lets `preenche` store the texts to send and
+    // starts the worker.
+    void iniciaUmaVez(db::ConnectionBase &Conexao, const std::function<void()> &preenche);
 
 private:
+    void ligaAoFim();
+    bool paraParaLiberar(); // true when the worker is not running any more
     ParametrosLogin FParametros;
+    bool FIniciado = false;
     QString FSenhaProxy; // descrambled, for the proxy only
     bool FSenhaIlegivel = false;
     int FTempoLimite = 30000;
@@ -77,6 +97,7 @@ protected:
     void Chama(IwebVersoesClientes &servico) override;
 
 private:
+    friend class TTransmiteVersoes;
     TTransmiteVersaoCliente() = default;
     static TTransmiteVersaoCliente *FInstancia;
 };
@@ -97,6 +118,7 @@ protected:
     void Chama(IwebVersoesClientes &servico) override;
 
 private:
+    friend class TTransmiteVersoes;
     TTransmiteIdBanco() = default;
     static TTransmiteIdBanco *FInstancia;
 };

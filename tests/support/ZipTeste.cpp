@@ -5,7 +5,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-QByteArray zipEmMemoria(const QList<EntradaZip> &entradas)
+QByteArray zipEmMemoria(const QList<EntradaZip> &entradas, bool armazenado)
 {
     QByteArray saida(1 << 20, '\0');
     size_t usado = 0;
@@ -15,6 +15,8 @@ QByteArray zipEmMemoria(const QList<EntradaZip> &entradas)
     archive *a = archive_write_new();
     archive_write_set_format_zip(a);
     archive_write_set_options(a, "hdrcharset=UTF-8");
+    if (armazenado)
+        archive_write_set_options(a, "zip:compression=store");
     archive_write_open_memory(a, saida.data(), size_t(saida.size()), &usado);
     for (const EntradaZip &e : entradas) {
         archive_entry *ae = archive_entry_new();
@@ -42,8 +44,9 @@ QByteArray zipEmMemoria(const QList<EntradaZip> &entradas)
     return saida;
 }
 
-bool gravaZip(const QString &caminho, const QList<EntradaZip> &entradas)
+bool gravaZip(const QString &caminho, const QList<EntradaZip> &entradas, bool armazenado)
 {
     QFile f(caminho);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(zipEmMemoria(entradas)) >= 0;
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           f.write(zipEmMemoria(entradas, armazenado)) >= 0;
 }

@@ -18,6 +18,7 @@ struct EntradaZip {
     QString vinculo;  // a symbolic link to this target when set
 };
 
-QByteArray zipEmMemoria(const QList<EntradaZip> &entradas);
+// Deflated, or stored when `armazenado` (the entries' bytes then stand as they are in the archive).
+QByteArray zipEmMemoria(const QList<EntradaZip> &entradas, bool armazenado = false);
 // The archive written to a file; false when it could not be written.
-bool gravaZip(const QString &caminho, const QList<EntradaZip> &entradas);
+bool gravaZip(const QString &caminho, const QList<EntradaZip> &entradas, bool armazenado = false);

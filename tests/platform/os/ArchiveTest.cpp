@@ -1,3 +1,5 @@
+#include "ZipTeste.h"
+
 #include "platform/os/Archive.h"
 #include "platform/rtl/Exception.h"
 
@@ -9,56 +11,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <utility>
 #include <vector>
 
-namespace {
-
-struct Entry
+namespace
 {
-    Entry(QString n, QByteArray d = {}, bool dir = false, QString link = {})
-        : name(std::move(n)), data(std::move(d)), directory(dir), symlinkTarget(std::move(link))
-    {
-    }
-    QString name;
-    QByteArray data;       // a regular file
-    bool directory;
-    QString symlinkTarget; // a symbolic link when set
-};
 
-// Writes a zip with libarchive, entry names as given (UTF-8 flag set), deflated or stored.
+using Entry = EntradaZip;
+
+// Writes a zip, entry names as given (UTF-8 flag set), deflated or stored.
 void makeZip(const QString &path, const std::vector<Entry> &entries, bool stored = false)
 {
-    archive *a = archive_write_new();
-    archive_write_set_format_zip(a);
-    archive_write_set_options(a, "hdrcharset=UTF-8");
-    if (stored)
-        archive_write_set_options(a, "zip:compression=store");
-    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
-    for (const Entry &e : entries) {
-        archive_entry *ae = archive_entry_new();
-        archive_entry_set_pathname_utf8(ae, e.name.toUtf8().constData());
-        if (e.directory) {
-            archive_entry_set_filetype(ae, AE_IFDIR);
-            archive_entry_set_perm(ae, 0755);
-        } else if (!e.symlinkTarget.isEmpty()) {
-            archive_entry_set_filetype(ae, AE_IFLNK);
-            archive_entry_set_perm(ae, 0777);
-            archive_entry_set_symlink_utf8(ae, e.symlinkTarget.toUtf8().constData());
-        } else {
-            archive_entry_set_filetype(ae, AE_IFREG);
-            archive_entry_set_perm(ae, 0644);
-            archive_entry_set_size(ae, e.data.size());
-        }
-        archive_write_header(a, ae);
-        if (!e.data.isEmpty())
-            archive_write_data(a, e.data.constData(), size_t(e.data.size()));
-        archive_entry_free(ae);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
+    ASSERT_TRUE(gravaZip(path, QList<Entry>(entries.begin(), entries.end()), stored));
 }
 
 QByteArray readFile(const QString &path)
@@ -97,7 +61,8 @@ TEST(ExtractZip, ExtractsFilesFoldersAndAccentedNamesOverwritingOldFiles)
     }
 
     EXPECT_EQ(os::extractZip(zip, dest), 3);
-    EXPECT_EQ(filesUnder(dest), QStringList({"boleto1.pdf", QString::fromUtf8("rótulo-ç.txt"), "sub/deep/boleto2.pdf"}));
+    EXPECT_EQ(filesUnder(dest),
+              QStringList({"boleto1.pdf", QString::fromUtf8("rótulo-ç.txt"), "sub/deep/boleto2.pdf"}));
     EXPECT_EQ(readFile(dest + "/boleto1.pdf"), "PDF-1");
     EXPECT_EQ(readFile(dest + "/sub/deep/boleto2.pdf"), "PDF-2");
     EXPECT_EQ(readFile(dest + QString::fromUtf8("/rótulo-ç.txt")), "texto");
@@ -108,8 +73,7 @@ TEST(ExtractZip, FilterPicksTopLevelItemsByWildcardWithoutCase)
     QTemporaryDir tmp;
     const QString zip = tmp.filePath("a.zip");
     makeZip(zip, {{"a.PDF", "1"}, {"b.txt", "2"}, {"docs/c.txt", "3"}, {"notas/d.xml", "4"}});
-    struct Case
-    {
+    struct Case {
         const char *filter;
         QStringList files;
     } cases[] = {
@@ -127,8 +91,7 @@ TEST(ExtractZip, FilterPicksTopLevelItemsByWildcardWithoutCase)
 
 TEST(ExtractZip, RefusesArchivesThatReachOutsideTheDestination)
 {
-    struct Case
-    {
+    struct Case {
         const char *what;
         Entry bad;
     } cases[] = {
@@ -157,8 +120,7 @@ TEST(ExtractZip, RefusesArchivesThatReachOutsideTheDestination)
 TEST(ExtractZip, FailuresAndArchivesBeyondTheCapsLeaveTheDestinationAsItWas)
 {
     const QByteArray big(3000, 'z'); // deflates to a few bytes
-    struct Case
-    {
+    struct Case {
         const char *what;
         std::vector<Entry> entries;
         os::ExtractLimits limits;
@@ -166,13 +128,22 @@ TEST(ExtractZip, FailuresAndArchivesBeyondTheCapsLeaveTheDestinationAsItWas)
         const char *message;
     } cases[] = {
         {"bad CRC in a later entry",
-         {{"a.txt", "primeiro"}, {"sub/", {}, true}, {"sub/b.txt", "segundo"}, {"keep.txt", "CONTEUDO-QUEBRADO"}},
+         {{"a.txt", "primeiro"},
+          {"sub/", {}, true},
+          {"sub/b.txt", "segundo"},
+          {"keep.txt", "CONTEUDO-QUEBRADO"}},
          {},
          "CONTEUDO-QUEBRADO",
          "keep.txt"},
-        {"too many entries", {{"a.txt", "1"}, {"b.txt", "2"}, {"c.txt", "3"}, {"keep.txt", "4"}}, {1024, 3}, nullptr,
+        {"too many entries",
+         {{"a.txt", "1"}, {"b.txt", "2"}, {"c.txt", "3"}, {"keep.txt", "4"}},
+         {1024, 3},
+         nullptr,
          "mais de 3 entradas"},
-        {"too large", {{"a.txt", "1"}, {"keep.txt", big}, {"c.txt", big}}, {5000, 100}, nullptr,
+        {"too large",
+         {{"a.txt", "1"}, {"keep.txt", big}, {"c.txt", big}},
+         {5000, 100},
+         nullptr,
          "descompactado passaria de 5000 bytes"},
     };
     for (const Case &c : cases) {
