@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/fingerprint/Device.h"
 #include "search/GanchosPesquisa.h"
+#include "services/DisponibilizaNFe.h"
 #include "platform/db/Table.h"
 #include "platform/report/FontTable.h"
 
@@ -88,6 +89,10 @@ int ExecutaPrograma(int &argc, char **argv)
 {
     IniciaFuncoes();
     VersaoSistema = QStringLiteral("v.25.09ri0(RL)");
+    RegistraDisponibilizaNFe();
+    struct RemoveAoSair {
+        ~RemoveAoSair() { RemoveDetalheErro(); }
+    } removeAoSair;
 
     TAplicacao aplicacao(argc, argv);
     TAplicacao::setApplicationName(QStringLiteral("Zirovuzur"));
