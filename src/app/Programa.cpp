@@ -1,5 +1,6 @@
 #include "app/Programa.h"
 
+#include "app/PosLogin.h"
 #include "app/ServicosUsuario.h"
 #include "app/ServicosLogin.h"
 #include "app/TAplicacao.h"
@@ -49,6 +50,7 @@ void RegistraTelaSenha()
     TTelaSenha::Ganchos().MostraExcecao = [](const std::exception &e) { TAplicacao::MostraExcecao(e); };
     fingerprint::setErrorDisplay([](const std::exception &e) { TAplicacao::MostraExcecao(e); });
     RegistraServicosLogin();
+    RegistraPosLogin();
 }
 
 void RegistraJanelas(TMenuPrin &menu)

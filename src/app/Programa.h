@@ -10,7 +10,7 @@ class TTelaSenha;
 
 // The login window over the main window's connection, menu and buttons.
 TTelaSenha *CriaTelaSenha(TMenuPrin &menu);
-// Registers the login window with the main window (the first activation shows it).
+// Registers the login window with the main window (the first activation shows it) and its post-login work.
 void RegistraTelaSenha();
 // Every window the main window opens: the login window, the two label windows, the printing
 // window's error display and its link from the registration window, and the product and supplier

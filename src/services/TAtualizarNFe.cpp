@@ -1,0 +1,322 @@
+#include "services/TAtualizarNFe.h"
+
+#include "framework/Configuracao.h"
+#include "framework/TParametrosBO.h"
+#include "framework/funcoes.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Field.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/os/FileVersion.h"
+#include "platform/rtl/Exception.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+
+namespace
+{
+
+// A file of ours that could not be written (as opposed to a database or payload failure).
+class ErroGravacao : public rtl::Exception
+{
+public:
+    using rtl::Exception::Exception;
+};
+
+// A path whose last component exists, also as a link that leads nowhere.
+bool existe(const QString &caminho)
+{
+    const QFileInfo info(caminho);
+    return info.exists() || info.isSymLink();
+}
+
+// A folder setting: absolute, or relative to the program's folder.
+QString pastaDaConfiguracao(const QString &chave, const QString &padrao)
+{
+    const QDir programa(QCoreApplication::applicationDirPath());
+    const QString valor = Configuracao::instancia().valor(QStringLiteral("NFe"), chave, padrao);
+    return QDir::cleanPath(programa.absoluteFilePath(valor.isEmpty() ? padrao : valor));
+}
+
+QString juntaCaminho(const QString &pasta, const QString &arquivo)
+{
+    return pasta.endsWith(QLatin1Char('/')) ? pasta + arquivo : pasta + QLatin1Char('/') + arquivo;
+}
+
+QStringList montaArquivos()
+{
+    QStringList lista{QStringLiteral("cancNFe_v2.00.xsd"),
+                      QStringLiteral("consCad_v2.00.xsd"),
+                      QStringLiteral("consReciNFe_v2.00.xsd"),
+                      QStringLiteral("consSitNFe_v2.01.xsd"),
+                      QStringLiteral("consStatServ_v2.00.xsd"),
+                      QStringLiteral("e110111_v1.00.xsd"),
+                      QStringLiteral("envEventoCancNFe_v1.00.xsd"),
+                      QStringLiteral("enviNFe_v2.00.xsd"),
+                      QStringLiteral("eventoCancNFe_v1.00.xsd"),
+                      QStringLiteral("inutNFe_v2.00.xsd"),
+                      QStringLiteral("leiauteCancNFe_v2.00.xsd"),
+                      QStringLiteral("leiauteConsSitNFe_v2.01.xsd"),
+                      QStringLiteral("leiauteConsStatServ_v2.00.xsd"),
+                      QStringLiteral("leiauteConsultaCadastro_v2.00.xsd"),
+                      QStringLiteral("leiauteEvento_v1.00.xsd"),
+                      QStringLiteral("leiauteEventoCancNFe_v1.00.xsd"),
+                      QStringLiteral("leiauteInutNFe_v2.00.xsd"),
+                      QStringLiteral("leiauteNFe_v2.00.xsd"),
+                      QStringLiteral("nfe_v2.00.xsd"),
+                      QStringLiteral("procCancNFe_v2.00.xsd"),
+                      QStringLiteral("procEventoCancNFe_v1.00.xsd"),
+                      QStringLiteral("procInutNFe_v2.00.xsd"),
+                      QStringLiteral("procNFe_v2.00.xsd"),
+                      QStringLiteral("retCancNFe_v2.00.xsd"),
+                      QStringLiteral("retConsCad_v2.00.xsd"),
+                      QStringLiteral("retConsReciNFe_v2.00.xsd"),
+                      QStringLiteral("retConsSitNFe_v2.01.xsd"),
+                      QStringLiteral("retConsStatServ_v2.00.xsd"),
+                      QStringLiteral("retEnvEventoCancNFe_v1.00.xsd"),
+                      QStringLiteral("retEnviNFe_v2.00.xsd"),
+                      QStringLiteral("retInutNFe_v2.00.xsd"),
+                      QStringLiteral("tiposBasico_v1.03.xsd"),
+                      QStringLiteral("xmldsig-core-schema_v1.01.xsd"),
+                      QStringLiteral("vssver.scc")};
+    const char *const bases[] = {"consReciNFe",
+                                 "consSitNFe",
+                                 "consStatServ",
+                                 "enviNFe",
+                                 "inutNFe",
+                                 "leiauteConsSitNFe",
+                                 "leiauteConsStatServ",
+                                 "leiauteInutNFe",
+                                 "leiauteNFe",
+                                 "nfe",
+                                 "procInutNFe",
+                                 "procNFe",
+                                 "retConsReciNFe",
+                                 "retConsSitNFe",
+                                 "retConsStatServ",
+                                 "retEnviNFe",
+                                 "retInutNFe",
+                                 "tiposBasico"};
+    for (const char *versao : {"_v3.10.xsd", "_v4.00.xsd"})
+        for (const char *base : bases)
+            lista << QString::fromLatin1(base) + QString::fromLatin1(versao);
+    return lista;
+}
+
+// A date parameter's condition: holds from its date on; a parameter without a date holds always.
+bool apartirDe(const QDate &hoje, const QDateTime &data)
+{
+    return hoje >= data.date();
+}
+
+} // namespace
+
+// What differs between the two invoice kinds.
+struct TAtualizarNFe::Tipo {
+    QString tabela, colunaMarca;
+    QString sqlLe, sqlMarca, parametro;
+    std::function<bool(const db::Field &)> marcado;
+    QString tipoExe, recursoExe, arquivoExe;
+    bool nfce;
+};
+
+TAtualizarNFe::TAtualizarNFe(db::Connection *Conexao, const QString &CodEmpresa)
+    : FConexao(Conexao), FCodEmpresa(CodEmpresa),
+      FPastaRecursos(pastaDaConfiguracao(QStringLiteral("PastaRecursos"), QStringLiteral("nfe"))),
+      FPastaAssinadores(pastaDaConfiguracao(QStringLiteral("PastaAssinadores"), QStringLiteral("."))),
+      FHoje(&QDate::currentDate)
+{
+}
+
+const QStringList &TAtualizarNFe::Arquivos()
+{
+    static const QStringList lista = montaArquivos();
+    return lista;
+}
+
+QString TAtualizarNFe::RecursoDe(const QString &Arquivo)
+{
+    if (Arquivo == QLatin1String("vssver.scc"))
+        return QStringLiteral("vssver");
+    QString nome = Arquivo;
+    if (nome.endsWith(QLatin1String(".xsd")))
+        nome.chop(4);
+    nome.remove(QLatin1Char('_')).remove(QLatin1Char('.')).remove(QLatin1Char('-'));
+    return nome;
+}
+
+void TAtualizarNFe::AtualizaNFe(bool RespeitaMarca)
+{
+    static const Tipo nfe{
+        QStringLiteral("ParaNFE"),
+        QStringLiteral("AtualizouXSD"),
+        QStringLiteral("Select DiretorioXSD,AtualizouXSD From ParaNFe  Where CodEmpresa = :PCodEmpresa "),
+        QStringLiteral("UPDATE ParaNFE Set AtualizouXSD = \"S\"   Where CodEmpresa = :PCodEmpresa       "),
+        QStringLiteral("PCodEmpresa"),
+        [](const db::Field &marca) { return marca.asString() == QLatin1String("S"); },
+        QStringLiteral("NFe"),
+        QStringLiteral("NFEEXE"),
+        QStringLiteral("QEL_Assinatura_NF-e.exe"),
+        false};
+    atualiza(nfe, RespeitaMarca);
+}
+
+void TAtualizarNFe::AtualizaNFCe(bool RespeitaMarca)
+{
+    static const Tipo nfce{
+        QStringLiteral("PARANFCE"),
+        QStringLiteral("ATUALIZOUXSD"),
+        QStringLiteral(" SELECT DIRETORIOXSD,                    ATUALIZOUXSD                FROM PARANFCE   "
+                       "                WHERE CODEMPRESA = :CODEMPRESA "),
+        QStringLiteral(" UPDATE PARANFCE SET ATUALIZOUXSD = 1   WHERE CODEMPRESA = :CODEMPRESA      "),
+        QStringLiteral("CODEMPRESA"),
+        [](const db::Field &marca) { return marca.asInteger() == 1; },
+        QStringLiteral("NFCe"),
+        QStringLiteral("NFCEEXE"),
+        QStringLiteral("QEL_Assinatura_NFC-e.exe"),
+        true};
+    atualiza(nfce, RespeitaMarca);
+}
+
+void TAtualizarNFe::atualiza(const Tipo &tipo, bool RespeitaMarca)
+{
+    try {
+        if (!ExisteCampo(FConexao, tipo.tabela, tipo.colunaMarca))
+            return;
+        db::SqlQuery q(FConexao);
+        q.setSql(tipo.sqlLe);
+        q.paramByName(tipo.parametro).setAsString(FCodEmpresa);
+        q.open();
+        if (q.isEmpty())
+            return; // the folder reads blank
+        if (RespeitaMarca && tipo.marcado(q.fieldByName(tipo.colunaMarca)))
+            return;
+        // Blanks that pad the column are no part of the folder's name.
+        QString diretorio = q.fieldByName(QStringLiteral("DiretorioXSD")).asString();
+        while (!diretorio.isEmpty() && diretorio.back().isSpace())
+            diretorio.chop(1);
+        q.close();
+        if (diretorio.trimmed().isEmpty() || !QFileInfo(diretorio).isDir())
+            return;
+        AtualizaExecutavel(tipo.tipoExe, tipo.recursoExe, true,
+                           juntaCaminho(FPastaAssinadores, tipo.arquivoExe));
+        AtualizaSchemas(diretorio, tipo.nfce);
+        db::SqlQuery marca(FConexao);
+        marca.setSql(tipo.sqlMarca);
+        marca.paramByName(tipo.parametro).setAsString(FCodEmpresa);
+        marca.execSql();
+    } catch (const std::exception &e) {
+        throw rtl::Exception(rtl::Exception::messageOf(e));
+    }
+}
+
+void TAtualizarNFe::SalvaRecurso(const QString &Arquivo, const QString &Recurso, bool Sobrescreve,
+                                 const QString &Tipo)
+{
+    const QString pasta = QFileInfo(Arquivo).absolutePath();
+    if (!QDir().mkpath(pasta))
+        throw ErroGravacao(QStringLiteral("Não foi possível criar o diretório %1.").arg(pasta));
+    if (existe(Arquivo) && !Sobrescreve)
+        return;
+    QFile recurso(juntaCaminho(juntaCaminho(FPastaRecursos, Tipo), Recurso));
+    if (!recurso.open(QIODevice::ReadOnly))
+        throw rtl::Exception(QStringLiteral("Recurso não encontrado: %1").arg(recurso.fileName()));
+    const QByteArray dados = recurso.readAll();
+    recurso.close();
+    escreve(Arquivo, dados);
+}
+
+// A temporary file in the target's folder, renamed over the target: whatever was there (a
+// read-only file, a link) is replaced, and a link is never followed.
+void TAtualizarNFe::escreve(const QString &Arquivo, const QByteArray &Dados)
+{
+    const QFileInfo destino(Arquivo);
+    const auto falha = [&Arquivo] {
+        return ErroGravacao(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(Arquivo));
+    };
+    QTemporaryFile temporario(juntaCaminho(destino.absolutePath(), QStringLiteral(".zvnfe-XXXXXX")));
+    if (!temporario.open() || temporario.write(Dados) != Dados.size() || !temporario.flush())
+        throw falha();
+    temporario.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                              QFileDevice::ReadOther);
+    temporario.close();
+    if (std::rename(QFile::encodeName(temporario.fileName()).constData(),
+                    QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
+        throw falha(); // the temporary file goes with its object
+    temporario.setAutoRemove(false);
+}
+
+QString TAtualizarNFe::VersaoArquivo(const QString &Arquivo)
+{
+    return os::fileVersion(Arquivo);
+}
+
+QString TAtualizarNFe::VersaoExeBanco(const QString &Tipo)
+{
+    const QString erro = QStringLiteral("Efetue a atualização da base de dados.");
+    if (Tipo != QLatin1String("NFe") && Tipo != QLatin1String("NFCe"))
+        throw rtl::Exception(erro);
+    try {
+        const QString coluna = QStringLiteral("VersaoExe") + Tipo;
+        db::SqlQuery q(FConexao);
+        q.setSql(QStringLiteral("Select ") + coluna + QStringLiteral(" From VersaoExeQEL"));
+        q.open();
+        return q.isEmpty() ? QString() : q.fieldByName(coluna).asString();
+    } catch (const std::exception &) {
+        throw rtl::Exception(erro);
+    }
+}
+
+void TAtualizarNFe::AtualizaExecutavel(const QString &Tipo, const QString &Recurso, bool Forca,
+                                       const QString &Arquivo)
+{
+    const QString esperada = VersaoExeBanco(Tipo);
+    const bool havia = existe(Arquivo);
+    const QString versao = havia ? VersaoArquivo(Arquivo) : QString();
+    const bool substitui = Forca || (esperada.isEmpty() ? !havia : versao != esperada);
+    if (!substitui)
+        return;
+    const rtl::Exception falha(QStringLiteral("Falha ao copiar %1 para o diretório.").arg(Arquivo));
+    // A program that stays where it was has not been replaced.
+    if (havia && !QFile::remove(Arquivo))
+        throw falha;
+    try {
+        SalvaRecurso(Arquivo, Recurso, false, QStringLiteral("EXEFILE"));
+    } catch (const ErroGravacao &) {
+        throw falha;
+    }
+    if (!existe(Arquivo))
+        throw falha;
+}
+
+void TAtualizarNFe::AtualizaSchemas(const QString &Diretorio, bool NFCe)
+{
+    for (const QString &arquivo : Arquivos())
+        SalvaRecurso(juntaCaminho(Diretorio, arquivo), RecursoDe(arquivo), true,
+                     arquivo == QLatin1String("vssver.scc") ? QStringLiteral("SCCFILE")
+                                                            : QStringLiteral("TEXT"));
+
+    TParametrosBO *parametros = TParametrosBO::getInstancia(FConexao);
+    const QDate hoje = FHoje();
+    const auto grava = [&](const char *arquivo, const char *recurso) {
+        SalvaRecurso(juntaCaminho(Diretorio, QString::fromLatin1(arquivo)), QString::fromLatin1(recurso),
+                     true, QStringLiteral("TEXT"));
+    };
+    const bool nt2018 =
+        apartirDe(hoje, parametros->getParaDiv(QStringLiteral("DATA_NT_2018.005_1.0"))->CampoDate());
+    const bool nt2018v110 =
+        apartirDe(hoje, parametros->getParaDiv(QStringLiteral("NOTATECNICA_2018.005_1.10"))->CampoDate());
+    if (nt2018 || nt2018v110) {
+        grava("leiauteNFe_v4.00.xsd", "leiauteNFev400v100");
+        grava("leiauteConsSitNFe_v4.00.xsd", "leiauteConsSitNFev400v110");
+        if (nt2018v110)
+            grava("leiauteNFe_v4.00.xsd", "leiauteNFev400v110");
+    }
+    const QString nt2020 =
+        NFCe ? QStringLiteral("DATA_NT_2020.006_1.0_NFCE") : QStringLiteral("DATA_NT_2020.006_1.0");
+    if (apartirDe(hoje, parametros->getParaDivEmp(FCodEmpresa, nt2020)->CampoDate))
+        grava("leiauteNFe_v4.00.xsd", "leiauteNFev4002020006v100");
+}

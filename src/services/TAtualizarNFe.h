@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db
+{
+class Connection;
+}
+
+// Places the electronic-invoice files at login, once per branch and invoice kind: the signing
+// program of NF-e or NFC-e in the signing programs' folder and the schema files in the branch's
+// schema folder (PARANFE / PARANFCE.DIRETORIOXSD), then sets the branch's updated mark.
+//
+// The files come from the payload folder, one file per resource: <payload>/<type>/<resource>
+// ("EXEFILE/NFEEXE", "TEXT/consSitNFev201", "SCCFILE/vssver"). Both folders are installation
+// settings ([NFe] PastaRecursos, default "nfe" in the program's folder; [NFe] PastaAssinadores,
+// default the program's folder). Each file is written to a temporary file in its folder and renamed
+// over the target, so a link found there is replaced and never followed. File names come only
+// from the fixed lists below.
+class TAtualizarNFe
+{
+public:
+    TAtualizarNFe(db::Connection *Conexao, const QString &CodEmpresa);
+
+    // The two deployment steps; with RespeitaMarca a branch already marked is left alone. Every
+    // failure is raised as rtl::Exception with its message; the mark is set only after the signing
+    // program and every schema were written.
+    void AtualizaNFe(bool RespeitaMarca);
+    void AtualizaNFCe(bool RespeitaMarca);
+
+    // Creates the folder of Arquivo when missing; writes the payload file Tipo/Recurso to Arquivo
+    // when Arquivo does not exist or Sobrescreve is set. A missing payload file raises an error
+    // naming it.
+    void SalvaRecurso(const QString &Arquivo, const QString &Recurso, bool Sobrescreve, const QString &Tipo);
+    // The version of a Windows program file ("1.2.3.4"), or empty.
+    static QString VersaoArquivo(const QString &Arquivo);
+    // VERSAOEXEQEL.VersaoExeNFe or VersaoExeNFCe (Tipo "NFe" or "NFCe"); empty without a row. Any
+    // failure raises "Efetue a atualização da base de dados.".
+    QString VersaoExeBanco(const QString &Tipo);
+    // Replaces the signing program Arquivo when its version differs from the database's (always with
+    // Forca). A program that cannot be replaced raises "Falha ao copiar <Arquivo> para o diretório.".
+    void AtualizaExecutavel(const QString &Tipo, const QString &Recurso, bool Forca, const QString &Arquivo);
+    // Writes the fixed list and then the dated replacements into Diretorio, always overwriting.
+    void AtualizaSchemas(const QString &Diretorio, bool NFCe);
+
+    // The fixed list of the files written into the schema folder, in order (70 names).
+    static const QStringList &Arquivos();
+    // The payload resource of a file of the fixed list: its name without ".xsd" and without
+    // "_", "." and "-"; "vssver" for "vssver.scc".
+    static QString RecursoDe(const QString &Arquivo);
+
+    const QString &PastaRecursos() const { return FPastaRecursos; }
+    void setPastaRecursos(const QString &Pasta) { FPastaRecursos = Pasta; }
+    const QString &PastaAssinadores() const { return FPastaAssinadores; }
+    void setPastaAssinadores(const QString &Pasta) { FPastaAssinadores = Pasta; }
+    // Today's date for the dated replacements (default: the computer's date).
+    void setHoje(std::function<QDate()> Hoje) { FHoje = std::move(Hoje); }
+
+private:
+    struct Tipo;
+    void atualiza(const Tipo &tipo, bool RespeitaMarca);
+    void escreve(const QString &Arquivo, const QByteArray &Dados);
+
+    db::Connection *FConexao;
+    QString FCodEmpresa;
+    QString FPastaRecursos;
+    QString FPastaAssinadores;
+    std::function<QDate()> FHoje;
+};
