@@ -67,21 +67,46 @@ QString NomeConfigImpressora(db::ConnectionBase *Conexao, const QString &Nome)
     return Nome;
 }
 
+namespace
+{
+
+// Every whole reference Tabela.Coluna (any case) to one of the columns, written Destino.Coluna with the
+// column as listed; a longer name that begins with a listed one (Produto.PrecoCusto) is left alone.
+QString trocaTabela(const QString &Sql, const char *Tabela, const QStringList &Colunas, const char *Destino)
+{
+    static const QString limite = QStringLiteral("[A-Za-z0-9_$]");
+    const QRegularExpression referencia(QStringLiteral("(?<![A-Za-z0-9_$.])%1\\.(%2)(?!%3)")
+                                            .arg(QLatin1String(Tabela), Colunas.join(QLatin1Char('|')), limite),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString sql;
+    qsizetype inicio = 0;
+    for (auto it = referencia.globalMatch(Sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString coluna = m.captured(1);
+        const auto listada = std::find_if(Colunas.cbegin(), Colunas.cend(), [&](const QString &c) {
+            return c.compare(coluna, Qt::CaseInsensitive) == 0;
+        });
+        sql += Sql.mid(inicio, m.capturedStart() - inicio) + QLatin1String(Destino) + QLatin1Char('.') + *listada;
+        inicio = m.capturedEnd();
+    }
+    return sql + Sql.mid(inicio);
+}
+
+} // namespace
+
 QString AjustaSqlPrecoFilial(const QString &Sql)
 {
-    static const char *const colunas[] = {
-        "Preco",  "Preco2",  "Preco3",  "Preco4",  "DescricaoPreco", "DescricaoPreco2", "DescricaoPreco3",
-        "DescricaoPreco4", "Lucro", "Lucro2", "Lucro3", "Lucro4", "DataIniPromo", "DataFimPromo", "PrecoPromo"};
-    static const char *const deVolta[] = {"lucrosubstrib", "precodolar", "lucroprevisto", "preco_anterior"};
-
-    QString sql = Sql;
-    for (const char *c : colunas)
-        sql.replace(QStringLiteral("Produto.") + QLatin1String(c), QStringLiteral("PrecoFilial.") + QLatin1String(c),
-                    Qt::CaseInsensitive);
-    for (const char *c : deVolta)
-        sql.replace(QStringLiteral("precofilial.") + QLatin1String(c), QStringLiteral("produto.") + QLatin1String(c),
-                    Qt::CaseInsensitive);
-    return sql;
+    static const QStringList colunas = {
+        QStringLiteral("Preco"),           QStringLiteral("Preco2"),          QStringLiteral("Preco3"),
+        QStringLiteral("Preco4"),          QStringLiteral("DescricaoPreco"),  QStringLiteral("DescricaoPreco2"),
+        QStringLiteral("DescricaoPreco3"), QStringLiteral("DescricaoPreco4"), QStringLiteral("Lucro"),
+        QStringLiteral("Lucro2"),          QStringLiteral("Lucro3"),          QStringLiteral("Lucro4"),
+        QStringLiteral("DataIniPromo"),    QStringLiteral("DataFimPromo"),    QStringLiteral("PrecoPromo")};
+    static const QStringList deVolta = {QStringLiteral("lucrosubstrib"), QStringLiteral("precodolar"),
+                                        QStringLiteral("lucroprevisto"), QStringLiteral("preco_anterior")};
+    // Whole column names only: the columns of PRODUTO whose names begin with these (PRECOCUSTO,
+    // PRECODOLAR, LUCROPREVISTO...) are not the branch's prices.
+    return trocaTabela(trocaTabela(Sql, "Produto", colunas, "PrecoFilial"), "precofilial", deVolta, "produto");
 }
 
 QString ConsultaValor(const QString &Tabela, const QString &Campo, db::ConnectionBase *Conexao,

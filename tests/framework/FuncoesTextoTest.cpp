@@ -132,14 +132,18 @@ TEST(FuncoesTexto, AjustaSqlPrecoFilial)
     {
         const char *sql, *esperado;
     } cases[] = {
+        // Whole column names only: the cost price and the other columns that begin with a listed name stay.
         {"Select Produto.PRECOCUSTO, produto.precodolar From Produto",
-         "Select PrecoFilial.PrecoCUSTO, produto.precodolar From Produto"},
+         "Select Produto.PRECOCUSTO, produto.precodolar From Produto"},
+        {"Produto.PRECO,Produto.PRECOCUSTO, Produto.Preco2X, XProduto.Preco, Produto.Lucro",
+         "PrecoFilial.Preco,Produto.PRECOCUSTO, Produto.Preco2X, XProduto.Preco, PrecoFilial.Lucro"},
         {"produto.Preco, produto.Preco2, PRODUTO.DESCRICAOPRECO3, Produto.Lucro4",
          "PrecoFilial.Preco, PrecoFilial.Preco2, PrecoFilial.DescricaoPreco3, PrecoFilial.Lucro4"},
         {"produto.dataINIpromo, Produto.DataFimPromo, Produto.PrecoPromo",
          "PrecoFilial.DataIniPromo, PrecoFilial.DataFimPromo, PrecoFilial.PrecoPromo"},
         {"Produto.LucroSubstrib, Produto.LucroPrevisto, Produto.Preco_Anterior",
-         "produto.lucrosubstrib, produto.lucroprevisto, produto.preco_anterior"},
+         "Produto.LucroSubstrib, Produto.LucroPrevisto, Produto.Preco_Anterior"},
+        {"PrecoFilial.LucroSubstrib, PRECOFILIAL.PRECODOLAR", "produto.lucrosubstrib, produto.precodolar"},
         {"Produto.Descricao, Produto.CodProd where Produto.Ativo = \"S\"",
          "Produto.Descricao, Produto.CodProd where Produto.Ativo = \"S\""},
     };

@@ -275,3 +275,34 @@ TEST(SqlPesqProdutoTexto, CutsTrimsAndUpperCasesByCriterion)
 }
 
 } // namespace
+
+// Prices per branch move the price columns to PRECOFILIAL and leave every other column where it is: the
+// cost price of PRODUTO (a column whose name begins with PRECO) stays PRODUTO's.
+TEST(SqlPesqProdutoPrecoFilial, CostPriceStaysWithTheProduct)
+{
+    BasePesquisa base(QStringLiteral(
+        "UPDATE PRODUTO SET PRECOCUSTO = 4.25 WHERE CODPROD = '000010';\n"
+        "INSERT INTO PRECOFILIAL (CODPROD, CODEMPRESA, PRECO, PRECO2) VALUES ('000010', '01', 11.5, 12.75);\n"));
+    db::SqlQuery colunas(&base.cnQuorian());
+    colunas.setSql(SqlPesqProduto::SqlColunasProduto());
+    colunas.open();
+    OpcoesPesqProduto o;
+    for (colunas.first(); !colunas.eof(); colunas.next())
+        o.colunasProduto << colunas.field(0).asString().trimmed();
+    ASSERT_TRUE(o.colunasProduto.contains(QStringLiteral("PRECOCUSTO")));
+    o.texto = QStringLiteral("DOCE DE LEITE 4");
+    o.campos = QStringLiteral("CODPROD#PRECO#PRECO2#PRECOCUSTO#");
+    o.filial = QStringLiteral("01");
+    o.precoPorFilial = true;
+
+    const SqlPesqProduto montado = SqlPesqProduto::Monta(o);
+    db::SqlQuery q(&base.cnQuorian());
+    q.setSql(montado.sql);
+    for (const db::Param &p : montado.params)
+        q.paramByName(p.name()).setValue(p.value());
+    ASSERT_NO_THROW(q.open()) << montado.sql.toStdString();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("PRECO")).asFloat(), 11.5);
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("PRECO2")).asFloat(), 12.75);
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("PRECOCUSTO")).asFloat(), 4.25);
+}
