@@ -1,6 +1,8 @@
 // The data layer against a bare Firebird OO-API loop on the same statements (embedded engine):
-// fetching 100,000 product-like rows, and 10,000 key lookups with a bound parameter.
-// Goal: the layer within 1.3x of the bare loop. The data is built once per run in a temporary database.
+// fetching 100,000 product-like rows whose dates repeat (700 distinct days), the same rows with a different
+// timestamp each, and 10,000 key lookups with a bound parameter. The bare loop caches timestamps as the layer
+// does, so it stays the layer's floor. Goal: the layer within 1.3x of the bare loop. The data is built once
+// per run in a temporary database.
 
 #include "platform/db/Attachment.h"
 #include "platform/db/Connection.h"
@@ -14,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QTemporaryDir>
 #include <cstring>
 #include <random>
@@ -26,6 +29,7 @@ namespace
 constexpr int kRows = 100000;
 constexpr int kLookups = 10000;
 const QString kSelectAll = QStringLiteral("select * from PRODUTO");
+const QString kSelectDistinct = QStringLiteral("select * from PRODUTO_HORA"); // a timestamp per row
 const QString kSelectOne = QStringLiteral("select * from PRODUTO where CODIGO = :CODIGO");
 
 QTemporaryDir *g_dir;
@@ -53,6 +57,18 @@ CREATE TABLE PRODUTO (
   ESTOQUE    INTEGER,
   CADASTRO   DATE
 );
+CREATE TABLE PRODUTO_HORA (
+  CODIGO     CHAR(6) NOT NULL PRIMARY KEY,
+  DESCRICAO  VARCHAR(60),
+  UNIDADE    VARCHAR(3),
+  MARCA      VARCHAR(30),
+  REFERENCIA VARCHAR(20),
+  PRECO      NUMERIC(15,2),
+  CUSTO      DOUBLE PRECISION,
+  PESO       DOUBLE PRECISION,
+  ESTOQUE    INTEGER,
+  CADASTRO   DATE
+);
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE I INTEGER = 1;
@@ -62,6 +78,8 @@ BEGIN
       'REF-' || :I, MOD(:I, 1000) + 0.99, :I * 0.37, MOD(:I, 50) / 10.0, MOD(:I, 300), CAST('01.01.2024' AS DATE) + MOD(:I, 700));
     I = I + 1;
   END
+  INSERT INTO PRODUTO_HORA SELECT CODIGO, DESCRICAO, UNIDADE, MARCA, REFERENCIA, PRECO, CUSTO, PESO, ESTOQUE,
+    CAST('01.01.2024' AS DATE) + CAST(CODIGO AS INTEGER) / 1440.0 FROM PRODUTO;
 END^
 SET TERM ; ^
 )")
@@ -74,17 +92,27 @@ SET TERM ; ^
 
 // --- through the layer ---
 
-void layerFetchAll(benchmark::State &state)
+void layerFetch(benchmark::State &state, const QString &sql)
 {
     for (auto _ : state) {
         db::SqlQuery q(g_conn);
-        q.setSql(kSelectAll);
+        q.setSql(sql);
         q.open();
         if (q.recordCount() != kRows)
             state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(q.recordCount());
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void layerFetchAll(benchmark::State &state)
+{
+    layerFetch(state, kSelectAll);
+}
+
+void layerFetchDistinctTimestamps(benchmark::State &state)
+{
+    layerFetch(state, kSelectDistinct);
 }
 
 void layerLookups(benchmark::State &state)
@@ -112,6 +140,8 @@ struct Bare {
     ThrowStatusWrapper st{raw};
     IAttachment *att = nullptr;
     ITransaction *tra = nullptr;
+    // The layer's timestamp cache: the same key, size and reset, so both sides make as many QDateTimes.
+    QHash<quint64, QDateTime> timestamps;
 
     Bare()
     {
@@ -183,10 +213,17 @@ struct Bare {
                 case SQL_TIMESTAMP: {
                     ISC_TIMESTAMP ts;
                     std::memcpy(&ts, p, sizeof ts);
+                    const quint64 key = quint64(quint32(ts.timestamp_date)) << 32 | ts.timestamp_time;
+                    if (auto it = timestamps.constFind(key); it != timestamps.constEnd()) {
+                        row.append(*it);
+                        break;
+                    }
+                    if (timestamps.size() >= 4096)
+                        timestamps.clear();
                     unsigned y, m, d, h, mi, s, f;
                     util->decodeDate(ts.timestamp_date, &y, &m, &d);
                     util->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
-                    row.append(QDateTime(QDate(y, m, d), QTime(h, mi, s, f / 10)));
+                    row.append(*timestamps.insert(key, QDateTime(QDate(y, m, d), QTime(h, mi, s, f / 10))));
                     break;
                 }
                 default:
@@ -199,11 +236,12 @@ struct Bare {
     }
 };
 
-void bareFetchAll(benchmark::State &state)
+void bareFetch(benchmark::State &state, const QString &text)
 {
     Bare bare;
-    const QByteArray sql = kSelectAll.toLatin1();
+    const QByteArray sql = text.toLatin1();
     for (auto _ : state) {
+        bare.timestamps.clear(); // the layer prepares a new statement, with an empty cache
         IStatement *stmt = bare.att->prepare(&bare.st, bare.tra, 0, sql.constData(), 1,
                                              IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata *meta = stmt->getOutputMetadata(&bare.st);
@@ -216,6 +254,16 @@ void bareFetchAll(benchmark::State &state)
         stmt->free(&bare.st);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void bareFetchAll(benchmark::State &state)
+{
+    bareFetch(state, kSelectAll);
+}
+
+void bareFetchDistinctTimestamps(benchmark::State &state)
+{
+    bareFetch(state, kSelectDistinct);
 }
 
 void bareLookups(benchmark::State &state)
@@ -260,6 +308,8 @@ void bareLookups(benchmark::State &state)
 
 BENCHMARK(layerFetchAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareFetchAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(layerFetchDistinctTimestamps)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareFetchDistinctTimestamps)->Unit(benchmark::kMillisecond);
 BENCHMARK(layerLookups)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareLookups)->Unit(benchmark::kMillisecond);
 
