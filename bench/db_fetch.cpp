@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QHash>
 #include <QTemporaryDir>
 #include <cstring>
 #include <random>
@@ -140,8 +139,8 @@ struct Bare {
     ThrowStatusWrapper st{raw};
     IAttachment *att = nullptr;
     ITransaction *tra = nullptr;
-    // The layer's timestamp cache: the same key, size and reset, so both sides make as many QDateTimes.
-    QHash<quint64, QDateTime> timestamps;
+    // The layer's own timestamp cache, so both sides make as many QDateTimes.
+    db::TimestampCache timestamps;
 
     Bare()
     {
@@ -178,7 +177,6 @@ struct Bare {
             length[i] = meta->getLength(&st, i);
             scale[i] = meta->getScale(&st, i);
         }
-        IUtil *util = master->getUtilInterface();
         while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
             QVariantList row;
             row.reserve(n);
@@ -213,17 +211,7 @@ struct Bare {
                 case SQL_TIMESTAMP: {
                     ISC_TIMESTAMP ts;
                     std::memcpy(&ts, p, sizeof ts);
-                    const quint64 key = quint64(quint32(ts.timestamp_date)) << 32 | ts.timestamp_time;
-                    if (auto it = timestamps.constFind(key); it != timestamps.constEnd()) {
-                        row.append(*it);
-                        break;
-                    }
-                    if (timestamps.size() >= 4096)
-                        timestamps.clear();
-                    unsigned y, m, d, h, mi, s, f;
-                    util->decodeDate(ts.timestamp_date, &y, &m, &d);
-                    util->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
-                    row.append(*timestamps.insert(key, QDateTime(QDate(y, m, d), QTime(h, mi, s, f / 10))));
+                    row.append(timestamps.value(ts.timestamp_date, ts.timestamp_time));
                     break;
                 }
                 default:
@@ -241,7 +229,7 @@ void bareFetch(benchmark::State &state, const QString &text)
     Bare bare;
     const QByteArray sql = text.toLatin1();
     for (auto _ : state) {
-        bare.timestamps.clear(); // the layer prepares a new statement, with an empty cache
+        bare.timestamps = db::TimestampCache(); // the layer prepares a new statement, with an empty cache
         IStatement *stmt = bare.att->prepare(&bare.st, bare.tra, 0, sql.constData(), 1,
                                              IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata *meta = stmt->getOutputMetadata(&bare.st);

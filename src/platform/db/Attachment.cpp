@@ -11,10 +11,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
+#include <utility>
 
 using namespace Firebird;
 
@@ -41,6 +44,17 @@ void prepareLockDir()
     const QString dir = base + QStringLiteral("/firebird-%1").arg(geteuid());
     QDir().mkpath(dir);
     setenv("FIREBIRD_LOCK", QFile::encodeName(dir).constData(), 0);
+}
+
+// A local QDateTime asks the C library for the time zone, and with TZ unset the library checks the zone file
+// again for every conversion (a file status call per fetched timestamp). Naming the file it reads then
+// resolves the zone once for the process; a TZ the user set is kept.
+void resolveTimeZoneOnce()
+{
+    if (qEnvironmentVariableIsSet("TZ"))
+        return;
+    setenv("TZ", ":/etc/localtime", 0);
+    tzset();
 }
 
 // A status that raises DatabaseError when a call failed.
@@ -277,6 +291,7 @@ IMaster *fbMaster()
 {
     static IMaster *master = [] {
         prepareLockDir();
+        resolveTimeZoneOnce();
         return fb_get_master_interface();
     }();
     return master;
@@ -358,6 +373,24 @@ void Transaction::forget()
     m_handle = nullptr;
 }
 
+// --- TimestampCache ---
+
+QDateTime TimestampCache::value(qint32 date, quint32 time)
+{
+    const quint64 key = quint64(quint32(date)) << 32 | time;
+    if (m_slots.empty())
+        m_slots.resize(kSets * kWays);
+    Slot *set = m_slots.data() + (key * 0x9E3779B97F4A7C15u >> 54) % kSets * kWays;
+    for (unsigned i = 0; i < kWays; ++i)
+        if (set[i].key == key)
+            return set[i].value;
+    // The set's oldest gives way.
+    std::move_backward(set, set + kWays - 1, set + kWays);
+    set[0].key = key;
+    set[0].value = QDateTime(decodeDate(date), decodeTime(time));
+    return set[0].value;
+}
+
 // --- Statement ---
 
 Statement::Statement(Attachment &att, Transaction &tr, const QString &sql)
@@ -406,16 +439,12 @@ const unsigned char *Statement::bind(Transaction &tr, const QVariantList &values
                                 .arg(m_inputs.size())
                                 .arg(values.size()));
 
-    // Choose how each value travels; the engine converts it to the parameter's own type.
-    struct Wire {
-        unsigned type;
-        unsigned length;
-        unsigned charSet;
-        int subType;
-    };
-    std::vector<Wire> wires(m_inputs.size());
-    std::vector<QByteArray> bytes(m_inputs.size());
-    QByteArray key;
+    // Choose how each value travels; the engine converts it to the parameter's own type. Text goes to a
+    // buffer kept between executions, so a repeated lookup allocates nothing here.
+    m_wires.resize(m_inputs.size());
+    m_spans.resize(m_inputs.size());
+    m_blobs.resize(m_inputs.size());
+    m_text.clear();
     for (size_t i = 0; i < m_inputs.size(); ++i) {
         const Column &in = m_inputs[i];
         const QVariant &v = values[int(i)];
@@ -424,7 +453,8 @@ const unsigned char *Statement::bind(Transaction &tr, const QVariantList &values
             const int t = v.typeId();
             if (in.type == SQL_BLOB) {
                 w = {SQL_BLOB, sizeof(ISC_QUAD), 0, in.subType};
-                bytes[i] = t == QMetaType::QByteArray ? v.toByteArray() : rtl::Win1252::encode(v.toString());
+                m_blobs[i] =
+                    t == QMetaType::QByteArray ? v.toByteArray() : rtl::Win1252::encode(v.toString());
             } else if (t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::LongLong ||
                        t == QMetaType::ULongLong || t == QMetaType::Short || t == QMetaType::UShort ||
                        t == QMetaType::Long || t == QMetaType::ULong) {
@@ -439,9 +469,18 @@ const unsigned char *Statement::bind(Transaction &tr, const QVariantList &values
                 w = {SQL_TYPE_TIME, sizeof(ISC_TIME), 0, 0};
             } else {
                 const bool raw = t == QMetaType::QByteArray;
-                bytes[i] = raw ? v.toByteArray() : rtl::Win1252::encode(v.toString());
+                const size_t at = m_text.size();
+                if (raw) {
+                    const QByteArray b = v.toByteArray();
+                    m_text.insert(m_text.end(), b.begin(), b.end());
+                } else {
+                    const QString text = v.toString();
+                    m_text.resize(at + size_t(text.size()));
+                    rtl::Win1252::encode(text, m_text.data() + at);
+                }
+                m_spans[i] = {at, m_text.size() - at};
                 // Room for the longer of the parameter and the value, so most executions reuse the layout.
-                unsigned room = std::max<unsigned>({in.length, unsigned(bytes[i].size()), 1});
+                unsigned room = std::max<unsigned>({in.length, unsigned(m_spans[i].second), 1});
                 if (!m_bound.empty() && m_bound[i].type == SQL_VARYING)
                     room = std::max(room, m_bound[i].length);
                 w = {SQL_VARYING, room, raw ? 0u : kWin1252, 0};
@@ -450,19 +489,18 @@ const unsigned char *Statement::bind(Transaction &tr, const QVariantList &values
             w = {m_bound[i].type, m_bound[i].length, m_bound[i].charSet,
                  m_bound[i].subType}; // NULL fits any layout
         }
-        wires[i] = w;
-        key.append(reinterpret_cast<const char *>(&w), sizeof w);
+        m_wires[i] = w;
     }
 
     Status st;
-    if (!m_bindMeta || key != m_bindKey) {
+    if (!m_bindMeta || m_wires != m_bindWires) {
         IMetadataBuilder *builder = m_inMeta->getBuilder(&st);
         st.check();
-        for (unsigned i = 0; i < wires.size(); ++i) {
-            builder->setType(&st, i, wires[i].type | 1);
-            builder->setSubType(&st, i, wires[i].subType);
-            builder->setLength(&st, i, wires[i].length);
-            builder->setCharSet(&st, i, wires[i].charSet);
+        for (unsigned i = 0; i < m_wires.size(); ++i) {
+            builder->setType(&st, i, m_wires[i].type | 1);
+            builder->setSubType(&st, i, m_wires[i].subType);
+            builder->setLength(&st, i, m_wires[i].length);
+            builder->setCharSet(&st, i, m_wires[i].charSet);
             builder->setScale(&st, i, 0);
         }
         IMessageMetadata *meta = st.failed() ? nullptr : builder->getMetadata(&st);
@@ -471,7 +509,7 @@ const unsigned char *Statement::bind(Transaction &tr, const QVariantList &values
         if (m_bindMeta)
             m_bindMeta->release();
         m_bindMeta = meta;
-        m_bindKey = key;
+        m_bindWires = m_wires;
         m_bound = describeAll(meta);
         m_inBuffer.assign(meta->getMessageLength(&st), 0);
         st.check();
@@ -488,7 +526,7 @@ const unsigned char *Statement::bind(Transaction &tr, const QVariantList &values
         unsigned char *p = buf + c.offset;
         switch (c.type) {
         case SQL_BLOB: {
-            const ISC_QUAD id = writeBlob(m_att, tr, bytes[i]);
+            const ISC_QUAD id = writeBlob(m_att, tr, std::exchange(m_blobs[i], QByteArray()));
             std::memcpy(p, &id, sizeof id);
             break;
         }
@@ -519,10 +557,10 @@ const unsigned char *Statement::bind(Transaction &tr, const QVariantList &values
             break;
         }
         case SQL_VARYING: {
-            const QByteArray &b = bytes[i];
-            const unsigned short n = static_cast<unsigned short>(b.size());
+            const auto [at, size] = m_spans[i];
+            const unsigned short n = static_cast<unsigned short>(size);
             std::memcpy(p, &n, 2);
-            std::memcpy(p + 2, b.constData(), n);
+            std::memcpy(p + 2, m_text.data() + at, n);
             break;
         }
         default:
@@ -577,7 +615,7 @@ QVariantList Statement::decodeRow(Transaction &tr, const unsigned char *buf) con
         case SQL_TIMESTAMP: {
             ISC_TIMESTAMP ts;
             std::memcpy(&ts, p, sizeof ts);
-            row.append(timestamp(ts.timestamp_date, ts.timestamp_time));
+            row.append(m_timestamps.value(ts.timestamp_date, ts.timestamp_time));
             break;
         }
         case SQL_TYPE_DATE: {
@@ -610,16 +648,6 @@ QVariantList Statement::decodeRow(Transaction &tr, const unsigned char *buf) con
         }
     }
     return row;
-}
-
-QDateTime Statement::timestamp(qint32 date, quint32 time) const
-{
-    const quint64 key = quint64(quint32(date)) << 32 | time;
-    if (auto it = m_timestamps.constFind(key); it != m_timestamps.constEnd())
-        return *it;
-    if (m_timestamps.size() >= 4096)
-        m_timestamps.clear();
-    return *m_timestamps.insert(key, QDateTime(decodeDate(date), decodeTime(time)));
 }
 
 int Statement::execute(Transaction &tr, const QVariantList &values, QVariantList *outputs)

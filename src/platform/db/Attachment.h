@@ -6,12 +6,12 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Firebird
@@ -66,6 +66,22 @@ private:
 
 class Cursor;
 
+// Local QDateTimes of the timestamps read last (ISC_DATE and ISC_TIME): rows repeat their dates, and a copy
+// costs less than making a local QDateTime. Four-way sets filled in place, so a fetch allocates nothing here.
+class TimestampCache
+{
+public:
+    QDateTime value(qint32 date, quint32 time);
+
+private:
+    static constexpr unsigned kSets = 1024, kWays = 4;
+    struct Slot {
+        quint64 key = ~quint64(0); // no timestamp has this key (a time is below 864,000,000)
+        QDateTime value;
+    };
+    std::vector<Slot> m_slots; // kSets * kWays once used, each set's most recent first
+};
+
 // A prepared statement (dialect 1). Values are bound by position from QVariants; text is sent as WIN1252
 // VARCHAR and the engine converts it to the parameter's type.
 class Statement
@@ -90,21 +106,29 @@ private:
     friend class Cursor;
     const unsigned char *bind(Transaction &tr, const QVariantList &values);
     QVariantList decodeRow(Transaction &tr, const unsigned char *buffer) const;
-    QDateTime timestamp(qint32 date, quint32 time) const; // ISC_DATE, ISC_TIME
 
     Attachment &m_att;
     Firebird::IStatement *m_handle = nullptr;
     Firebird::IMessageMetadata *m_inMeta = nullptr; // as described by the engine
     Firebird::IMessageMetadata *m_outMeta = nullptr;
     Firebird::IMessageMetadata *m_bindMeta = nullptr; // as we send it
-    QByteArray m_bindKey;                             // the types m_bindMeta was built for
+    // How each value travels: its type, length, character set and subtype.
+    struct Wire {
+        unsigned type;
+        unsigned length;
+        unsigned charSet;
+        int subType;
+        bool operator==(const Wire &) const = default;
+    };
+    std::vector<Wire> m_wires, m_bindWires;         // this execution's, and those m_bindMeta was built for
+    std::vector<char> m_text;                       // this execution's text values, WIN1252
+    std::vector<std::pair<size_t, size_t>> m_spans; // a text value's place in m_text
+    std::vector<QByteArray> m_blobs;                // blob values until they are written
     std::vector<Column> m_inputs, m_outputs, m_bound;
     std::vector<unsigned char> m_inBuffer, m_outBuffer;
     unsigned m_type = 0;
     quint64 m_generation = 0;
-    // The timestamps read so far: a local QDateTime asks the C library for the time zone (a file check)
-    // each time one is made, and rows repeat their dates.
-    mutable QHash<quint64, QDateTime> m_timestamps;
+    mutable TimestampCache m_timestamps;
 };
 
 class Cursor

@@ -56,7 +56,12 @@ bool Win1252::canEncode(QStringView text, qsizetype *badIndex)
 QByteArray Win1252::encode(QStringView text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    char *dst = out.data();
+    encode(text, out.data());
+    return out;
+}
+
+void Win1252::encode(QStringView text, char *dst)
+{
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t ch = text[i].unicode();
         const int b = byteFor(ch);
@@ -71,7 +76,6 @@ QByteArray Win1252::encode(QStringView text)
         }
         dst[i] = char(b);
     }
-    return out;
 }
 
 } // namespace rtl

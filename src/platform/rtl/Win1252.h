@@ -18,6 +18,8 @@ public:
 
     // Throws rtl::Exception naming the first character that Windows-1252 cannot hold.
     static QByteArray encode(QStringView text);
+    // The same into `out`, which holds text.size() bytes (one per character).
+    static void encode(QStringView text, char *out);
 
     // True when every character of `text` has a Windows-1252 byte; otherwise false and *badIndex is the first
     // offending position.

@@ -192,6 +192,28 @@ TEST_F(ConnectionTest, NullsNumbersDatesAndBlobsComeBackAsWritten)
               1);
 }
 
+TEST_F(ConnectionTest, ManyDistinctAndRepeatedTimestampsReadBackAsLocalTimes)
+{
+    // 10,000 rows over 5,000 distinct minutes, each twice and far apart: more than the layer keeps at hand.
+    SqlQuery q(&conn());
+    q.setSql(QStringLiteral("execute block returns (I integer, T timestamp) as begin I = 0; "
+                            "while (I < 10000) do begin "
+                            "T = dateadd(mod(I, 5000) minute to cast('01.01.2024 00:00' as timestamp)); "
+                            "suspend; I = I + 1; end end"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 10000);
+    int wrong = 0;
+    for (; !q.eof(); q.next()) {
+        const int minute = q.field(0).asInteger() % 5000;
+        const QDateTime expected(QDate(2024, 1, 1).addDays(minute / 1440),
+                                 QTime(0, 0).addSecs(minute % 1440 * 60));
+        const QDateTime got = q.field(1).asDateTime();
+        if (got != expected || got.timeSpec() != Qt::LocalTime)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(ConnectionTest, StatementsAutocommitOutsideATransactionAndFollowItInside)
 {
     auto other = s_db->newConnection();
