@@ -1,6 +1,9 @@
 // Preparing and painting a 100 x 170 mm nutrition label (nine nutrient rows and an EAN-13 barcode)
-// to PDF and to a 300 dpi image. Goal: under 20 ms per label prepared, under 50 ms per page painted,
-// on one core.
+// to PDF and to a 300 dpi image, and 1,000 such labels (a row each) into one PDF. Goal: under 20 ms per
+// label prepared, under 50 ms per page painted, on one core.
+// The first print of a session, as the user waits for it: a fresh process (its windows shown, so the
+// application font is loaded) reads the label template "RL_EF0301.fr3", prepares it and renders its first
+// page for the preview at 100 %; the figures are the median of fresh processes.
 #include "platform/report/MemoryDataSource.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
@@ -10,31 +13,72 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 
 using namespace report;
 
 namespace
 {
 
-std::shared_ptr<MemoryDataSource> labelRow()
+// The label rows: `count` products that differ in name and batch, with every field the templates read.
+std::shared_ptr<MemoryDataSource> labelRows(int count = 1)
 {
-    auto ds = std::make_shared<MemoryDataSource>(QStringList{
-        "NOMEPRODUTO", "DESCRESUMIDA1", "DESCRESUMIDA2", "INGREDIENTES", "CONTEMGLUTEN", "PESOLIQUI",
-        "QTDETOTALPORCAO", "PORCAO", "FABRICACAO", "VALIDADE", "LOTE", "CODBARRA", "SEGUNDAFRASE"});
-    ds->appendRow(
-        {QStringLiteral("DOCE DE LEITE CREMOSO"), QStringLiteral("Doce de leite pastoso\r\ntradicional"),
-         QStringLiteral("Tradicional"),
-         QStringLiteral("Leite integral, açúcar, xarope de glicose, amido modificado, bicarbonato de sódio e "
-                        "conservador sorbato de potássio. ALÉRGICOS: CONTÉM LEITE E DERIVADOS."),
-         QStringLiteral("N"), QStringLiteral("400 g"), 20.0, QStringLiteral("1 colher de sopa"),
-         QDateTime(QDate(2025, 9, 1), QTime(0, 0)), QDateTime(QDate(2026, 9, 1), QTime(0, 0)),
-         QStringLiteral("L2509A"), QStringLiteral("7891234567895"),
-         QStringLiteral("Seus valores diários podem ser maiores ou menores.")});
+    auto ds = std::make_shared<MemoryDataSource>(
+        QStringList{"NOMEPRODUTO",     "DESCRESUMIDA1",     "DESCRESUMIDA2",
+                    "DESCRESUMIDA3",   "DESCRESUMIDA4",     "INGREDIENTES",
+                    "CONTEM",          "CONTEMGLUTEN",      "PESOLIQUI",
+                    "PESOVOLUMEVALOR", "PESOVOLUMESIMBOLO", "QTDETOTALPORCAO",
+                    "PORCAO",          "VALORESDIARIO",     "SEGUNDAFRASE",
+                    "MODOPREPARO",     "DETALHESPRODUTO",   "OBS",
+                    "FABRICACAO",      "VALIDADE",          "LOTE",
+                    "CODBARRA"});
+    for (int i = 0; i < count; ++i)
+        ds->appendRow(
+            {QStringLiteral("DOCE DE LEITE CREMOSO%1").arg(i ? QStringLiteral(" %1").arg(i) : QString()),
+             QStringLiteral("Doce de leite pastoso\r\ntradicional"),
+             QStringLiteral("Tradicional"),
+             QStringLiteral("Pote"),
+             QString(),
+             QStringLiteral(
+                 "Leite integral, açúcar, xarope de glicose, amido modificado, bicarbonato de sódio e "
+                 "conservador sorbato de potássio. ALÉRGICOS: CONTÉM LEITE E DERIVADOS."),
+             QStringLiteral("ALÉRGICOS: CONTÉM LEITE E DERIVADOS."),
+             QStringLiteral("N"),
+             QStringLiteral("400 g"),
+             0.4,
+             QStringLiteral("kg"),
+             20.0,
+             QStringLiteral("1 colher de sopa"),
+             QString(),
+             QStringLiteral("Seus valores diários podem ser maiores ou menores."),
+             QStringLiteral("Pronto para consumo."),
+             QStringLiteral("Após aberto, manter refrigerado."),
+             QString(),
+             QDateTime(QDate(2025, 9, 1), QTime(0, 0)),
+             QDateTime(QDate(2026, 9, 1), QTime(0, 0)),
+             QStringLiteral("L%1").arg(2509000 + i),
+             QStringLiteral("7891234567895")});
+    ds->moveTo(0);
+    return ds;
+}
+
+std::shared_ptr<MemoryDataSource> manufacturer()
+{
+    auto ds = std::make_shared<MemoryDataSource>(
+        QStringList{"NOME", "CGCCPF", "ENDERECO", "NUMERO", "BAIRRO", "CEP", "ESTADO"});
+    ds->appendRow({QStringLiteral("Laticínios Serra D'Água Ltda."), QStringLiteral("12.345.678/0001-95"),
+                   QStringLiteral("Rodovia MG-050, km 12"), QStringLiteral("1200"),
+                   QStringLiteral("Distrito Industrial"), QStringLiteral("35500-000"), QStringLiteral("MG")});
     return ds;
 }
 
@@ -58,6 +102,15 @@ std::shared_ptr<MemoryDataSource> nutrients()
                        QString::fromUtf8(rows[i][2]), i + 1});
     ds->moveTo(0);
     return ds;
+}
+
+void setLabelData(Report &r, std::shared_ptr<MemoryDataSource> rows)
+{
+    r.setDataSource("FRDBRotulos", std::move(rows));
+    r.setDataSource("FRDBNutrientes", nutrients());
+    r.setDataSource("FRDBCadFabr", manufacturer());
+    r.setVariable("CNPJ", QStringLiteral("12.345.678/0001-95"));
+    r.setVariable("DescFabri", QStringLiteral("Laticínios Serra D'Água Ltda."));
 }
 
 void buildLabel(Report &r)
@@ -125,10 +178,7 @@ void buildLabel(Report &r)
                  Font{"Arial", 6, false})
         .frame = FrameLeft | FrameRight | FrameBottom;
 
-    r.setDataSource("FRDBRotulos", labelRow());
-    r.setDataSource("FRDBNutrientes", nutrients());
-    r.setVariable("CNPJ", QStringLiteral("12.345.678/0001-95"));
-    r.setVariable("DescFabri", QStringLiteral("Laticínios Serra D'Água Ltda."));
+    setLabelData(r, labelRows());
 }
 
 PreparedReport preparedLabel()
@@ -175,12 +225,109 @@ void BM_ExportPng300dpi(benchmark::State &state)
 }
 BENCHMARK(BM_ExportPng300dpi)->Unit(benchmark::kMillisecond);
 
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void BM_Pdf1000Labels(benchmark::State &state)
+{
+    constexpr int kLabels = 1000;
+    Report r;
+    buildLabel(r);
+    auto rows = labelRows(kLabels);
+    setLabelData(r, rows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("labels.pdf");
+    for (auto _ : state) {
+        PreparedReport all;
+        for (int i = 0; i < kLabels; ++i) {
+            rows->moveTo(i);
+            PreparedReport one = r.prepare();
+            std::move(one.pages.begin(), one.pages.end(), std::back_inserter(all.pages));
+        }
+        exportPdf(all, path);
+    }
+    state.counters["pages"] = kLabels;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_Pdf1000Labels)->Unit(benchmark::kMillisecond);
+
+// --- the first print of a fresh process ---
+
+QString g_self;
+const QString kTemplate = QStringLiteral(ZV_SOURCE_DIR "/resources/templates/RL_EF0301.fr3");
+
+// In the child: the milliseconds of reading and preparing the template, then of rendering its first page.
+int firstPrint(const QString &templatePath)
+{
+    QFontMetrics(QApplication::font()).height(); // what the program's windows did already
+    QElapsedTimer clock;
+    clock.start();
+    Report r;
+    r.loadFromFile(templatePath);
+    setLabelData(r, labelRows());
+    const PreparedReport prepared = r.prepare();
+    const double prepare = clock.nsecsElapsed() / 1e6;
+    clock.restart();
+    const QImage page = renderPage(prepared.pages.at(0), 96);
+    const double render = clock.nsecsElapsed() / 1e6;
+    std::printf("%.3f %.3f %d\n", prepare, render, page.width());
+    return 0;
+}
+
+// Each iteration starts a fresh process; `step` 0 is its first prepare, 1 its first render.
+void firstPrintStep(benchmark::State &state, int step)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.start(g_self, {QStringLiteral("--first-print"), kTemplate});
+        const QList<QByteArray> figures = child.waitForFinished(60000)
+                                              ? child.readAllStandardOutput().trimmed().split(' ')
+                                              : QList<QByteArray>();
+        if (child.exitCode() != 0 || figures.size() != 3) {
+            state.SkipWithError("the child process failed");
+            break;
+        }
+        state.SetIterationTime(figures[step].toDouble() / 1000);
+    }
+}
+double minimum(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+double maximum(const std::vector<double> &v)
+{
+    return *std::max_element(v.begin(), v.end());
+}
+BENCHMARK_CAPTURE(firstPrintStep, FirstPrepareFromTemplate, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(11)
+    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("max", maximum)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(firstPrintStep, FirstRender, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(11)
+    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("max", maximum)
+    ->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--first-print")
+        return firstPrint(QString::fromLocal8Bit(argv[2]));
+    g_self = QCoreApplication::applicationFilePath();
     // ZV_BENCH_OUT=<folder>: also write the label as PDF and PNG there, to look at.
     if (const char *out = getenv("ZV_BENCH_OUT")) {
         const PreparedReport p = preparedLabel();

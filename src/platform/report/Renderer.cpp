@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace report
 {
@@ -143,6 +144,29 @@ QPageLayout layoutFor(const PreparedReport &report)
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
+// The page in grey levels when every pixel is grey already (Qt's grey conversion keeps such a pixel's level,
+// through a colour transform that costs ten times more than this copy); null when a pixel has colour.
+QImage greyLevels(const QImage &page)
+{
+    Q_ASSERT(page.format() == QImage::Format_RGB32);
+    QImage grey(page.size(), QImage::Format_Grayscale8);
+    grey.setDotsPerMeterX(page.dotsPerMeterX());
+    grey.setDotsPerMeterY(page.dotsPerMeterY());
+    for (int y = 0; y < page.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+        uchar *to = grey.scanLine(y);
+        QRgb colour = 0; // bits where a pixel's green differs from its blue, or its red from its green
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = from[x];
+            colour |= (p ^ (p << 8)) & 0xFFFF00;
+            to[x] = uchar(p);
+        }
+        if (colour)
+            return QImage();
+    }
+    return grey;
+}
+
 } // namespace
 
 void paintPage(QPainter &painter, const PreparedPage &page, double dpi, const QPointF &origin)
@@ -204,8 +228,10 @@ QStringList exportPng(const PreparedReport &report, const QString &path, double 
         const auto &items = report.pages[i].items;
         if (std::none_of(items.begin(), items.end(), [](const PreparedItem &item) {
                 return std::holds_alternative<PreparedPicture>(item);
-            }))
-            image.convertTo(QImage::Format_Grayscale8);
+            })) {
+            QImage grey = greyLevels(image);
+            image = grey.isNull() ? image.convertToFormat(QImage::Format_Grayscale8) : std::move(grey);
+        }
         if (!image.save(file, "PNG"))
             throw ReportError(QStringLiteral("Não foi possível gravar a imagem \"%1\".").arg(file));
         written << file;

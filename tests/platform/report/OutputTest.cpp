@@ -12,8 +12,8 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace report;
 using reporttest::px;
@@ -85,6 +85,22 @@ TEST(Output, PngPerPageAtTheAskedResolution)
     EXPECT_EQ(first.size(), QSize(px(100, 300), px(150, 300)));
     EXPECT_EQ(reporttest::zbarDecode(first).value(0).data, "7891234567895");
     EXPECT_THROW(exportPng(report.prepared(), "/nonexistent/dir/x.png"), ReportError);
+}
+
+TEST(Output, PngOfAPageWithoutPicturesHoldsItsRenderingInGreyLevels)
+{
+    Report report;
+    buildReport(report);
+    QTemporaryDir dir;
+    const QStringList files = exportPng(report.prepared(), dir.filePath("etiqueta.png"), 300);
+    ASSERT_EQ(files.size(), 2);
+    for (int i = 0; i < files.size(); ++i) {
+        const QImage png(files[i]);
+        const QImage rendered = renderPage(report.prepared().pages[size_t(i)], 300);
+        EXPECT_EQ(png.format(), QImage::Format_Grayscale8) << i;
+        EXPECT_TRUE(png == rendered.convertToFormat(QImage::Format_Grayscale8)) << i;
+        EXPECT_EQ(png.dotsPerMeterX(), rendered.dotsPerMeterX()) << i;
+    }
 }
 
 TEST(Output, PreparedReportSavesAndLoadsUnchanged)
@@ -205,7 +221,8 @@ TEST(Output, PreviewOpensWithThePageFittingTheWindow)
         const QSize room = d.findChild<QScrollArea *>()->maximumViewportSize();
         const QSize shown = d.pageImage().size();
         const bool wide = size.width() > size.height();
-        EXPECT_EQ(d.zoomMode(), wide ? PreviewDialog::ZoomMode::PageWidth : PreviewDialog::ZoomMode::WholePage);
+        EXPECT_EQ(d.zoomMode(),
+                  wide ? PreviewDialog::ZoomMode::PageWidth : PreviewDialog::ZoomMode::WholePage);
         EXPECT_LE(shown.width(), room.width()) << size.width() << "x" << size.height();
         EXPECT_GT(shown.width(), room.width() * (wide ? 0.85 : 0.4)) << size.width() << "x" << size.height();
         if (!wide) {
