@@ -63,6 +63,11 @@ void RegistraJanelas(TMenuPrin &menu)
     TMenuPrin::setFabricaJanela(TMenuPrin::JanelaFilha::ImprimeRotulo, [](TMenuPrin &m) -> QWidget * {
         return new TformImprimeRotulo(&m.CnQuorian(), &m.Filiais());
     });
+    // After a login the open registration window takes the rights of the user now logged in.
+    QObject::connect(&menu, &TMenuPrin::loginConcluido, &menu, [] {
+        if (TformCadastraRotulo *cadastro = TformCadastraRotulo::instancia())
+            cadastro->aplicaDireitos();
+    });
     TformImprimeRotulo::setMostraExcecao([](const std::exception &e) { TAplicacao::MostraExcecao(e); });
     TformImprimeRotulo::ligaCadastro([] {
         if (MenuPrin)

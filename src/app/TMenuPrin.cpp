@@ -436,6 +436,7 @@ void TMenuPrin::FormActivate()
         if (FTelaSenha) {
             FTelaSenha->exec();
             FLoginExibido = true;
+            emit loginConcluido();
         }
     }
     atualizaStatus();
@@ -460,6 +461,7 @@ void TMenuPrin::BtSenhaIniClick()
     FBtSenhaIni->setEnabled(false);
     FTelaSenha->exec();
     FLoginExibido = true;
+    emit loginConcluido();
     setTextoPainel(0, EmpresaSistema);
     setTextoPainel(1, UsuarioLogado);
     setTextoPainel(2, DataMovimento);

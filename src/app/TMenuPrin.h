@@ -90,6 +90,11 @@ public:
     // Called by the login after each menu level it has processed; nothing to do in this program.
     void PPosHabilitaMenu() {}
 
+signals:
+    // The login window has closed (the first login, "Troca usuário/empresa"): the session may hold
+    // another user and other rights now.
+    void loginConcluido();
+
 protected:
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;

@@ -1,6 +1,7 @@
 #include "labels/CadastroRotulo.h"
 
 #include "framework/TConexao.h"
+#include "framework/TSessao.h"
 #include "framework/TextoColuna.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
@@ -31,7 +32,35 @@ int total(db::SqlQuery &q)
     return q.fieldByName(QStringLiteral("TOTAL")).asInteger();
 }
 
+// The values of a dataset's current row.
+QVariantList valores(const db::DataSet &ds)
+{
+    QVariantList lista;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        lista << ds.field(i).value();
+    return lista;
+}
+
+bool mesmosValores(const QVariantList &a, const QVariantList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].isNull() != b[i].isNull() || (!a[i].isNull() && a[i] != b[i]))
+            return false;
+    return true;
+}
+
+const QString ProdCorvelinTabela = QStringLiteral("PRODCORVELIN");
+const QString ProdNutrientesTabela = QStringLiteral("PRODNUTRIENTES");
+
 } // namespace
+
+bool CadastroRotulo::direitoDeGravar()
+{
+    const TColNivelAcesso *niveis = TSessao::getInstancia()->getNiveisAcesso();
+    return niveis && niveis->BuscaNivel(FormularioCadastro)->Nivel > 0;
+}
 
 CadastroRotulo::CadastroRotulo(db::ConnectionBase *CnQuorian, db::ConnectionBase *DbQuorian)
     : SDSRotulos(std::make_unique<db::SqlQuery>(CnQuorian)), SDSAux(std::make_unique<db::SqlQuery>(CnQuorian)),
@@ -43,6 +72,27 @@ CadastroRotulo::CadastroRotulo(db::ConnectionBase *CnQuorian, db::ConnectionBase
 }
 
 CadastroRotulo::~CadastroRotulo() = default;
+
+int CadastroRotulo::tamanhoColuna(const QString &tabela, const QString &coluna)
+{
+    const QString nome = tabela.toUpper();
+    auto lidos = FTamanhos.constFind(nome);
+    if (lidos == FTamanhos.constEnd()) {
+        db::SqlQuery q(FCnQuorian);
+        q.setSql(QStringLiteral("Select Trim(Rf.Rdb$Field_Name) As Coluna, F.Rdb$Character_Length As Tamanho"
+                                " From Rdb$Relation_Fields Rf"
+                                " Join Rdb$Fields F On F.Rdb$Field_Name = Rf.Rdb$Field_Source"
+                                " Where Rf.Rdb$Relation_Name = :Tabela And F.Rdb$Field_Type In (14, 37)"));
+        q.paramByName(QStringLiteral("Tabela")).setAsString(nome);
+        q.open();
+        QHash<QString, int> tamanhos;
+        for (q.first(); !q.eof(); q.next())
+            tamanhos.insert(q.fieldByName(QStringLiteral("COLUNA")).asString(),
+                            q.fieldByName(QStringLiteral("TAMANHO")).asInteger());
+        lidos = FTamanhos.insert(nome, tamanhos);
+    }
+    return lidos->value(coluna.toUpper(), 0);
+}
 
 // ------------------------------------------------------------------------------------------------
 // Product and manufacturer
@@ -174,13 +224,10 @@ void CadastroRotulo::gravaNutrientes(const QString &CodProd, const QList<Nutrien
     for (int i = 0; i < nutrientes.size(); ++i) {
         const Nutriente &n = nutrientes[i];
         SDSAux->paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
-        SDSAux->paramByName(QStringLiteral("Descricao"))
-            .setAsString(n.descricao.left(ProdNutrientes::tamanho(QStringLiteral("DESCRICAO"))));
-        SDSAux->paramByName(QStringLiteral("Quantidade"))
-            .setAsString(n.quantidade.left(ProdNutrientes::tamanho(QStringLiteral("QUANTIDADE"))));
+        SDSAux->paramByName(QStringLiteral("Descricao")).setAsString(n.descricao);
+        SDSAux->paramByName(QStringLiteral("Quantidade")).setAsString(n.quantidade);
         SDSAux->paramByName(QStringLiteral("ID_ProdNutrientes")).setAsInteger(i + 1);
-        SDSAux->paramByName(QStringLiteral("PercVD"))
-            .setAsString(n.percVD.left(ProdNutrientes::tamanho(QStringLiteral("PERCVD"))));
+        SDSAux->paramByName(QStringLiteral("PercVD")).setAsString(n.percVD);
         SDSAux->execSql();
     }
 }
@@ -188,62 +235,132 @@ void CadastroRotulo::gravaNutrientes(const QString &CodProd, const QList<Nutrien
 // ------------------------------------------------------------------------------------------------
 // Writes
 
-void CadastroRotulo::aplicaRotulos()
+void CadastroRotulo::aplica(db::SqlQuery &rotulos)
 {
-    if (SDSRotulos->applyUpdates(0) > 0)
-        throw rtl::Exception(SDSRotulos->applyErrors().join(QLatin1Char('\r')));
+    if (rotulos.applyUpdates(0) > 0)
+        throw rtl::Exception(rotulos.applyErrors().join(QLatin1Char('\r')));
 }
 
-void CadastroRotulo::grava(const CamposRotulo &campos, bool sobreOLido,
-                           const std::optional<QList<Nutriente>> &nutrientes)
+std::optional<CadastroRotulo::Recusa> CadastroRotulo::textoLongo(const CamposRotulo &campos,
+                                                                 const std::optional<QList<Nutriente>> &nutrientes)
 {
+    auto excede = [this](const QString &tabela, const QString &coluna, const QString &texto) -> std::optional<Recusa> {
+        const int tamanho = tamanhoColuna(tabela, coluna);
+        if (tamanho > 0 && texto.size() > tamanho)
+            return Recusa{Recusa::TextoLongo, tabela, coluna, tamanho};
+        return std::nullopt;
+    };
+    for (const RegistroRotulo::TextoColuna &t : RegistroRotulo::textos(campos))
+        if (auto r = excede(ProdCorvelinTabela, QLatin1String(t.coluna), t.texto))
+            return r;
+    if (nutrientes)
+        for (const Nutriente &n : *nutrientes)
+            for (const auto &[coluna, texto] : {std::pair{QStringLiteral("DESCRICAO"), n.descricao},
+                                                std::pair{QStringLiteral("QUANTIDADE"), n.quantidade},
+                                                std::pair{QStringLiteral("PERCVD"), n.percVD}})
+                if (auto r = excede(ProdNutrientesTabela, coluna, texto))
+                    return r;
+    return std::nullopt;
+}
+
+bool CadastroRotulo::travaRotuloLido(db::SqlQuery &rotulos)
+{
+    const QVariantList lido = valores(*SDSRotulos);
+    const Chave original = *chave();
+    rotulos.setSql(QStringLiteral("Select * From ProdCorvelin Where ProdCorvelin.CodProd = :CodProd"
+                                  " And ProdCorvelin.ModeloRotulo = :ModeloRotulo With Lock"));
+    rotulos.paramByName(QStringLiteral("CodProd")).setAsString(original.codProd);
+    rotulos.paramByName(QStringLiteral("ModeloRotulo")).setAsInteger(original.modelo);
+    rotulos.open();
+    for (rotulos.first(); !rotulos.eof(); rotulos.next())
+        if (mesmosValores(valores(rotulos), lido))
+            return true;
+    return false;
+}
+
+bool CadastroRotulo::travaNutrientes(const QString &CodProd)
+{
+    db::SqlQuery q(FCnQuorian);
+    q.setSql(QStringLiteral("Select * From ProdNutrientes Where ProdNutrientes.CodProd = :CodProd"
+                            " Order By ProdNutrientes.ID_PRODNUTRIENTES With Lock"));
+    q.paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
+    q.open();
+    if (FProdutoDosNutrientes != CodProd)
+        return true; // none were read for this product: nothing to compare
+    QList<Nutriente> atuais;
+    for (q.first(); !q.eof(); q.next())
+        atuais.append({q.fieldByName(QStringLiteral("DESCRICAO")).asString(),
+                       q.fieldByName(QStringLiteral("QUANTIDADE")).asString(),
+                       q.fieldByName(QStringLiteral("PERCVD")).asString()});
+    return atuais == FNutrientesLidos;
+}
+
+std::optional<CadastroRotulo::Recusa> CadastroRotulo::grava(const CamposRotulo &campos, bool sobreOLido,
+                                                            const std::optional<QList<Nutriente>> &nutrientes)
+{
+    if (!direitoDeGravar())
+        return Recusa{Recusa::SemDireito};
     const std::optional<Chave> original = sobreOLido ? chave() : std::nullopt;
-    try {
-        db::TransactionGuard transacao(*FCnQuorian, TransacaoRotulo);
-        if (!SDSRotulos->isActive())
-            abreRotulo(campos.codProd, campos.modelo);
-        if (original)
-            SDSRotulos->edit();
-        else
-            SDSRotulos->append();
-        RegistroRotulo::preenche(*SDSRotulos, campos);
-        SDSRotulos->post();
-        aplicaRotulos();
-        if (nutrientes)
-            gravaNutrientes(campos.codProd, *nutrientes);
-        transacao.commit();
-    } catch (const std::exception &) {
-        restauraRotulos(original);
-        throw;
+    const Chave nova{campos.codProd, campos.modelo};
+
+    db::TransactionGuard transacao(*FCnQuorian, TransacaoRotulo);
+    if (auto longo = textoLongo(campos, nutrientes))
+        return longo;
+    if (rotuloDuplicado(nova, original))
+        return Recusa{Recusa::Duplicado};
+    db::SqlQuery rotulos(FCnQuorian);
+    if (original) {
+        if (!travaRotuloLido(rotulos))
+            return Recusa{Recusa::Alterado};
+    } else {
+        rotulos.setSql(QStringLiteral("Select First 1 * From ProdCorvelin Where ProdCorvelin.CodProd = :CodProd"
+                                      " And ProdCorvelin.ModeloRotulo = :ModeloRotulo"));
+        rotulos.paramByName(QStringLiteral("CodProd")).setAsString(nova.codProd);
+        rotulos.paramByName(QStringLiteral("ModeloRotulo")).setAsInteger(nova.modelo);
+        rotulos.open();
     }
+    if (nutrientes && !travaNutrientes(nova.codProd))
+        return Recusa{Recusa::Alterado};
+
+    if (original)
+        rotulos.edit();
+    else
+        rotulos.append();
+    RegistroRotulo::preenche(rotulos, campos);
+    rotulos.post();
+    aplica(rotulos);
+    if (nutrientes)
+        gravaNutrientes(nova.codProd, *nutrientes);
+    transacao.commit();
+
+    // What was saved is what was read from now on.
+    if (nutrientes) {
+        FNutrientesLidos = *nutrientes;
+        FProdutoDosNutrientes = nova.codProd;
+    }
+    try {
+        abreRotulo(nova.codProd, nova.modelo);
+    } catch (const std::exception &) {
+        esqueceRotulo(); // saved; it is read again by the next lookup
+    }
+    return std::nullopt;
 }
 
-void CadastroRotulo::restauraRotulos(const std::optional<Chave> &original)
+std::optional<CadastroRotulo::Recusa> CadastroRotulo::excluiRotulo()
 {
-    // The dataset may hold what the rolled-back transaction wrote: read the label again.
-    try {
-        if (SDSRotulos->isEditing())
-            SDSRotulos->cancel();
-        if (original)
-            abreRotulo(original->codProd, original->modelo);
-        else
-            SDSRotulos->close();
-    } catch (const std::exception &) {
-        SDSRotulos->close();
-    }
-}
-
-void CadastroRotulo::excluiRotulo()
-{
-    try {
-        db::TransactionGuard transacao(*FCnQuorian, TransacaoRotulo);
-        SDSRotulos->remove();
-        aplicaRotulos();
-        transacao.commit();
-    } catch (const std::exception &) {
-        restauraRotulos(std::nullopt);
-        throw;
-    }
+    if (!direitoDeGravar())
+        return Recusa{Recusa::SemDireito};
+    if (!temRotulo())
+        return Recusa{Recusa::Alterado};
+    db::TransactionGuard transacao(*FCnQuorian, TransacaoRotulo);
+    db::SqlQuery rotulos(FCnQuorian);
+    if (!travaRotuloLido(rotulos))
+        return Recusa{Recusa::Alterado};
+    rotulos.remove();
+    aplica(rotulos);
+    transacao.commit();
+    esqueceRotulo();
+    return std::nullopt;
 }
 
 bool CadastroRotulo::FExcluiNutrientesProduto(const QString &CodProd)

@@ -19,7 +19,7 @@ void GradeNutrientes::setCelula(int linha, int coluna, const QString &texto)
 {
     if (linha < 0 || linha >= linhas() || coluna < 0 || coluna >= Colunas)
         return;
-    m_linhas[size_t(linha)][size_t(coluna)] = texto.left(TamanhoColuna[size_t(coluna)]);
+    m_linhas[size_t(linha)][size_t(coluna)] = texto.left(m_tamanhos[size_t(coluna)]);
 }
 
 void GradeNutrientes::limpa()

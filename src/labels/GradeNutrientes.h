@@ -35,6 +35,9 @@ public:
 
     QString celula(int linha, int coluna) const;
     void setCelula(int linha, int coluna, const QString &texto); // cut to the column's size
+    // The most characters each column takes: TamanhoColuna unless the database's columns are narrower.
+    const std::array<int, Colunas> &tamanhos() const { return m_tamanhos; }
+    void defineTamanhos(const std::array<int, Colunas> &tamanhos) { m_tamanhos = tamanhos; }
 
     // Empties every cell and leaves one row (PLimpaGradeNutrientes).
     void limpa();
@@ -63,4 +66,5 @@ private:
     std::vector<std::array<QString, Colunas>> m_linhas;
     int m_linha = 0;
     int m_coluna = 0;
+    std::array<int, Colunas> m_tamanhos = TamanhoColuna;
 };

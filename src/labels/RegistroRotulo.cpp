@@ -56,12 +56,6 @@ int tamanhoEm(std::span<const ColunaRotulo> colunas, const QString &coluna)
     return 0;
 }
 
-void gravaTexto(db::DataSet &rotulos, const char *coluna, const QString &valor)
-{
-    const int tamanho = ProdCorvelin::tamanho(QLatin1String(coluna));
-    rotulos.fieldByName(QLatin1String(coluna)).setAsString(tamanho > 0 ? valor.left(tamanho) : valor);
-}
-
 void gravaData(db::DataSet &rotulos, const char *coluna, const QString &texto)
 {
     db::Field &campo = rotulos.fieldByName(QLatin1String(coluna));
@@ -128,10 +122,11 @@ bool FSNParaBool(const QString &valor)
 
 QString memoParaColuna(const QString &textoMemo)
 {
-    if (textoMemo.isEmpty())
-        return QString();
+    QStringList linhas = textoMemo.split(QLatin1Char('\n'));
+    if (linhas.last().isEmpty())
+        linhas.removeLast(); // a final line break opens no new line
     QString resultado;
-    for (const QString &linha : textoMemo.split(QLatin1Char('\n')))
+    for (const QString &linha : std::as_const(linhas))
         resultado += linha + QLatin1String("\r\n");
     return resultado;
 }
@@ -140,9 +135,12 @@ QString colunaParaMemo(const QString &coluna)
 {
     static const QRegularExpression quebra(QStringLiteral("\r\n|\n|\r"));
     QStringList linhas = coluna.split(quebra);
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
+    if (linhas.last().isEmpty())
         linhas.removeLast(); // the break after the last line
-    return linhas.join(QLatin1Char('\n'));
+    QString texto = linhas.join(QLatin1Char('\n'));
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        texto += QLatin1Char('\n'); // an empty last line is shown as a final line break
+    return texto;
 }
 
 double numeroDoTexto(const QString &texto)
@@ -165,32 +163,40 @@ QDateTime dataDoTexto(const QString &texto)
     return QDateTime(data, QTime(0, 0));
 }
 
+QList<TextoColuna> textos(const CamposRotulo &c)
+{
+    return {
+        {"CODPROD", c.codProd},
+        {"NOMEPRODUTO", c.nome},
+        {"CODFORNEC", c.codFornec},
+        {"DESCRESUMIDA1", memoParaColuna(c.denominacao)},
+        {"DESCRESUMIDA2", c.sabor},
+        {"DESCRESUMIDA3", c.descComplementar1},
+        {"DESCRESUMIDA4", c.descComplementar2},
+        {"DETALHESPRODUTO", memoParaColuna(c.detalhes)},
+        {"PESOLIQUI", c.pesoVolumeTipo},
+        {"PESOVOLUMESIMBOLO", c.pesoVolumeSimbolo},
+        {"CONTEMGLUTEN", FBoolParaSN(c.contemGluten)},
+        {"INGREDIENTES", memoParaColuna(c.ingredientes)},
+        {"MODOPREPARO", memoParaColuna(c.modoPreparo)},
+        {"CONTEM", c.contem},
+        {"DOSAGEM", c.dosagem},
+        {"PORCAO", c.porcao},
+        {"LOTE", c.lote},
+        {"OBS", c.obs},
+        {"SEGUNDAFRASE", c.segundaFrase},
+    };
+}
+
 void preenche(db::DataSet &rotulos, const CamposRotulo &c)
 {
-    gravaTexto(rotulos, "CODPROD", c.codProd);
     rotulos.fieldByName(QStringLiteral("MODELOROTULO")).setAsInteger(c.modelo);
-    gravaTexto(rotulos, "NOMEPRODUTO", c.nome);
-    gravaTexto(rotulos, "CODFORNEC", c.codFornec);
-    gravaTexto(rotulos, "DESCRESUMIDA1", memoParaColuna(c.denominacao));
-    gravaTexto(rotulos, "DESCRESUMIDA2", c.sabor);
-    gravaTexto(rotulos, "DESCRESUMIDA3", c.descComplementar1);
-    gravaTexto(rotulos, "DESCRESUMIDA4", c.descComplementar2);
-    gravaTexto(rotulos, "DETALHESPRODUTO", memoParaColuna(c.detalhes));
-    gravaTexto(rotulos, "PESOLIQUI", c.pesoVolumeTipo);
+    for (const TextoColuna &t : textos(c))
+        rotulos.fieldByName(QLatin1String(t.coluna)).setAsString(t.texto);
     rotulos.fieldByName(QStringLiteral("PESOVOLUMEVALOR")).setAsFloat(numeroDoTexto(c.pesoVolumeValor));
-    gravaTexto(rotulos, "PESOVOLUMESIMBOLO", c.pesoVolumeSimbolo);
-    gravaTexto(rotulos, "CONTEMGLUTEN", FBoolParaSN(c.contemGluten));
-    gravaTexto(rotulos, "INGREDIENTES", memoParaColuna(c.ingredientes));
-    gravaTexto(rotulos, "MODOPREPARO", memoParaColuna(c.modoPreparo));
-    gravaTexto(rotulos, "CONTEM", c.contem);
-    gravaTexto(rotulos, "DOSAGEM", c.dosagem);
     rotulos.fieldByName(QStringLiteral("QTDETOTALPORCAO")).setAsFloat(numeroDoTexto(c.qtdeTotalPorcao));
-    gravaTexto(rotulos, "PORCAO", c.porcao);
     gravaData(rotulos, "FABRICACAO", c.fabricacao);
     gravaData(rotulos, "VALIDADE", c.validade);
-    gravaTexto(rotulos, "LOTE", c.lote);
-    gravaTexto(rotulos, "OBS", c.obs);
-    gravaTexto(rotulos, "SEGUNDAFRASE", c.segundaFrase);
 }
 
 CamposRotulo le(const db::DataSet &rotulos)

@@ -16,7 +16,8 @@ class DataSet;
 // PRODCORVELIN holds one label record per product and label model; PRODNUTRIENTES the nutrition facts of a
 // product (shared by every label of the product), one row per nutrient numbered 1, 2, 3... without gaps.
 
-// A column with the type and size this program gives it (texts are cut to the size before writing).
+// A column with the type and size the label tables are declared with; the database's own sizes decide
+// what a text may hold (an ERP may have wider columns).
 struct ColunaRotulo
 {
     const char *nome;
@@ -87,9 +88,11 @@ inline const QString NumeroVazio = QStringLiteral("0,000");
 QString FBoolParaSN(bool valor);
 bool FSNParaBool(const QString &valor);
 
-// A memo's text as stored: every line followed by CR LF (an empty memo stores an empty text).
+// A memo's text as stored: every line followed by CR LF, where a final line break opens no new line
+// ("a\n" stores "a\r\n"); an empty memo stores an empty text.
 QString memoParaColuna(const QString &textoMemo);
-// A stored text as a memo shows it: lines broken at CR LF, LF or CR; a final line break opens no new line.
+// A stored text as a memo shows it: lines broken at CR LF, LF or CR; the break after the last line is
+// dropped, so memoParaColuna gives the stored text back.
 QString colunaParaMemo(const QString &coluna);
 
 // A number edit's text as a value (decimal comma; an empty edit is 0). Throws rtl::Exception
@@ -100,9 +103,18 @@ double numeroDoTexto(const QString &texto);
 QDateTime dataDoTexto(const QString &texto);
 bool dataVazia(const QString &texto);
 
-// Fills the current row of `rotulos` (in Edit or Insert state) from the fields. Texts are cut to their
-// column's size. Throws rtl::Exception when a number or a date does not convert; the row may then hold
-// part of the values.
+// A text column of PRODCORVELIN and the text the fields give it, as stored.
+struct TextoColuna
+{
+    const char *coluna;
+    QString texto;
+};
+// Every text column the fields fill, in the order they are filled.
+QList<TextoColuna> textos(const CamposRotulo &campos);
+
+// Fills the current row of `rotulos` (in Edit or Insert state) from the fields; texts are written whole.
+// Throws rtl::Exception when a number or a date does not convert; the row may then hold part of the
+// values.
 void preenche(db::DataSet &rotulos, const CamposRotulo &campos);
 // The fields for the current row of `rotulos`: numbers in their plain text form ("2,5", "0"; empty when
 // null), dates "dd/mm/yyyy" (empty when null), the gluten box checked only for "S", fixed-length texts

@@ -3,7 +3,8 @@
 #include <QPlainTextEdit>
 
 // A multi-line text field: Enter breaks the line, Tab leaves the field, and typing stops at maxLength
-// characters (0: no limit); a text set by the program is shown whole.
+// characters as the memo is stored (each line followed by CR LF; 0: no limit); a text set by the program
+// is shown whole.
 class TMemoRotulo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -16,11 +17,13 @@ public:
     // The lines joined by "\n".
     QString texto() const { return toPlainText(); }
     void setTexto(const QString &texto);
+    // The characters the text takes when stored.
+    static int tamanhoGravado(const QString &texto);
 
 private:
     void limita();
 
     int m_maxLength = 0;
-    int m_tamanho = 0;
+    QString m_anterior; // the text before the change being checked
     bool m_definindo = false;
 };

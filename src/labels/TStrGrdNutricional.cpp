@@ -15,7 +15,7 @@ public:
     {
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
-        editor->setMaxLength(GradeNutrientes::TamanhoColuna[size_t(index.column())]);
+        editor->setMaxLength(m_grade->m_dados.tamanhos()[size_t(index.column())]);
         m_grade->m_editor = editor;
         return editor;
     }

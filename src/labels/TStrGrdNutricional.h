@@ -25,6 +25,9 @@ public:
     const GradeNutrientes &dados();
     QList<Nutriente> nutrientes() { return dados().nutrientes(); }
 
+    // The most characters each column takes (see GradeNutrientes::defineTamanhos).
+    void defineTamanhos(const std::array<int, GradeNutrientes::Colunas> &tamanhos) { m_dados.defineTamanhos(tamanhos); }
+
     void PLimpaGradeNutrientes();
     // One row per nutrient; nothing changes for an empty list.
     void PCarregaGradeNutrientes(const QList<Nutriente> &nutrientes);

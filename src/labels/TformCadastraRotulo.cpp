@@ -36,7 +36,9 @@ namespace {
 
 QPointer<TformCadastraRotulo> formCadastraRotulo;
 
-
+const QString SemDireito = QStringLiteral("Usuário sem permissão para alterar o cadastro de rótulos.");
+// The dynamic property of a write button that holds whether its state asks for it enabled.
+const char *const PedeHabilitado = "zvPedeHabilitado";
 
 // Limits what the user types to `limite` characters; a longer text set by the program stays whole.
 class LimiteDigitacao : public QValidator
@@ -50,11 +52,34 @@ public:
     {
         return input.size() > m_limite && input.size() > m_anterior.size() ? Invalid : Acceptable;
     }
+    int limite() const { return m_limite; }
+    void setLimite(int limite) { m_limite = limite; }
 
 private:
     int m_limite;
     QString m_anterior; // the text before the change being validated
 };
+
+// The typing limit of an edit or a memo (0: none), and a new one.
+int limiteDe(const QWidget *w)
+{
+    if (auto *m = qobject_cast<const TMemoRotulo *>(w))
+        return m->maxLength();
+    auto *e = qobject_cast<const QLineEdit *>(w);
+    auto *v = e ? dynamic_cast<const LimiteDigitacao *>(e->validator()) : nullptr;
+    return v ? v->limite() : 0;
+}
+void defineLimite(QWidget *w, int limite)
+{
+    if (auto *m = qobject_cast<TMemoRotulo *>(w)) {
+        m->setMaxLength(limite);
+    } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        if (auto *v = const_cast<LimiteDigitacao *>(dynamic_cast<const LimiteDigitacao *>(e->validator())))
+            v->setLimite(limite);
+        else
+            e->setValidator(new LimiteDigitacao(e, limite));
+    }
+}
 
 const QColor CorJanela(255, 255, 255);  // the window colour of enabled fields
 const QColor CorBotao(240, 240, 240);   // the button-face colour of disabled fields
@@ -69,6 +94,7 @@ struct TformCadastraRotulo::ControlesCampo
     QList<QWidget *> rotulos;
 };
 
+
 TformCadastraRotulo::TformCadastraRotulo(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian, QWidget *parent)
     : QWidget(parent), FCnQuorian(CnQuorian), FCadastro(std::make_unique<CadastroRotulo>(CnQuorian, DbQuorian))
 {
@@ -79,6 +105,7 @@ TformCadastraRotulo::TformCadastraRotulo(db::Connection *CnQuorian, db::Connecti
 
     criaControles();
     conectaComandos();
+    aplicaLimitesDasColunas();
     ComboBoxModeloRotulo->setCurrentIndex(0);
     PConfiguraCamposModelo();
 
@@ -300,8 +327,32 @@ void TformCadastraRotulo::criaControles()
         {Campo::Dosagem, {EditDosagem}, {lblDosagem}},
         {Campo::SegundaFrase, {EditSEGUNDAFRASE}, {lblSegundaFrase}},
     };
+    const QString tabRotulo = QStringLiteral("PRODCORVELIN"), tabNutrientes = QStringLiteral("PRODNUTRIENTES");
+    FControlesColunas = {
+        {tabRotulo, QStringLiteral("CODPROD"), EditCodigoProduto, lblProduto->text(), true},
+        {tabRotulo, QStringLiteral("NOMEPRODUTO"), EditNome, lblNome->text()},
+        {tabRotulo, QStringLiteral("DESCRESUMIDA1"), MemoDenominacao, lblDenominacao->text()},
+        {tabRotulo, QStringLiteral("DESCRESUMIDA2"), EditSabor, lblSabor->text()},
+        {tabRotulo, QStringLiteral("DESCRESUMIDA3"), edtDescComplementar01, lblDesc1->text()},
+        {tabRotulo, QStringLiteral("DESCRESUMIDA4"), edtDescComplementar02, lblDesc2->text()},
+        {tabRotulo, QStringLiteral("DETALHESPRODUTO"), MemoDetalhes, lblDetalhes->text()},
+        {tabRotulo, QStringLiteral("PESOLIQUI"), EditPesoVolumeTipo, grpPeso->title() + QStringLiteral(": ") + lblTipo->text()},
+        {tabRotulo, QStringLiteral("PESOVOLUMESIMBOLO"), EditPesoVolumeSimbolo, lblSimbolo->text()},
+        {tabRotulo, QStringLiteral("CODFORNEC"), EditCodigoFabricante, lblFabricante->text(), true},
+        {tabRotulo, QStringLiteral("CONTEMGLUTEN"), CheckBoxContemGluten, CheckBoxContemGluten->text()},
+        {tabRotulo, QStringLiteral("INGREDIENTES"), MemoIngredientes, lblIngredientes->text()},
+        {tabRotulo, QStringLiteral("MODOPREPARO"), MemoModoPreparo, lblModoPreparo->text()},
+        {tabRotulo, QStringLiteral("CONTEM"), EditContem, lblContem->text()},
+        {tabRotulo, QStringLiteral("DOSAGEM"), EditDosagem, lblDosagem->text()},
+        {tabRotulo, QStringLiteral("PORCAO"), EditPorcao, QStringLiteral("Porção")},
+        {tabRotulo, QStringLiteral("LOTE"), EditLote, lblLote->text()},
+        {tabRotulo, QStringLiteral("OBS"), EditObservacao, lblObservacao->text()},
+        {tabRotulo, QStringLiteral("SEGUNDAFRASE"), EditSEGUNDAFRASE, lblSegundaFrase->text()},
+        {tabNutrientes, QStringLiteral("DESCRICAO"), StrGrdNutricional, QStringLiteral("Nutriente")},
+        {tabNutrientes, QStringLiteral("QUANTIDADE"), StrGrdNutricional, QStringLiteral("Quantidade")},
+        {tabNutrientes, QStringLiteral("PERCVD"), StrGrdNutricional, QStringLiteral("% VD*")},
+    };
     Q_UNUSED(lblModelo);
-    Q_UNUSED(lblProduto);
 
     // Tab order: the order of creation, the grid's buttons before the footer phrase.
     QWidget *ordem[] = {ComboBoxModeloRotulo, EditCodigoProduto, EditDescricaoProduto, EditNome, MemoDenominacao,
@@ -341,6 +392,46 @@ void TformCadastraRotulo::conectaComandos()
 const QList<TformCadastraRotulo::ControlesCampo> &TformCadastraRotulo::controlesCampos() const
 {
     return *FControlesCampos;
+}
+
+void TformCadastraRotulo::aplicaLimitesDasColunas()
+{
+    // A box takes no more than its column holds, as the database declares it; without the database the
+    // sizes the tables are known by.
+    auto tamanho = [this](const ControleColuna &c) {
+        try {
+            return FCadastro->tamanhoColuna(c.tabela, c.coluna);
+        } catch (const std::exception &) {
+            return c.tabela == QLatin1String("PRODCORVELIN") ? ProdCorvelin::tamanho(c.coluna)
+                                                             : ProdNutrientes::tamanho(c.coluna);
+        }
+    };
+    std::array<int, GradeNutrientes::Colunas> grade = GradeNutrientes::TamanhoColuna;
+    for (const ControleColuna &c : std::as_const(FControlesColunas)) {
+        const int coluna = tamanho(c);
+        if (c.controle == StrGrdNutricional) {
+            const int i = c.coluna == QLatin1String("DESCRICAO")    ? GradeNutrientes::ColunaDescricao
+                          : c.coluna == QLatin1String("QUANTIDADE") ? GradeNutrientes::ColunaQuantidade
+                                                                    : GradeNutrientes::ColunaPercVD;
+            if (coluna > 0)
+                grade[size_t(i)] = std::min(grade[size_t(i)], coluna);
+            continue;
+        }
+        const int limite = limiteDe(c.controle);
+        if (c.pesquisa || coluna <= 0)
+            continue;
+        defineLimite(c.controle, limite > 0 ? std::min(limite, coluna) : coluna);
+    }
+    StrGrdNutricional->defineTamanhos(grade);
+}
+
+const TformCadastraRotulo::ControleColuna *TformCadastraRotulo::controleDaColuna(const QString &tabela,
+                                                                                const QString &coluna) const
+{
+    for (const ControleColuna &c : FControlesColunas)
+        if (c.tabela.compare(tabela, Qt::CaseInsensitive) == 0 && c.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
 }
 
 QList<QWidget *> TformCadastraRotulo::controlesGrade() const
@@ -575,11 +666,16 @@ void TformCadastraRotulo::fechaJanela()
 void TformCadastraRotulo::btnConfirmarClick()
 {
     const bool gravacao = FOperacao == QLatin1String("I") || FOperacao == QLatin1String("A");
+    if ((gravacao || FOperacao == QLatin1String("E")) && !confereDireito())
+        return;
     if (gravacao) {
-        if (!FValidaCampos() || !FConfereProduto())
+        if (!FValidaCampos())
             return;
-        if (FRotuloDuplicado()) {
-            TMessageUtil::Alerta(QStringLiteral("Rótulo já cadastrado para esse produto."), ComboBoxModeloRotulo);
+        try {
+            if (!FConfereProduto())
+                return;
+        } catch (const std::exception &e) {
+            TMessageUtil::Alerta(QStringLiteral("Erro: ") + rtl::Exception::messageOf(e));
             return;
         }
     }
@@ -639,10 +735,10 @@ void TformCadastraRotulo::PDesabilitaCampos()
     for (QWidget *w : controlesGrade())
         w->setEnabled(false);
     EditSEGUNDAFRASE->setEnabled(false);
-    BtInc->setEnabled(true);
-    BtAlt->setEnabled(true);
+    habilitaEscrita(BtInc, true);
+    habilitaEscrita(BtAlt, true);
     BtCons->setEnabled(true);
-    btnExcluir->setEnabled(false);
+    habilitaEscrita(btnExcluir, false);
     btnConfirmar->setEnabled(false);
     btnCancelar->setEnabled(false);
 }
@@ -657,9 +753,9 @@ void TformCadastraRotulo::PHabilitaCampos()
     StrGrdNutricional->show();
     for (QWidget *w : controlesGrade())
         w->setEnabled(true);
-    BtInc->setEnabled(false);
-    BtAlt->setEnabled(false);
-    btnExcluir->setEnabled(false);
+    habilitaEscrita(BtInc, false);
+    habilitaEscrita(BtAlt, false);
+    habilitaEscrita(btnExcluir, false);
     BtCons->setEnabled(false);
     btnConfirmar->setEnabled(true);
     btnCancelar->setEnabled(true);
@@ -720,9 +816,9 @@ void TformCadastraRotulo::PExecutaOperacao()
             excluiRotuloCarregado();
             return;
         }
-        BtInc->setEnabled(false);
-        BtAlt->setEnabled(false);
-        btnExcluir->setEnabled(false);
+        habilitaEscrita(BtInc, false);
+        habilitaEscrita(BtAlt, false);
+        habilitaEscrita(btnExcluir, false);
         BtCons->setEnabled(false);
         EditCodigoProduto->setEnabled(true);
         focaSePuder(EditCodigoProduto);
@@ -787,7 +883,7 @@ bool TformCadastraRotulo::FValidaProduto()
         }
         EditCodigoProduto->setText(escolhido.codigo);
         EditDescricaoProduto->setText(escolhido.descricao);
-        btnExcluir->setEnabled(true);
+        habilitaEscrita(btnExcluir, true);
     }
     codigo = EditCodigoProduto->text();
 
@@ -854,16 +950,19 @@ void TformCadastraRotulo::PBuscaRotulo(const QString &CodProd)
     } else if (FOperacao == QLatin1String("C")) {
         PDesabilitaCampos();
         EditCodigoProduto->setEnabled(true);
-        btnExcluir->setEnabled(true);
-        BtAlt->setEnabled(true);
+        habilitaEscrita(btnExcluir, true);
+        habilitaEscrita(BtAlt, true);
         btnCancelar->setEnabled(true);
-        BtInc->setEnabled(false);
+        habilitaEscrita(BtInc, false);
         PCarregaRotulo();
     } else if (FOperacao == QLatin1String("E")) {
         // Deletion of a label found by its code: the product's nutrients stay.
+        if (!confereDireito())
+            return;
         if (TMessageUtil::Confirma(QStringLiteral("Confirma exclusão do rótulo?"))) {
             PLimpaGradeNutrientes();
-            FCadastro->excluiRotulo();
+            if (const auto recusa = FCadastro->excluiRotulo())
+                mostraRecusa(*recusa);
         } else {
             FCadastro->esqueceRotulo();
             PLimpaCampos();
@@ -1097,10 +1196,48 @@ std::optional<CadastroRotulo::Chave> TformCadastraRotulo::chaveOriginal() const
     return FCadastro->chave();
 }
 
-bool TformCadastraRotulo::FRotuloDuplicado()
+bool TformCadastraRotulo::confereDireito()
 {
-    return FCadastro->rotuloDuplicado({EditCodigoProduto->text(), ComboBoxModeloRotulo->currentIndex()},
-                                      chaveOriginal());
+    if (CadastroRotulo::direitoDeGravar())
+        return true;
+    TMessageUtil::Alerta(SemDireito);
+    return false;
+}
+
+void TformCadastraRotulo::habilitaEscrita(QPushButton *botao, bool habilitado)
+{
+    botao->setProperty(PedeHabilitado, habilitado);
+    botao->setEnabled(habilitado && CadastroRotulo::direitoDeGravar());
+}
+
+void TformCadastraRotulo::aplicaDireitos()
+{
+    for (QPushButton *botao : {BtInc, BtAlt, btnExcluir})
+        habilitaEscrita(botao, botao->property(PedeHabilitado).toBool());
+}
+
+void TformCadastraRotulo::mostraRecusa(const CadastroRotulo::Recusa &recusa)
+{
+    using Recusa = CadastroRotulo::Recusa;
+    switch (recusa.motivo) {
+    case Recusa::SemDireito:
+        TMessageUtil::Alerta(SemDireito);
+        break;
+    case Recusa::Duplicado:
+        TMessageUtil::Alerta(QStringLiteral("Rótulo já cadastrado para esse produto."), ComboBoxModeloRotulo);
+        break;
+    case Recusa::Alterado:
+        TMessageUtil::Alerta(QStringLiteral("Registro não encontrado ou alterado por outro usuário."));
+        break;
+    case Recusa::TextoLongo: {
+        const ControleColuna *c = controleDaColuna(recusa.tabela, recusa.coluna);
+        TMessageUtil::Alerta(QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.")
+                                 .arg(c ? c->legenda : recusa.coluna)
+                                 .arg(recusa.tamanho),
+                             c ? c->controle : nullptr);
+        break;
+    }
+    }
 }
 
 CamposRotulo TformCadastraRotulo::PPreencheCamposRotulo()
@@ -1125,9 +1262,10 @@ bool TformCadastraRotulo::PGravaRotulo()
     const bool inclusao = FOperacao == QLatin1String("I");
     const bool alteracao = FOperacao == QLatin1String("A");
     try {
+        std::optional<CadastroRotulo::Recusa> recusa;
         if (inclusao || alteracao) {
             // The grid is emptied by the caller once the save is committed, so a failure keeps it.
-            FCadastro->grava(PPreencheCamposRotulo(), chaveOriginal().has_value(), PGravaNutrientes());
+            recusa = FCadastro->grava(PPreencheCamposRotulo(), chaveOriginal().has_value(), PGravaNutrientes());
         } else if (FOperacao == QLatin1String("E")) {
             if (!temRotulo()) {
                 TMessageUtil::Alerta(QStringLiteral("Não existe o registro a ser excluído."));
@@ -1136,7 +1274,11 @@ bool TformCadastraRotulo::PGravaRotulo()
             if (!TMessageUtil::Confirma(QStringLiteral("Confirma exclusão do rótulo?")))
                 return false;
             PLimpaGradeNutrientes();
-            FCadastro->excluiRotulo();
+            recusa = FCadastro->excluiRotulo();
+        }
+        if (recusa) {
+            mostraRecusa(*recusa);
+            return false;
         }
     } catch (const std::exception &e) {
         TMessageUtil::Alerta(QStringLiteral("Erro: ") + rtl::Exception::messageOf(e));
@@ -1152,11 +1294,14 @@ bool TformCadastraRotulo::PGravaRotulo()
 
 void TformCadastraRotulo::excluiRotuloCarregado()
 {
-    if (!TMessageUtil::Confirma(QStringLiteral("Confirma exclusão do rótulo?")))
+    if (!confereDireito() || !TMessageUtil::Confirma(QStringLiteral("Confirma exclusão do rótulo?")))
         return;
     const QString codProd = FCadastro->chave()->codProd;
+    if (const auto recusa = FCadastro->excluiRotulo()) {
+        mostraRecusa(*recusa);
+        return;
+    }
     PLimpaGradeNutrientes();
-    FCadastro->excluiRotulo();
     // The nutrients belong to the product: they go with its last label.
     if (!FCadastro->produtoTemRotulos(codProd))
         FExcluiNutrientesProduto(codProd);

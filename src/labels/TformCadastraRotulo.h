@@ -108,6 +108,10 @@ public:
     void BitBtn1Click();       // "Imprimir"
     void btnSairClick();       // "Sair"
 
+    // Puts "Inserir", "Alterar" and "Excluir" in the state the rights of the user now logged in allow
+    // (the program calls it after every login).
+    void aplicaDireitos();
+
     // --- the window's operations ---
     void PExecutaOperacao();
     void PLimpaCampos();
@@ -175,8 +179,25 @@ private:
     bool FConfereProduto();
     // The product and model of the label row the fields show ("A" only), whose row the save updates.
     std::optional<CadastroRotulo::Chave> chaveOriginal() const;
-    // Another label row already holds the product and model being saved.
-    bool FRotuloDuplicado();
+    // The session may register labels; otherwise the user is told so.
+    bool confereDireito();
+    // "Inserir", "Alterar" and "Excluir": enabled when the window's state asks for it and the session may
+    // register labels.
+    void habilitaEscrita(QPushButton *botao, bool habilitado);
+    // The message (and the focus) for a write that did not happen.
+    void mostraRecusa(const CadastroRotulo::Recusa &recusa);
+    // Box limits: the smaller of the box's own and its column's size in the database.
+    void aplicaLimitesDasColunas();
+    // The control that edits a text column and the caption that names it in messages.
+    struct ControleColuna
+    {
+        QString tabela;
+        QString coluna;
+        QWidget *controle;
+        QString legenda;
+        bool pesquisa = false; // typed to be looked up: its own limit, not the column's
+    };
+    const ControleColuna *controleDaColuna(const QString &tabela, const QString &coluna) const;
     void excluiRotuloCarregado(); // deletion path 1
 
     db::Connection *FCnQuorian;
@@ -193,4 +214,5 @@ private:
     QWidget *FBarraBotoes = nullptr;
     QList<QLabel *> FRotulosCampos;
     QList<ControlesCampo> *FControlesCampos = nullptr;
+    QList<ControleColuna> FControlesColunas;
 };

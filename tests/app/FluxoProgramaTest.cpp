@@ -7,6 +7,7 @@
 #include "labels/TformCadastraRotulo.h"
 #include "labels/TformImprimeRotulo.h"
 #include "login/TTelaSenha.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/PreviewDialog.h"
 #include "search/TFPesqProduto.h"
@@ -100,6 +101,32 @@ protected:
         ASSERT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
         QApplication::setActiveWindow(&menu());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&menu()));
+    }
+
+    // "Troca usuário/empresa": the login window again, where `usuario` logs in with the password 1234
+    // at branch 01.
+    void trocaUsuario(const QString &usuario)
+    {
+        bool logou = false;
+        QTimer::singleShot(0, &menu(), [&] {
+            TTelaSenha *t = TelaSenha;
+            ASSERT_NE(t, nullptr);
+            // Up, with its activation work and start timer run.
+            auto *inicio = t->findChild<QTimer *>(QStringLiteral("Timer1"));
+            ASSERT_NE(inicio, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([t, inicio] { return t->isVisible() && !inicio->isActive(); }, 5000));
+            t->Usuario()->setText(usuario);
+            t->Senha()->setText(QStringLiteral("1234"));
+            if (t->CodEmpresa()->isEnabled())
+                t->CodEmpresa()->setText(QStringLiteral("01"));
+            logou = true;
+            t->BtOkClick();
+            if (t->isVisible())
+                t->done(QDialog::Rejected);
+        });
+        menu().BtSenhaIniClick();
+        ASSERT_TRUE(logou);
+        ASSERT_EQ(UsuarioLogado, usuario) << mensagens.textos().join(QLatin1Char('|')).toStdString();
     }
 
     // Presses a button of the main window's toolbar and returns the child window it opened.
@@ -203,6 +230,47 @@ TEST_F(FluxoProgramaTest, EmptyCodeInThePrintingWindowOpensTheProductSearch)
     EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(impressao->EditCodigoProduto->text(), kCodigo);
     EXPECT_EQ(impressao->EditDescricaoProduto->text(), kDescricao);
+}
+
+// "Troca usuário/empresa" to a user who may not register labels: the registration window left open
+// refuses the save it was in the middle of, keeps what was typed, and offers no write afterwards.
+TEST_F(FluxoProgramaTest, AnotherUsersLoginTakesTheOpenRegistrationWindowsRights)
+{
+    iniciaPrograma();
+    QMdiSubWindow *moldura = pressiona("SpeedButton4", TMenuPrin::JanelaFilha::CadastraRotulo);
+    ASSERT_NE(moldura, nullptr);
+    auto *cadastro = qobject_cast<TformCadastraRotulo *>(moldura->widget());
+    ASSERT_NE(cadastro, nullptr);
+    QTest::mouseClick(cadastro->BtAlt, Qt::LeftButton);
+    cadastro->ComboBoxModeloRotulo->setCurrentIndex(kModelo);
+    informa(cadastro->EditCodigoProduto, QStringLiteral("2"));
+    ASSERT_EQ(cadastro->EditNome->text(), kNomeRotulo);
+    cadastro->EditNome->setText(QStringLiteral("Digitado"));
+
+    trocaUsuario(QStringLiteral("OPERADOR"));
+
+    mensagens.clear();
+    QTest::mouseClick(cadastro->btnConfirmar, Qt::LeftButton);
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Usuário sem permissão para alterar o cadastro de rótulos.")});
+    EXPECT_EQ(cadastro->Operacao(), QStringLiteral("A"));
+    EXPECT_EQ(cadastro->EditNome->text(), QStringLiteral("Digitado"));
+    db::SqlQuery nome(&conexao());
+    nome.setSql(QStringLiteral("Select NomeProduto From ProdCorvelin Where CodProd = :CodProd And ModeloRotulo = :Modelo"));
+    nome.paramByName(QStringLiteral("CodProd")).setAsString(kCodigo);
+    nome.paramByName(QStringLiteral("Modelo")).setAsInteger(kModelo);
+    nome.open();
+    EXPECT_EQ(nome.field(0).asString(), kNomeRotulo);
+
+    // Back to idle: consulting only, as a window opened by this user would be.
+    cadastro->btnCancelarClick();
+    EXPECT_FALSE(cadastro->BtInc->isEnabled());
+    EXPECT_FALSE(cadastro->BtAlt->isEnabled());
+    EXPECT_TRUE(cadastro->BtCons->isEnabled());
+
+    // MESTRE again, the window idle: its writes come back.
+    trocaUsuario(QStringLiteral("MESTRE"));
+    EXPECT_TRUE(cadastro->BtInc->isEnabled());
+    EXPECT_TRUE(cadastro->BtAlt->isEnabled());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "BaseRotulos.h"
 
+#include "framework/TSessao.h"
 #include "framework/funcoes.h"
 
 namespace {
@@ -65,4 +66,17 @@ BaseRotulos::BaseRotulos(const QString &sqlExtra, Dados dados)
     : BaseErp(opcoesRotulos(sqlExtra, dados), QStringLiteral("DbQuorianTeste"))
 {
     AnoBase = 50;
+    direitoDeCadastro(true);
+}
+
+BaseRotulos::~BaseRotulos()
+{
+    direitoDeCadastro(false);
+}
+
+void BaseRotulos::direitoDeCadastro(bool tem)
+{
+    TSessao::getInstancia()->limpaNiveisAcesso();
+    if (tem)
+        TSessao::getInstancia()->setNivelAcesso(QStringLiteral("3"), QStringLiteral("PRODUTO"));
 }

@@ -140,7 +140,7 @@ TEST_F(CadastroRotuloTest, SavesANewRowAndTheRowReadWithTheirNutrients)
 {
     const QList<Nutriente> tabela = {{QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")},
                                      {QStringLiteral("Sódio"), QStringLiteral("15 mg"), QString()}};
-    cadastro.grava(rotulo60(), false, tabela);
+    EXPECT_EQ(cadastro.grava(rotulo60(), false, tabela), std::nullopt);
     EXPECT_EQ(rotulos(QStringLiteral("000060")), QStringLiteral("0|Creme de avelã"));
     EXPECT_EQ(nutrientes(QStringLiteral("000060")), QStringLiteral("1|Valor energético|80 kcal|4;2|Sódio|15 mg|"));
 
@@ -149,8 +149,9 @@ TEST_F(CadastroRotuloTest, SavesANewRowAndTheRowReadWithTheirNutrients)
     CamposRotulo c = cadastro.rotulo();
     c.nome = QStringLiteral("Creme de avelã e cacau");
     c.modelo = 3;
-    cadastro.grava(c, true, std::nullopt);
+    EXPECT_EQ(cadastro.grava(c, true, std::nullopt), std::nullopt);
     EXPECT_EQ(rotulos(QStringLiteral("000060")), QStringLiteral("3|Creme de avelã e cacau"));
+    EXPECT_EQ(cadastro.chave(), (CadastroRotulo::Chave{QStringLiteral("000060"), 3})) << "the row saved is read";
     EXPECT_EQ(nutrientes(QStringLiteral("000060")), QStringLiteral("1|Valor energético|80 kcal|4;2|Sódio|15 mg|"));
     EXPECT_EQ(base.mensagens.count(), 0) << "nothing is asked";
 }
@@ -173,14 +174,15 @@ TEST_F(CadastroRotuloTest, AFailedSaveWritesNothing)
     EXPECT_FALSE(base.cnQuorian().inTransaction());
     // The row read is still the one to save over.
     EXPECT_EQ(cadastro.chave(), (CadastroRotulo::Chave{QStringLiteral("000050"), 2}));
-    cadastro.grava(c, true, std::nullopt);
+    EXPECT_EQ(cadastro.grava(c, true, std::nullopt), std::nullopt);
     EXPECT_EQ(rotulos(QStringLiteral("000050")), QStringLiteral("2|Novo nome;8|"));
 }
 
 TEST_F(CadastroRotuloTest, DeletesTheRowReadAndAProductsNutrients)
 {
     ASSERT_TRUE(cadastro.buscaRotulo(QStringLiteral("000050"), 8));
-    cadastro.excluiRotulo();
+    EXPECT_EQ(cadastro.excluiRotulo(), std::nullopt);
+    EXPECT_FALSE(cadastro.temRotulo());
     EXPECT_EQ(rotulos(QStringLiteral("000050")), QStringLiteral("2|Achocolatado"));
     EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdNutrientes Where CodProd = '000050'")),
               QStringLiteral("2"));
@@ -190,4 +192,84 @@ TEST_F(CadastroRotuloTest, DeletesTheRowReadAndAProductsNutrients)
     EXPECT_TRUE(CadastroRotulo::FExcluiNutrientesProduto(QStringLiteral("000050")));
     EXPECT_EQ(nutrientes(QStringLiteral("000050")), QString());
     EXPECT_FALSE(base.conexao().inTransaction());
+}
+
+TEST_F(CadastroRotuloTest, ColumnSizesComeFromTheDatabase)
+{
+    base.executa(QStringLiteral("Alter Table ProdCorvelin Alter Obs Type VarChar(120)"));
+    const struct
+    {
+        const char *tabela;
+        const char *coluna;
+        int tamanho;
+    } casos[] = {
+        {"PRODCORVELIN", "DESCRESUMIDA2", 30}, {"PRODCORVELIN", "LOTE", 20},          {"ProdCorvelin", "obs", 120},
+        {"PRODCORVELIN", "INGREDIENTES", 0},   {"PRODCORVELIN", "PESOVOLUMEVALOR", 0}, {"PRODCORVELIN", "NENHUMA", 0},
+        {"PRODNUTRIENTES", "PERCVD", 6},       {"NENHUMA", "CODPROD", 0},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.coluna);
+        EXPECT_EQ(cadastro.tamanhoColuna(QLatin1String(caso.tabela), QLatin1String(caso.coluna)), caso.tamanho);
+    }
+}
+
+TEST_F(CadastroRotuloTest, RefusedWritesWriteNothingAndKeepTheRowRead)
+{
+    using Recusa = CadastroRotulo::Recusa;
+    const QList<Nutriente> tabela = {{QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")}};
+    const struct
+    {
+        const char *caso;
+        std::function<void(CamposRotulo &, QList<Nutriente> &)> prepara; // another user's change, or the input
+        bool exclui;
+        Recusa recusa;
+    } casos[] = {
+        {"no right", [](CamposRotulo &, QList<Nutriente> &) { BaseRotulos::direitoDeCadastro(false); }, false,
+         {Recusa::SemDireito}},
+        {"no right to delete", [](CamposRotulo &, QList<Nutriente> &) { BaseRotulos::direitoDeCadastro(false); }, true,
+         {Recusa::SemDireito}},
+        {"a long flavour", [](CamposRotulo &c, QList<Nutriente> &) { c.sabor = QString(31, QLatin1Char('s')); }, false,
+         {Recusa::TextoLongo, QStringLiteral("PRODCORVELIN"), QStringLiteral("DESCRESUMIDA2"), 30}},
+        {"a memo's line breaks", [](CamposRotulo &c, QList<Nutriente> &) { c.detalhes = QString(76, QLatin1Char('\n')); },
+         false, {Recusa::TextoLongo, QStringLiteral("PRODCORVELIN"), QStringLiteral("DETALHESPRODUTO"), 150}},
+        {"a long nutrient", [](CamposRotulo &, QList<Nutriente> &n) { n[0].percVD = QStringLiteral("1234567"); }, false,
+         {Recusa::TextoLongo, QStringLiteral("PRODNUTRIENTES"), QStringLiteral("PERCVD"), 6}},
+        {"another label of the model", [](CamposRotulo &c, QList<Nutriente> &) { c.modelo = 8; }, false,
+         {Recusa::Duplicado}},
+        {"the ingredients changed",
+         [this](CamposRotulo &, QList<Nutriente> &) {
+             base.executa(QStringLiteral("Update ProdCorvelin Set Ingredientes = 'Outros' Where CodProd = '000050'"
+                                         " And ModeloRotulo = 2"));
+         },
+         false, {Recusa::Alterado}},
+        {"the ingredients changed, deleting",
+         [this](CamposRotulo &, QList<Nutriente> &) {
+             base.executa(QStringLiteral("Update ProdCorvelin Set Ingredientes = 'Mais outros' Where CodProd = '000050'"
+                                         " And ModeloRotulo = 2"));
+         },
+         true, {Recusa::Alterado}},
+        {"a nutrient removed",
+         [this](CamposRotulo &, QList<Nutriente> &) {
+             base.executa(QStringLiteral("Delete From ProdNutrientes Where CodProd = '000050' And Id_ProdNutrientes = 1"));
+         },
+         false, {Recusa::Alterado}},
+    };
+    const QString estado = QStringLiteral(
+        "Select CodProd, ModeloRotulo, NomeProduto, Cast(Ingredientes As VarChar(200)) From ProdCorvelin"
+        " Union All Select CodProd, Id_ProdNutrientes, Descricao, Quantidade From ProdNutrientes Order By 1, 2, 3");
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        BaseRotulos::direitoDeCadastro(true);
+        ASSERT_TRUE(cadastro.buscaRotulo(QStringLiteral("000050"), 2));
+        cadastro.buscaNutrientes(QStringLiteral("000050"));
+        CamposRotulo c = cadastro.rotulo();
+        c.nome = QStringLiteral("Digitado");
+        QList<Nutriente> n = tabela;
+        caso.prepara(c, n);
+        const QString antes = base.linhas(estado);
+        EXPECT_EQ(caso.exclui ? cadastro.excluiRotulo() : cadastro.grava(c, true, n), caso.recusa);
+        EXPECT_EQ(base.linhas(estado), antes);
+        EXPECT_EQ(cadastro.chave(), (CadastroRotulo::Chave{QStringLiteral("000050"), 2}));
+        EXPECT_FALSE(base.cnQuorian().inTransaction());
+    }
 }

@@ -41,7 +41,7 @@ TEST_F(RegistroRotuloTest, RecordRoundTripThroughTheDatabase)
     c.modelo = 3;
     c.nome = QStringLiteral("Creme de avelã");
     c.denominacao = QStringLiteral("CREME DE AVELÃ\nCOM CACAU");
-    c.sabor = QString(40, QLatin1Char('x')); // the column holds 30
+    c.sabor = QString(30, QLatin1Char('x')); // the column holds 30
     c.descComplementar2 = QStringLiteral("Pote");
     c.pesoVolumeTipo = QStringLiteral("Peso líquido");
     c.pesoVolumeSimbolo = QStringLiteral("g");
@@ -63,7 +63,6 @@ TEST_F(RegistroRotuloTest, RecordRoundTripThroughTheDatabase)
               QStringLiteral("CREME DE AVELÃ\r\nCOM CACAU\r\n|30|0|2,5|S||05/06/2025|Açúcar, avelã (13%).\r\nCacau em pó.\r\n"));
 
     CamposRotulo esperado = c;
-    esperado.sabor = c.sabor.left(30);
     esperado.pesoVolumeValor = QStringLiteral("0");
     esperado.validade.clear();
     EXPECT_EQ(RegistroRotulo::le(*rotulo(c.codProd, c.modelo)), esperado);
@@ -122,11 +121,19 @@ TEST(RegistroRotulo, MemoLinesAndTheirStoredText)
     {
         const char *memo;
         const char *coluna;
-    } casos[] = {{"", ""}, {"a", "a\r\n"}, {"a\nb", "a\r\nb\r\n"}, {"a\n", "a\r\n\r\n"}};
+        const char *lido; // the stored text as the memo shows it again
+    } casos[] = {{"", "", ""},
+                 {"a", "a\r\n", "a"},
+                 {"a\nb", "a\r\nb\r\n", "a\nb"},
+                 {"a\n", "a\r\n", "a"}, // a final line break opens no new line
+                 {"a\n\n", "a\r\n\r\n", "a\n\n"},
+                 {"\n", "\r\n", "\n"}};
     for (const auto &caso : casos) {
-        const QString memo = QString::fromUtf8(caso.memo);
-        EXPECT_EQ(RegistroRotulo::memoParaColuna(memo), QString::fromUtf8(caso.coluna));
-        EXPECT_EQ(RegistroRotulo::colunaParaMemo(RegistroRotulo::memoParaColuna(memo)), memo);
+        SCOPED_TRACE(caso.memo);
+        const QString coluna = RegistroRotulo::memoParaColuna(QString::fromUtf8(caso.memo));
+        EXPECT_EQ(coluna, QString::fromUtf8(caso.coluna));
+        EXPECT_EQ(RegistroRotulo::colunaParaMemo(coluna), QString::fromUtf8(caso.lido));
+        EXPECT_EQ(RegistroRotulo::memoParaColuna(RegistroRotulo::colunaParaMemo(coluna)), coluna);
     }
     // Text written elsewhere: any line break, the last one optional.
     EXPECT_EQ(RegistroRotulo::colunaParaMemo(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));

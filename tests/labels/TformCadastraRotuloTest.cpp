@@ -4,6 +4,7 @@
 #include "labels/TMaskEditData.h"
 #include "labels/TMemoRotulo.h"
 #include "labels/TStrGrdNutricional.h"
+#include "labels/RegistroRotulo.h"
 #include "labels/TformCadastraRotulo.h"
 #include "platform/db/SqlQuery.h"
 
@@ -22,13 +23,24 @@
 
 namespace {
 
-// Inserting a nutrient named "FALHA" fails inside the database.
+// Inserting a nutrient named "FALHA" fails inside the database. While G_QUEDA is above 0, an update of
+// a label row takes it down by one and shuts the updating attachment down, as a server going away does.
 const char *const FalhaSimulada = R"SQL(
 CREATE EXCEPTION E_FALHA_SIMULADA 'falha simulada';
+CREATE SEQUENCE G_QUEDA;
 SET TERM ^ ;
 CREATE TRIGGER TRG_FALHA_NUTRIENTE FOR PRODNUTRIENTES BEFORE INSERT AS
 BEGIN
   IF (NEW.DESCRICAO = 'FALHA') THEN EXCEPTION E_FALHA_SIMULADA;
+END^
+CREATE TRIGGER TRG_QUEDA_ROTULO FOR PRODCORVELIN BEFORE UPDATE AS
+BEGIN
+  IF (GEN_ID(G_QUEDA, 0) > 0) THEN
+  BEGIN
+    IF (GEN_ID(G_QUEDA, -1) >= 0) THEN
+      EXECUTE STATEMENT ('DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ' || CURRENT_CONNECTION)
+        ON EXTERNAL RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') AS USER 'SYSDBA' PASSWORD 'masterkey';
+  END
 END^
 SET TERM ; ^
 )SQL";
@@ -37,7 +49,10 @@ SET TERM ; ^
 class JanelaTeste : public ::testing::Test
 {
 protected:
-    explicit JanelaTeste(BaseRotulos::Dados dados) : base(QString::fromUtf8(FalhaSimulada), dados) {}
+    explicit JanelaTeste(BaseRotulos::Dados dados, const QString &sqlExtra = QString())
+        : base(QString::fromUtf8(FalhaSimulada) + sqlExtra, dados)
+    {
+    }
 
     void SetUp() override
     {
@@ -687,4 +702,325 @@ TEST_F(TformCadastraRotuloDemoTest, EveryModelIsRegisteredAlteredConsultedAndDel
         EXPECT_EQ(base.valor(rotulos), QStringLiteral("0"));
         EXPECT_EQ(base.valor(nutrientes), QStringLiteral("0"));
     }
+}
+
+namespace {
+
+const QString SemDireito = QStringLiteral("Usuário sem permissão para alterar o cadastro de rótulos.");
+const QString AlteradoPorOutro = QStringLiteral("Registro não encontrado ou alterado por outro usuário.");
+
+// The label registration's columns as an ERP with wider ones has them.
+class TformCadastraRotuloColunasLargasTest : public JanelaTeste
+{
+protected:
+    TformCadastraRotuloColunasLargasTest()
+        : JanelaTeste(BaseRotulos::Pequenos,
+                      QStringLiteral("ALTER TABLE PRODCORVELIN ALTER DESCRESUMIDA2 TYPE VARCHAR(100);\n"
+                                     "ALTER TABLE PRODCORVELIN ALTER NOMEPRODUTO TYPE VARCHAR(80);\n"))
+    {
+    }
+};
+
+// Types `texto` `vezes` times into a field ("\n" as Enter) and returns what the field then holds.
+QString digitaNoCampo(QWidget *campo, const QString &texto, int vezes)
+{
+    campo->setFocus();
+    for (int i = 0; i < vezes; ++i)
+        for (QChar c : texto) {
+            if (c == QLatin1Char('\n'))
+                QTest::keyClick(campo, Qt::Key_Return);
+            else
+                QTest::keyClick(campo, char(c.unicode()));
+        }
+    if (auto *e = qobject_cast<QLineEdit *>(campo))
+        return e->text();
+    return qobject_cast<TMemoRotulo *>(campo)->texto();
+}
+
+} // namespace
+
+TEST_F(TformCadastraRotuloTest, EveryWriteChecksTheSessionsRightWhenItRuns)
+{
+    const QString nome50 = QStringLiteral("Select NomeProduto From ProdCorvelin Where CodProd = '000050' And ModeloRotulo = 2");
+    const QString rotulos50 = QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000050'");
+    const QString rotulos60 = QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000060'");
+    const struct
+    {
+        const char *escrita;
+        std::function<void()> prepara; // starts the operation, with the right
+        std::function<void()> escreve; // the write, run without it
+        QString consulta;
+        QString esperado;
+        const char *operacao;
+    } casos[] = {
+        // First: "Excluir" with no label read yet (after one, "Excluir" deletes that one).
+        {"delete by code",
+         [&] {
+             escolheModelo(2);
+             w->btnExcluirClick();
+         },
+         [&] {
+             base.mensagens.responde(msg::Sim);
+             informa(w->EditCodigoProduto, QStringLiteral("50"));
+         },
+         rotulos50, QStringLiteral("2"), "E"},
+        {"insert",
+         [&] {
+             tecla(Qt::Key_F2);
+             informa(w->EditCodigoProduto, QStringLiteral("60"));
+             w->EditNome->setText(QStringLiteral("Digitado"));
+             preencheRegulatorio();
+             digitaNutrientes({{QStringLiteral("Valor energético"), QStringLiteral("80 kcal")}});
+         },
+         [&] { w->btnConfirmar->click(); }, rotulos60, QStringLiteral("0"), "I"},
+        {"alter",
+         [&] {
+             tecla(Qt::Key_F3);
+             escolheModelo(2);
+             informa(w->EditCodigoProduto, QStringLiteral("50"));
+             w->EditNome->setText(QStringLiteral("Digitado"));
+         },
+         [&] { w->btnConfirmar->click(); }, nome50, QStringLiteral("Achocolatado"), "A"},
+        {"delete the label consulted",
+         [&] {
+             tecla(Qt::Key_F5);
+             escolheModelo(2);
+             informa(w->EditCodigoProduto, QStringLiteral("50"));
+         },
+         [&] {
+             base.mensagens.responde(msg::Sim);
+             w->btnExcluir->click();
+         },
+         rotulos50, QStringLiteral("2"), "C"},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.escrita);
+        BaseRotulos::direitoDeCadastro(true);
+        w->aplicaDireitos();
+        w->BtCons->setFocus();
+        caso.prepara();
+        ASSERT_EQ(w->Operacao(), QString::fromLatin1(caso.operacao));
+        // Another user has logged in; the window has not been told.
+        BaseRotulos::direitoDeCadastro(false);
+        base.mensagens.clear();
+        caso.escreve();
+        EXPECT_EQ(base.mensagens.textos(), QStringList{SemDireito});
+        EXPECT_EQ(base.valor(caso.consulta), caso.esperado);
+        if (w->Operacao() == QLatin1String("I") || w->Operacao() == QLatin1String("A")) {
+            // A save keeps what was typed.
+            EXPECT_EQ(w->Operacao(), QString::fromLatin1(caso.operacao));
+            EXPECT_EQ(w->EditNome->text(), QStringLiteral("Digitado"));
+            EXPECT_TRUE(w->btnConfirmar->isEnabled());
+        }
+        w->btnCancelarClick(); // Esc: also while "Cancelar" is disabled
+    }
+}
+
+TEST_F(TformCadastraRotuloTest, TheOperationButtonsFollowTheRightsOfTheUserLoggedIn)
+{
+    auto estado = [this] {
+        return QStringLiteral("%1%2%3")
+            .arg(int(w->BtInc->isEnabled()))
+            .arg(int(w->BtAlt->isEnabled()))
+            .arg(int(w->BtCons->isEnabled()));
+    };
+    ASSERT_EQ(estado(), QStringLiteral("111"));
+    BaseRotulos::direitoDeCadastro(false);
+    w->aplicaDireitos();
+    EXPECT_EQ(estado(), QStringLiteral("001"));
+    // F2 does nothing; consulting finds the label, and "Alterar" and "Excluir" stay off.
+    w->BtCons->setFocus();
+    tecla(Qt::Key_F2);
+    EXPECT_TRUE(w->Operacao().isEmpty());
+    tecla(Qt::Key_F5);
+    escolheModelo(2);
+    informa(w->EditCodigoProduto, QStringLiteral("50"));
+    EXPECT_EQ(w->EditNome->text(), QStringLiteral("Achocolatado"));
+    EXPECT_FALSE(w->BtAlt->isEnabled());
+    EXPECT_FALSE(w->btnExcluir->isEnabled());
+
+    // A user with the right: as for a fresh window.
+    BaseRotulos::direitoDeCadastro(true);
+    w->aplicaDireitos();
+    EXPECT_TRUE(w->BtAlt->isEnabled());
+    EXPECT_TRUE(w->btnExcluir->isEnabled());
+    EXPECT_FALSE(w->BtInc->isEnabled());
+    w->btnCancelar->click();
+    EXPECT_EQ(estado(), QStringLiteral("111"));
+}
+
+TEST_F(TformCadastraRotuloTest, ABoxTakesNoMoreThanItsColumnHolds)
+{
+    tecla(Qt::Key_F2);
+    const struct
+    {
+        QWidget *campo;
+        int limite; // characters, a memo's as stored: each line with its CR LF
+    } casos[] = {
+        {w->EditSabor, 30}, // the column's 30, not the box's 100
+        {w->EditSEGUNDAFRASE, 50},
+        {w->EditNome, 50},
+        {w->EditLote, 20},
+        {w->EditCodigoFabricante, 8}, // a registration number is looked up, not stored
+        {w->MemoIngredientes, 450},   // a blob: the box's own limit
+        {w->MemoDenominacao, 90},     // the box's 90 within the column's 155
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.campo->objectName().toStdString());
+        const QString texto = digitaNoCampo(caso.campo, QStringLiteral("abcdefghij"), caso.limite / 10 + 2);
+        EXPECT_EQ(qobject_cast<TMemoRotulo *>(caso.campo) ? RegistroRotulo::memoParaColuna(texto).size()
+                                                           : texto.size(),
+                  caso.limite);
+    }
+    // Short lines: each line's CR LF counts against the column.
+    const QString detalhes = digitaNoCampo(w->MemoDetalhes, QStringLiteral("ab\n"), 60);
+    EXPECT_EQ(RegistroRotulo::memoParaColuna(detalhes).size(), 150);
+}
+
+TEST_F(TformCadastraRotuloColunasLargasTest, AWiderColumnKeepsTheBoxsLimit)
+{
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(digitaNoCampo(w->EditSabor, QStringLiteral("abcdefghij"), 12).size(), 100);
+    EXPECT_EQ(digitaNoCampo(w->EditNome, QStringLiteral("abcdefghij"), 12).size(), 50);
+}
+
+TEST_F(TformCadastraRotuloTest, TextsLongerThanTheirColumnAreRefusedNamingTheField)
+{
+    const struct
+    {
+        int modelo;
+        QLineEdit *TformCadastraRotulo::*campo;
+        QString texto;
+        QString mensagem;
+    } casos[] = {
+        {6, &TformCadastraRotulo::EditSabor, QStringLiteral("TRADICIONAL COM CANELA E CRAVO DA INDIA"),
+         QStringLiteral("O campo \"Sabor\" aceita no máximo 30 caracteres.")},
+        {0, &TformCadastraRotulo::EditSEGUNDAFRASE, QString(60, QLatin1Char('f')),
+         QStringLiteral("O campo \"2ª Frase texto rodapé\" aceita no máximo 50 caracteres.")},
+        {0, &TformCadastraRotulo::EditCodigoFabricante, QStringLiteral("1234567"), // left without its check
+         QStringLiteral("O campo \"Fabricante\" aceita no máximo 6 caracteres.")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.mensagem.toStdString());
+        tecla(Qt::Key_F2);
+        escolheModelo(caso.modelo);
+        informa(w->EditCodigoProduto, QStringLiteral("60"));
+        if (caso.modelo == 0) {
+            preencheRegulatorio();
+            digitaNutrientes({{QStringLiteral("Valor energético"), QStringLiteral("80 kcal")}});
+        } else {
+            w->MemoDenominacao->setTexto(QStringLiteral("DOCE"));
+            w->EditDosagem->setText(QStringLiteral("20 g"));
+            w->EditObservacao->setText(QStringLiteral("Fresco"));
+            w->MaskEditDataValidade->setTexto(QStringLiteral("01/01/2027"));
+            w->EditLote->setText(QStringLiteral("L1"));
+        }
+        QLineEdit *campo = w->*caso.campo;
+        campo->setText(caso.texto); // set by the program: kept whole
+        base.mensagens.clear();
+        w->btnConfirmar->click();
+        EXPECT_EQ(base.mensagens.textos(), QStringList{caso.mensagem});
+        EXPECT_EQ(foco(), campo);
+        EXPECT_EQ(campo->text(), caso.texto);
+        EXPECT_EQ(w->Operacao(), QStringLiteral("I"));
+        EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000060'")),
+                  QStringLiteral("0"));
+        w->btnCancelar->click();
+    }
+}
+
+TEST_F(TformCadastraRotuloTest, DetailsTypedAsShortLinesAreSavedWhole)
+{
+    tecla(Qt::Key_F2);
+    informa(w->EditCodigoProduto, QStringLiteral("60"));
+    preencheRegulatorio();
+    digitaNutrientes({{QStringLiteral("Valor energético"), QStringLiteral("80 kcal")}});
+    const QString detalhes = digitaNoCampo(w->MemoDetalhes, QStringLiteral("ab\n"), 60);
+    w->btnConfirmar->click();
+    ASSERT_EQ(ultimaMensagem(), QStringLiteral("Produto gravado com sucesso!"));
+    EXPECT_EQ(base.valor(QStringLiteral("Select DetalhesProduto From ProdCorvelin Where CodProd = '000060'")),
+              RegistroRotulo::memoParaColuna(detalhes));
+}
+
+TEST_F(TformCadastraRotuloTest, AChangeByAnotherUserIsNotOverwritten)
+{
+    const struct
+    {
+        const char *mudanca;
+        const char *sql;
+    } casos[] = {
+        {"the ingredients (a blob)",
+         "Update ProdCorvelin Set Ingredientes = 'Cacau e açúcar.' Where CodProd = '000050' And ModeloRotulo = 2"},
+        {"a nutrient added",
+         "Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, Id_ProdNutrientes) Values ('000050', 'Sódio', '10 mg', 3)"},
+        {"a nutrient changed", "Update ProdNutrientes Set PercVD = '5' Where CodProd = '000050' And Id_ProdNutrientes = 1"},
+        {"the name", "Update ProdCorvelin Set NomeProduto = 'Outro' Where CodProd = '000050' And ModeloRotulo = 2"},
+        {"the row deleted", "Delete From ProdCorvelin Where CodProd = '000050' And ModeloRotulo = 2"},
+    };
+    const QString estado = QStringLiteral(
+        "Select CodProd, ModeloRotulo, NomeProduto, Cast(Ingredientes As VarChar(200)) From ProdCorvelin"
+        " Union All Select CodProd, Id_ProdNutrientes, Descricao, Quantidade || '/' || Coalesce(PercVD, '')"
+        " From ProdNutrientes Order By 1, 2, 3");
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.mudanca);
+        tecla(Qt::Key_F3);
+        escolheModelo(2);
+        informa(w->EditCodigoProduto, QStringLiteral("50"));
+        ASSERT_FALSE(w->EditNome->text().isEmpty());
+        w->EditNome->setText(QStringLiteral("Digitado"));
+
+        base.executa(QString::fromUtf8(caso.sql)); // another user, committed
+        const QString antes = base.linhas(estado);
+        base.mensagens.clear();
+        w->btnConfirmar->click();
+        EXPECT_EQ(base.mensagens.textos(), QStringList{AlteradoPorOutro});
+        EXPECT_EQ(base.linhas(estado), antes);
+        EXPECT_EQ(w->Operacao(), QStringLiteral("A"));
+        EXPECT_EQ(w->EditNome->text(), QStringLiteral("Digitado"));
+        w->btnCancelar->click();
+    }
+}
+
+TEST_F(TformCadastraRotuloTest, ASaveThatLostTheConnectionIsSavedAgainByConfirmar)
+{
+    tecla(Qt::Key_F3);
+    escolheModelo(2);
+    informa(w->EditCodigoProduto, QStringLiteral("50"));
+    w->EditNome->setText(QStringLiteral("Achocolatado novo"));
+
+    // The server goes away while the label is written and is still away when the window reads again.
+    base.executa(QStringLiteral("Alter Sequence G_QUEDA Restart With 1"));
+    const QString caminho = base.cnQuorian().param(QStringLiteral("Database"));
+    base.cnQuorian().setParam(QStringLiteral("Database"), caminho + QStringLiteral(".ausente"));
+    w->btnConfirmar->click();
+    EXPECT_TRUE(ultimaMensagem().startsWith(QStringLiteral("Erro: "))) << ultimaMensagem().toStdString();
+    EXPECT_EQ(w->Operacao(), QStringLiteral("A"));
+    EXPECT_EQ(w->EditNome->text(), QStringLiteral("Achocolatado novo"));
+
+    // Back again: "Confirmar" saves over the label being altered.
+    base.cnQuorian().setParam(QStringLiteral("Database"), caminho);
+    w->btnConfirmar->click();
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Produto alterado com sucesso!"));
+    EXPECT_EQ(base.linhas(QStringLiteral("Select ModeloRotulo, NomeProduto From ProdCorvelin Where CodProd = '000050'"
+                                         " Order By 1")),
+              QStringLiteral("2|Achocolatado novo;8|"));
+}
+
+TEST_F(TformCadastraRotuloTest, AMemoEndingInALineBreakStoresEachLineWithOneBreak)
+{
+    tecla(Qt::Key_F2);
+    escolheModelo(6);
+    informa(w->EditCodigoProduto, QStringLiteral("60"));
+    w->MemoDenominacao->setFocus();
+    digita(QStringLiteral("a"));
+    tecla(Qt::Key_Return);
+    w->EditSabor->setText(QStringLiteral("Canela"));
+    w->EditDosagem->setText(QStringLiteral("20 g"));
+    w->EditObservacao->setText(QStringLiteral("Fresco"));
+    w->MaskEditDataValidade->setTexto(QStringLiteral("01/01/2027"));
+    w->EditLote->setText(QStringLiteral("L1"));
+    w->btnConfirmar->click();
+    ASSERT_EQ(ultimaMensagem(), QStringLiteral("Produto gravado com sucesso!"));
+    EXPECT_EQ(base.valor(QStringLiteral("Select DescResumida1 From ProdCorvelin Where CodProd = '000060'")),
+              QStringLiteral("a\r\n"));
 }
