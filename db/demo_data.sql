@@ -86,14 +86,18 @@ INSERT INTO PARAPDV (VENDERSOMENTECODBARRA, ESTOQUETODASFILIAIS, TITULOPESQPRODP
                      TITULOPESQPRODPRECO3, TITULOPESQPRODPRECO4)
   VALUES ('N', 'N', 'Preço Varejo', 'Preço Atacado', '', '');
 
-/* No automatic cash-posting period in the demo. */
-INSERT INTO PARACXA (PERLANCAUT, DIASANTERIORES, DIASPOSTERIORES) VALUES ('N', 0, 0);
+/* The cash-posting period is kept automatically: every login opens the logged branch's period from
+   3 days before the movement date to 3 days after (branch 00 has an old period to move, branch 01
+   none yet). */
+INSERT INTO PARACXA (PERLANCAUT, DIASANTERIORES, DIASPOSTERIORES) VALUES ('S', 3, 3);
+INSERT INTO PERICXA (CODEMPRESA, DATAINI, DATAFIM) VALUES ('00', '2025-01-01', '2025-01-31');
 
 /* No maker-service address: the background reports find nothing to call. */
 INSERT INTO PARALOGIN (WSQELVERSAOCLIENTE, UTILIZAPROXY, PROXY, PORTAPROXY, AUTENTICACAOPROXY, USUARIOPROXY, SENHAPROXY)
   VALUES ('', 'N', '', '', 'N', '', '');
 
 INSERT INTO SALDOST (DATASALDO, CODEMPRESA, SALDOINICIAL) VALUES ('2025-01-01', '00', 'S');
+INSERT INTO SALDOST (DATASALDO, CODEMPRESA, SALDOINICIAL) VALUES ('2025-01-01', '01', 'S');
 
 /* Web integration: this computer is the server and the web-service integration is off, so offline
    work would be allowed (the login switches offline mode off all the same). */
@@ -127,6 +131,17 @@ INSERT INTO PARADIVEMP (ID_CODEMPRESA, ID_DESCRICAO, TIPO, CAMPOSTRING, CAMPOCHA
    (relative to the program's folder, where run-demo starts it and creates that folder). */
 INSERT INTO PARANFE (CODEMPRESA, DIRETORIOXSD, ATUALIZOUXSD) VALUES ('00', 'demo/xsd', 'N');
 INSERT INTO VERSAOEXEQEL (VERSAOEXENFE, VERSAOEXENFCE) VALUES ('1.0.0.0', '1.0.0.0');
+
+/* Fiscal-file reminder of branch 00: from the 1st of every month, MESTRE and GERENTE are told that
+   the Sintegra file of the month before is due; only December 2024 was generated. */
+INSERT INTO CONFIGURAALERTAFISCAL (ID, CODEMPRESA, ATIVO, ALERTASINTEGRA, DIAINICIOALERTA, MESANOINICIOALERTA,
+                                   OPCAOENVIO, NOMEREMETENTE, EMAILORIGEM, SERVIDORSMTP, AUTENTICADO, USUARIOEMAIL,
+                                   SENHAEMAIL, CRIPTOGRAFIASSL)
+  VALUES (1, '00', 1, 1, 1, '01/2025', 0, 'Doranta Fiscal', 'fiscal@doranta.invalid', '', 0, '', '', 0);
+INSERT INTO USUARIOALERTAFISCAL (ID, ID_CONFIGURAALERTAFISCAL, USUARIO) VALUES (1, 1, 'MESTRE');
+INSERT INTO USUARIOALERTAFISCAL (ID, ID_CONFIGURAALERTAFISCAL, USUARIO) VALUES (2, 1, 'GERENTE');
+INSERT INTO LOGALERTAFISCAL (ID, CODEMPRESA, MESANO, USUARIO, DATAHORA, ENVIOUEMAIL, ALERTASINTEGRA)
+  VALUES (1, '00', '12/2024', 'GERENTE', '2025-01-06 09:30:00', 0, 1);
 
 /* Factory print settings of the text reports. */
 INSERT INTO RLPADRAO (SISTEMA, OPCAOMENU, TAMANHOFORM, LINHASCABECALHO, LINHASRODAPE, PORTA, IMPRESSORA, COMPRESSAO,

@@ -1177,6 +1177,15 @@ CREATE TABLE CADFABR (
   CONSTRAINT PK_CADFABR PRIMARY KEY (CODFABRIC)
 );
 
+/* The ERP's stock movements. The program never reads them; the login only checks that the table's
+   four triggers (below) are active. */
+CREATE TABLE MVGERAL (
+  CODEMPRESA                      CHAR(2),
+  CODPROD                         VARCHAR(6),
+  DATAMOV                         DATE,
+  QUANTIDADE                      DOUBLE PRECISION
+);
+
 /* ---------------------------------------------------------------------------------------------
    Logs, print settings, cash periods, identity and the fiscal-file reminder
    --------------------------------------------------------------------------------------------- */
@@ -1324,7 +1333,8 @@ CREATE INDEX IDX_MOVLOG_NOMETAB ON MOVLOG (NOMETAB);
 
 /* ---------------------------------------------------------------------------------------------
    Routines. PALTERA_CONTEXTO: the login calls it after every successful login when it exists; the
-   ERP's version records the session in context variables, the fixture's does nothing.
+   ERP's version records the session in context variables, the fixture's does nothing. The four
+   MVGERAL triggers stand for the ERP's stock-movement triggers; the fixture's do nothing.
    SUBSTR(text, first, last): the product queries split grade codes with it. The ERP declares
    the ib_udf external function of that name; Debian's Firebird refuses UDFs (UdfAccess = None),
    so the fixture has a PSQL function with the same meaning: the characters from position first
@@ -1352,6 +1362,22 @@ BEGIN
   IF (ULTIMO > TAMANHO) THEN
     ULTIMO = TAMANHO;
   RETURN SUBSTRING(TEXTO FROM INICIO FOR ULTIMO - INICIO + 1);
+END^
+
+CREATE TRIGGER MVGERAL_BI0 FOR MVGERAL ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER MVGERAL_AI0 FOR MVGERAL ACTIVE AFTER INSERT POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER MVGERAL_AU0 FOR MVGERAL ACTIVE AFTER UPDATE POSITION 0 AS
+BEGIN
+END^
+
+CREATE TRIGGER MVGERAL_AD0 FOR MVGERAL ACTIVE AFTER DELETE POSITION 0 AS
+BEGIN
 END^
 
 CREATE PROCEDURE PALTERA_CONTEXTO (
