@@ -4,8 +4,10 @@
 #include <exception>
 #include <functional>
 
-// The application object. An exception that no code catches while an event is delivered is shown
-// in a modal error box (caption: the application's title) and the program goes on.
+// The application object. An exception that no code catches while an event is delivered is logged and
+// shown in a modal error box (caption: the application's title) and the program goes on. It sets the
+// organisation, the desktop entry's name, the window icon and the log format, and with
+// ZIROVUZUR_TESTE_PARTIDA set it ends as soon as the login window shows (the package's start-up test).
 class TAplicacao : public QApplication
 {
     Q_OBJECT
@@ -14,10 +16,13 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Runs `entrega`; an exception that leaves it is shown by MostraExcecao and gives false.
-    static bool entregaProtegida(const std::function<bool()> &entrega);
+    // Runs `entrega`; an exception that leaves it is shown by MostraExcecao and gives false. The
+    // receiver and the event, when given, name where it happened in the log.
+    static bool entregaProtegida(const std::function<bool()> &entrega, const QObject *receptor = nullptr,
+                                 const QEvent *evento = nullptr);
     // The error box of an uncaught exception: its message, with a full stop added unless it already
-    // ends in punctuation or a blank, and the error icon.
-    static void MostraExcecao(const std::exception &e);
+    // ends in punctuation or a blank, and the error icon. The exception is logged first ("zv.app"),
+    // with `contexto` when given.
+    static void MostraExcecao(const std::exception &e, const QString &contexto = QString());
     static QString textoExcecao(const QString &mensagem);
 };

@@ -1,5 +1,7 @@
 #include "framework/Configuracao.h"
 
+#include "platform/rtl/FileLookup.h"
+
 #include <QDir>
 
 namespace {
@@ -37,9 +39,8 @@ QString Configuracao::arquivo() const
 {
     if (!m_caminho.isEmpty())
         return m_caminho;
-    const QString dir = rtl::programDir();
-    const QString achado = rtl::findFileNoCase(dir, kNomeArquivo);
-    return achado.isEmpty() ? QDir(dir).filePath(kNomeArquivo) : achado;
+    const QString achado = rtl::locateFile(kNomeArquivo);
+    return achado.isEmpty() ? QDir(rtl::programDir()).filePath(kNomeArquivo) : achado;
 }
 
 void Configuracao::recarrega() { m_ini.reset(); }

@@ -6,8 +6,9 @@
 #include <QStringList>
 #include <memory>
 
-// The installation's settings: ONE file, "Zirovuzur.ini", in the program's folder (its name found
-// whatever its case). A missing file or key gives the default. The file is read on first use;
+// The installation's settings: ONE file, "Zirovuzur.ini", the first one found by rtl::locateFile
+// (the program's folder, then the user's and the system's folders; its name found whatever its case).
+// A missing file or key gives the default. The file is read on first use;
 // `recarrega` reads it again. Every key is listed in docs/settings.md.
 //
 //   [Modulos]       FAT, REC, PAG, BAN, CXA, LIV, CTB, MAT, PST, VD2, ORS, ECF, PED, SPD, CCT, CBI,
@@ -45,7 +46,7 @@ class Configuracao
 public:
     static Configuracao &instancia();
 
-    // Tests point the settings at another file; an empty path goes back to the program's folder.
+    // Tests point the settings at another file; an empty path goes back to the lookup.
     static void defineArquivo(const QString &caminho);
     // The file in use (may not exist).
     QString arquivo() const;

@@ -1,6 +1,9 @@
 #include "framework/Mensagens.h"
 
+#include "framework/Log.h"
+
 #include <QGuiApplication>
+#include <QWindow>
 
 namespace msg {
 
@@ -41,6 +44,24 @@ Mensagem monta(const QString &texto, const QString &titulo, Icone icone, Botoes 
     return m;
 }
 
+// Every message is logged before it is shown: errors and warnings always, the others at info level.
+// The caption and the window in front say where it came from.
+Botao apresenta(const Mensagem &m)
+{
+    QString janela;
+    if (const QWindow *w = QGuiApplication::focusWindow())
+        janela = w->title();
+    const QString texto = textoExibido(m.texto).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString linha = QStringLiteral("[%1] (janela \"%2\") %3").arg(m.titulo, janela, texto);
+    if (m.icone == Icone::Erro)
+        qCCritical(lcFramework).noquote() << linha;
+    else if (m.icone == Icone::Alerta)
+        qCWarning(lcFramework).noquote() << linha;
+    else
+        qCInfo(lcFramework).noquote() << linha;
+    return apresentador().apresenta(m);
+}
+
 } // namespace
 
 QString tituloDe(Tipo tipo)
@@ -74,17 +95,17 @@ Apresentador &apresentador()
 
 Botao dialogo(const QString &texto, Tipo tipo, Botoes botoes)
 {
-    return apresentador().apresenta(monta(texto, tituloDe(tipo), iconeDe(tipo), botoes));
+    return apresenta(monta(texto, tituloDe(tipo), iconeDe(tipo), botoes));
 }
 
 void mostra(const QString &texto)
 {
-    apresentador().apresenta(monta(texto, QGuiApplication::applicationDisplayName(), Icone::Nenhum, OK));
+    apresenta(monta(texto, QGuiApplication::applicationDisplayName(), Icone::Nenhum, OK));
 }
 
 Botao caixa(const QString &texto, const QString &titulo, Icone icone, Botoes botoes)
 {
-    return apresentador().apresenta(monta(texto, titulo, icone, botoes));
+    return apresenta(monta(texto, titulo, icone, botoes));
 }
 
 } // namespace msg

@@ -5,12 +5,14 @@
 #include "framework/widgets/MensagensQt.h"
 #include "framework/funcoes.h"
 #include "framework/widgets/GanchosRotulo.h"
+#include "labels/Log.h"
 #include "labels/ModelosRotulo.h"
 #include "labels/RelatoriosEmbalagem.h"
 #include "framework/TClassProdutoDAO.h"
 #include "labels/TFrmExibeModelosRotulosEncontrados.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/FileLookup.h"
 #include "platform/rtl/IniFile.h"
 
 #include <QApplication>
@@ -117,9 +119,14 @@ void TformImprimeRotulo::defineDiretorioModelos(const QString &diretorio)
     gDiretorioModelos = diretorio;
 }
 
-QString TformImprimeRotulo::diretorioModelos()
+QString TformImprimeRotulo::localizaModelo(const QString &arquivo)
 {
-    return gDiretorioModelos.isEmpty() ? rtl::programDir() : gDiretorioModelos;
+    const QString caminho =
+        gDiretorioModelos.isEmpty() ? rtl::locateFile(arquivo) : rtl::findFileNoCase(gDiretorioModelos, arquivo);
+    if (caminho.isEmpty())
+        qCWarning(lcLabels) << "modelo de rótulo" << arquivo << "não encontrado em"
+                            << (gDiretorioModelos.isEmpty() ? rtl::searchFolders() : QStringList{gDiretorioModelos});
+    return caminho;
 }
 
 void TformImprimeRotulo::setMostraExcecao(MostraExcecao mostra)
@@ -382,7 +389,7 @@ void TformImprimeRotulo::imprimeRegulatorio(int modelo, const QString &codigo)
     FRCorvelin.clear();
     const QString arquivo = ModelosRotulo::arquivoModelo(modelo);
     // Windows names are not case-sensitive: the file is found whatever the case of its name.
-    const QString caminho = rtl::findFileNoCase(diretorioModelos(), arquivo);
+    const QString caminho = localizaModelo(arquivo);
     if (caminho.isEmpty()) {
         TMessageUtil::Alerta(
             QStringLiteral("Arquivo \"%1\" não encontrado no diretório do módulo!").arg(arquivo));

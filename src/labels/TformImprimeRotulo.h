@@ -39,10 +39,11 @@ public:
     // The open window, or nullptr.
     static TformImprimeRotulo *instancia();
 
-    // The folder the template files are read from: the program's folder unless a test points it
-    // elsewhere (an empty path goes back to the program's folder).
+    // The template files are found by rtl::locateFile (the program's folder, then the user's and the
+    // system's folders) unless a test points them at one folder (an empty path goes back to the lookup).
     static void defineDiretorioModelos(const QString &diretorio);
-    static QString diretorioModelos();
+    // The path of a template file, its name found whatever its case; empty when there is none.
+    static QString localizaModelo(const QString &arquivo);
 
     // Where errors of the window's commands go when they come from a click or a key: the application's
     // error display, which the program sets at start-up. Without one they reach the caller.

@@ -4,6 +4,7 @@
 #include "framework/TTempoOcioso.h"
 #include "framework/funcoes.h"
 #include "login/EdicaoMaiuscula.h"
+#include "login/Log.h"
 #include "login/VerificaVersaoBanco.h"
 #include "platform/rtl/Exception.h"
 
@@ -745,7 +746,12 @@ void TTelaSenha::PDigitalCapturada(const QString &Usuario)
 
 bool TTelaSenha::PContaTentativa()
 {
-    if (FLogin->ContaTentativa()) {
+    const bool encerra = FLogin->ContaTentativa();
+    qCWarning(lcLogin).noquote() << QStringLiteral("login recusado para o usuário \"%1\" (tentativa %2 de %3)")
+                                        .arg(FUsuario->text().trimmed())
+                                        .arg(FLogin->Tentativas())
+                                        .arg(AutenticacaoLogin::MaximoTentativas);
+    if (encerra) {
         QApplication::beep();
         msg::dialogo(AutenticacaoLogin::MensagemSemPermissao, msg::Tipo::Alerta);
         PEncerraSistema();

@@ -1,10 +1,10 @@
 #include "search/EstadoPesqProduto.h"
 
+#include "platform/rtl/FileLookup.h"
 #include "platform/rtl/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace
 {
@@ -40,7 +40,7 @@ QString EstadoPesqProduto::Arquivo()
         const QString existente = rtl::findFileNoCase(pasta, nome);
         return existente.isEmpty() ? QDir(pasta).filePath(nome) : existente;
     }
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString config = rtl::userConfigFolder();
     QDir().mkpath(config);
     return QDir(config).filePath(nome);
 }

@@ -5,7 +5,7 @@
 
 // The product search's state file "RareviVU.ini": criterion, order, the two product-state radio
 // groups, the window's size and the result grid's column widths. It lives in the program's folder
-// when that folder is writable, otherwise in the user's configuration folder.
+// when that folder is writable, otherwise in the user's configuration folder (~/.config/zirovuzur).
 struct EstadoPesqProduto {
     int criterio = 0; // 0..7 (criterion 8 is never stored)
     int ordem = 0;

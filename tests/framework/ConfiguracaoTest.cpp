@@ -1,8 +1,10 @@
 #include "framework/Configuracao.h"
 #include "framework/funcoes.h"
+#include "platform/db/AliasFile.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -65,4 +67,31 @@ TEST_F(ConfiguracaoTest, ReadsTheSettingsOfTheFile)
     EXPECT_TRUE(UsaModuloREC); // an unknown value keeps the default
     EXPECT_TRUE(UsaModuloCMT);
     EXPECT_EQ(ModulosSistema().size(), 30u);
+}
+
+// Installed, the settings and the alias file are found in the user's or the system's configuration
+// folder: the same lookup finds both, and the program's folder (with neither file) is passed over.
+TEST(ArquivosInstalacao, SettingsAndAliasFileComeFromTheConfigurationFolder)
+{
+    QTemporaryDir config;
+    const QByteArray anterior = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QDir().mkpath(config.filePath("zirovuzur"));
+    const auto escreve = [&](const char *nome, const QByteArray &texto) {
+        QFile f(config.filePath(QStringLiteral("zirovuzur/") + nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+        return f.fileName();
+    };
+    const QString ini = escreve("zirovuzur.INI", "[Instalacao]\nCodCliente=0777\n");
+    const QString aliases = escreve("Aliases.ini", "[QUORIAN]\nSERVER NAME=/dados/quorian.fdb\n");
+    Configuracao::defineArquivo(QString());
+
+    EXPECT_EQ(Configuracao::instancia().arquivo(), ini);
+    EXPECT_EQ(Configuracao::instancia().codigoCliente(), "0777");
+    EXPECT_EQ(db::AliasFile::path(), aliases);
+    EXPECT_EQ(db::AliasFile::params("quorian").value("SERVER NAME"), "/dados/quorian.fdb");
+
+    qputenv("XDG_CONFIG_HOME", anterior);
+    Configuracao::defineArquivo(QString());
 }

@@ -1,6 +1,8 @@
 #include "platform/db/AliasFile.h"
 
-#include <QCoreApplication>
+#include "platform/rtl/FileLookup.h"
+#include "platform/rtl/IniFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
@@ -52,11 +54,9 @@ QString AliasFile::path()
 {
     if (!explicitPath().isEmpty())
         return explicitPath();
-    const QDir dir(QCoreApplication::applicationDirPath());
-    for (const QString &name : dir.entryList(QDir::Files))
-        if (name.compare(QLatin1String("Aliases.ini"), Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    return dir.filePath(QStringLiteral("Aliases.ini"));
+    const QString name = QStringLiteral("Aliases.ini");
+    const QString found = rtl::locateFile(name);
+    return found.isEmpty() ? QDir(rtl::programDir()).filePath(name) : found;
 }
 
 bool AliasFile::contains(const QString &alias)

@@ -9,8 +9,9 @@ namespace db
 {
 
 // The native face's alias file: INI-like, one "[ALIAS]" section per alias (names not case-sensitive) holding
-// "SERVER NAME=/path/db.fdb", "USER NAME=SYSDBA", ... lines. By default the file "Aliases.ini" in the
-// program's folder (its name found whatever its case). Read on every lookup.
+// "SERVER NAME=/path/db.fdb", "USER NAME=SYSDBA", ... lines. By default the first "Aliases.ini" that
+// rtl::locateFile finds (the program's folder, then the user's and the system's folders; its name found
+// whatever its case). Read on every lookup.
 class AliasFile
 {
 public:

@@ -1,6 +1,7 @@
 #include "platform/db/Attachment.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Log.h"
 #include "platform/db/PasswordMask.h"
 #include "platform/rtl/Win1252.h"
 
@@ -281,7 +282,31 @@ void checkConnect(Status &st, const ConnectOptions &options)
     try {
         st.check();
     } catch (const DatabaseError &e) {
-        throw DatabaseError(maskPasswords(e.message(), {options.password}), e.sqlCode(), e.gdsCodes());
+        const QString text = maskPasswords(e.message(), {options.password});
+        qCWarning(lcDb).noquote() << QStringLiteral("falha ao conectar a %1 como %2: %3")
+                                         .arg(maskPasswords(options.database), options.user, text);
+        throw DatabaseError(text, e.sqlCode(), e.gdsCodes());
+    }
+}
+
+// A statement's text as logged: on one line, any password written in it masked. Parameter values are
+// never logged.
+QString logText(const QString &sql)
+{
+    return maskPasswords(sql, passwordsIn(sql)).simplified();
+}
+
+// Logs a statement that failed (the engine's message masked as the statement's own passwords) and
+// lets the error go on.
+[[noreturn]] void logFailure(const QString &sql)
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        qCWarning(lcDb).noquote() << QStringLiteral("falha no comando: %1 -- %2")
+                                         .arg(logText(sql), maskPasswords(QString::fromUtf8(e.what()),
+                                                                          passwordsIn(sql)));
+        throw;
     }
 }
 
@@ -394,13 +419,18 @@ QDateTime TimestampCache::value(qint32 date, quint32 time)
 // --- Statement ---
 
 Statement::Statement(Attachment &att, Transaction &tr, const QString &sql)
-    : m_att(att), m_generation(att.generation())
+    : m_att(att), m_sql(sql), m_generation(att.generation())
 {
+    qCDebug(lcDb).noquote() << logText(sql);
     const QByteArray text = rtl::Win1252::encode(sql);
     Status st;
     m_handle = att.handle()->prepare(&st, tr.handle(), text.size(), text.constData(), kDialect,
                                      IStatement::PREPARE_PREFETCH_METADATA);
-    st.check();
+    try {
+        st.check();
+    } catch (...) {
+        logFailure(sql);
+    }
     m_type = m_handle->getType(&st);
     m_inMeta = m_handle->getInputMetadata(&st);
     st.check();
@@ -652,6 +682,15 @@ QVariantList Statement::decodeRow(Transaction &tr, const unsigned char *buf) con
 
 int Statement::execute(Transaction &tr, const QVariantList &values, QVariantList *outputs)
 {
+    try {
+        return run(tr, values, outputs);
+    } catch (...) {
+        logFailure(m_sql);
+    }
+}
+
+int Statement::run(Transaction &tr, const QVariantList &values, QVariantList *outputs)
+{
     if (isSelect()) { // run for its effects only; the first row is the output
         std::unique_ptr<Cursor> cursor = open(tr, values);
         QVariantList row;
@@ -674,12 +713,16 @@ int Statement::execute(Transaction &tr, const QVariantList &values, QVariantList
 
 std::unique_ptr<Cursor> Statement::open(Transaction &tr, const QVariantList &values)
 {
-    const unsigned char *in = bind(tr, values);
-    Status st;
-    IResultSet *rs = m_handle->openCursor(&st, tr.handle(), in ? m_bindMeta : nullptr,
-                                          const_cast<unsigned char *>(in), m_outMeta, 0);
-    st.check();
-    return std::make_unique<Cursor>(*this, tr, rs);
+    try {
+        const unsigned char *in = bind(tr, values);
+        Status st;
+        IResultSet *rs = m_handle->openCursor(&st, tr.handle(), in ? m_bindMeta : nullptr,
+                                              const_cast<unsigned char *>(in), m_outMeta, 0);
+        st.check();
+        return std::make_unique<Cursor>(*this, tr, rs);
+    } catch (...) {
+        logFailure(m_sql);
+    }
 }
 
 // --- Cursor ---
@@ -715,7 +758,11 @@ bool Cursor::fetch(QVariantList &row)
         close();
         return false;
     }
-    st.check();
+    try {
+        st.check();
+    } catch (...) {
+        logFailure(m_st.m_sql);
+    }
     return false;
 }
 
@@ -731,6 +778,8 @@ Attachment::~Attachment()
 void Attachment::attach(const ConnectOptions &options)
 {
     detach();
+    qCDebug(lcDb).noquote() << QStringLiteral("conectando a %1 como %2")
+                                   .arg(maskPasswords(options.database), options.user);
     Xpb dpb(IXpbBuilder::DPB);
     const QByteArray path = connectionDpb(dpb, options);
     Status st;

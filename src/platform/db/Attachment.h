@@ -104,10 +104,12 @@ public:
 
 private:
     friend class Cursor;
+    int run(Transaction &tr, const QVariantList &values, QVariantList *outputs);
     const unsigned char *bind(Transaction &tr, const QVariantList &values);
     QVariantList decodeRow(Transaction &tr, const unsigned char *buffer) const;
 
     Attachment &m_att;
+    QString m_sql; // for the log
     Firebird::IStatement *m_handle = nullptr;
     Firebird::IMessageMetadata *m_inMeta = nullptr; // as described by the engine
     Firebird::IMessageMetadata *m_outMeta = nullptr;

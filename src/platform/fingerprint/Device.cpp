@@ -1,6 +1,6 @@
 #include "platform/fingerprint/Device.h"
 
-#include <QtGlobal>
+#include "platform/fingerprint/Log.h"
 
 namespace fingerprint
 {
@@ -25,7 +25,7 @@ void showError(const std::exception &e)
             // The display failed too: the log is what is left.
         }
     }
-    qWarning("%s", e.what());
+    qCWarning(lcFingerprint, "%s", e.what());
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/report/DataSetSource.h"
 #include "platform/report/FontTable.h"
+#include "platform/report/Log.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TemplateReader.h"
@@ -287,6 +288,7 @@ void Report::clear()
 
 void Report::loadFromFile(const QString &path)
 {
+    qCDebug(lcReport) << "modelo" << path;
     Page page = readTemplateFile(path, &m_name);
     m_page = std::move(page);
     m_templateFile = path;

@@ -1,0 +1,50 @@
+# Install rules (GNUInstallDirs) and the Debian package (cpack -G DEB, see scripts/package).
+#   bin/zirovuzur, bin/zirovuzur-mkdb
+#   share/zirovuzur/          the label templates of models 0 to 4 (found by rtl::locateFile)
+#   share/zirovuzur/db/       the ERP fixture schema, the label tables and the demo data
+#   share/applications, share/metainfo, share/icons/hicolor: the desktop entry, AppStream data, icon
+include(GNUInstallDirs)
+
+set(ZV_APP_ID br.com.quorian.zirovuzur)
+set(ZV_DATA_DIR ${CMAKE_INSTALL_DATADIR}/zirovuzur)
+
+install(TARGETS zirovuzur zirovuzur-mkdb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+file(GLOB zv_templates CONFIGURE_DEPENDS ${ZV_SOURCE_DIR}/resources/templates/*.fr3)
+install(FILES ${zv_templates} DESTINATION ${ZV_DATA_DIR})
+install(FILES ${ZV_SOURCE_DIR}/db/erp_schema.sql ${ZV_SOURCE_DIR}/db/labels_schema.sql
+              ${ZV_SOURCE_DIR}/db/demo_data.sql
+        DESTINATION ${ZV_DATA_DIR}/db)
+
+install(FILES ${ZV_SOURCE_DIR}/resources/desktop/${ZV_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(${ZV_SOURCE_DIR}/resources/desktop/${ZV_APP_ID}.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/${ZV_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${ZV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${ZV_SOURCE_DIR}/resources/icons/zirovuzur.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${ZV_APP_ID}.svg)
+foreach(size ${ZV_ICON_SIZES})
+  install(FILES ${ZV_SOURCE_DIR}/resources/icons/zirovuzur-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${ZV_APP_ID}.png)
+endforeach()
+install(FILES ${ZV_SOURCE_DIR}/README.md ${ZV_SOURCE_DIR}/docs/settings.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package. Its library dependencies come from dpkg-shlibdeps; the others are what the
+# program needs at run time without linking it: the Qt platform plugins, the embedded engine and the
+# local Firebird server program that the login checks, and the fonts the label layouts are mapped to.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zirovuzur)
+set(CPACK_PACKAGE_VENDOR "Quorian Sistemas")
+set(CPACK_PACKAGE_CONTACT "Quorian Sistemas <suporte@quorian.com.br>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cadastro e impressão dos rótulos dos produtos alimentícios")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Mantém os dados que os rótulos dos produtos de uma indústria de alimentos trazem (onze modelos de\n\
+rótulo e a tabela nutricional) e imprime esses rótulos, sobre o banco de dados Firebird do ERP.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, firebird3.0-server-core, firebird3.0-server, fonts-liberation2, fonts-dejavu-core")
+include(CPack)

@@ -1,0 +1,3 @@
+#include "framework/Log.h"
+
+Q_LOGGING_CATEGORY(lcFramework, "zv.framework", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "framework/print/Log.h"
+
+Q_LOGGING_CATEGORY(lcPrint, "zv.print", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "labels/Log.h"
+
+Q_LOGGING_CATEGORY(lcLabels, "zv.labels", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "login/Log.h"
+
+Q_LOGGING_CATEGORY(lcLogin, "zv.login", QtWarningMsg)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace rtl
+{
+
+// Where the installation's own files (the settings file, the alias file, the label templates) are
+// looked for, first match wins:
+//   1. the folders named by the environment variable ZIROVUZUR_DIR (separated by ":"),
+//   2. the program's folder (a portable install keeps everything next to the program),
+//   3. the user's configuration folder ($XDG_CONFIG_HOME/zirovuzur, ~/.config/zirovuzur),
+//   4. the system's configuration folders ($XDG_CONFIG_DIRS/zirovuzur, /etc/xdg/zirovuzur),
+//   5. the user's data folder ($XDG_DATA_HOME/zirovuzur, ~/.local/share/zirovuzur),
+//   6. the system's data folders ($XDG_DATA_DIRS/zirovuzur: /usr/local/share/zirovuzur,
+//      /usr/share/zirovuzur),
+//   7. the data folder of the installation the program belongs to (<program folder>/../share/zirovuzur).
+// The ERP's own files ("Caminho.ini", "Caminho.Dir", "Quorian.ini", ...) are not looked for here:
+// each keeps the place its reader gives it.
+QStringList searchFolders();
+
+// The file called `name` in the first of searchFolders() that holds it, its name found whatever
+// its case; empty when none does.
+QString locateFile(const QString &name);
+
+// The user's configuration folder of the program ($XDG_CONFIG_HOME/zirovuzur), where it keeps files
+// of its own when the program's folder cannot be written. Not created here.
+QString userConfigFolder();
+
+} // namespace rtl

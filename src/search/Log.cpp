@@ -1,0 +1,3 @@
+#include "search/Log.h"
+
+Q_LOGGING_CATEGORY(lcSearch, "zv.search", QtWarningMsg)

@@ -1,0 +1,84 @@
+#include "BaseLogin.h"
+
+#include "app/TMenuPrin.h"
+#include "framework/TCriptografia.h"
+#include "login/TTelaSenha.h"
+
+#include <QLoggingCategory>
+#include <QMutex>
+
+namespace
+{
+
+// Everything the program logs while the test runs, with every category of ours at debug level.
+class LogCapturado
+{
+public:
+    LogCapturado()
+    {
+        s_linhas.clear();
+        m_anterior = qInstallMessageHandler(&LogCapturado::guarda);
+        QLoggingCategory::setFilterRules(QStringLiteral("zv.*=true"));
+    }
+    ~LogCapturado()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(m_anterior);
+    }
+    LogCapturado(const LogCapturado &) = delete;
+    LogCapturado &operator=(const LogCapturado &) = delete;
+
+    static QString texto()
+    {
+        const QMutexLocker trava(&s_trava);
+        return s_linhas.join(QLatin1Char('\n'));
+    }
+
+private:
+    static void guarda(QtMsgType, const QMessageLogContext &contexto, const QString &linha)
+    {
+        const QMutexLocker trava(&s_trava);
+        s_linhas << QStringLiteral("%1: %2").arg(QString::fromLatin1(contexto.category), linha);
+    }
+
+    static inline QMutex s_trava;
+    static inline QStringList s_linhas;
+    QtMessageHandler m_anterior = nullptr;
+};
+
+class LogSemSegredoTest : public BaseLogin
+{
+};
+
+// A failed and then a good login, logged at debug level: the statements, the message and the refused
+// attempt are there, the typed passwords and their stored codes are not.
+TEST_F(LogSemSegredoTest, LoginLogsNoPasswordNorItsCode)
+{
+    const QString certa = QStringLiteral("Xz4417q");
+    const QString errada = QStringLiteral("Errada8823");
+    inicia(QStringLiteral("UPDATE CADUSUA SET SENHA = '%1' WHERE USUARIO = 'GERENTE';")
+               .arg(TCriptografia::CodificaCodigos(certa, 8)));
+    mostra();
+
+    QString log;
+    {
+        const LogCapturado captura;
+        loga(QStringLiteral("GERENTE"), errada);
+        ASSERT_EQ(mensagens.textos(), QStringList{QStringLiteral("Senha inválida!")});
+        loga(QStringLiteral("GERENTE"), certa);
+        EXPECT_TRUE(tela().LoginEfetuado()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+        log = LogCapturado::texto();
+    }
+
+    EXPECT_TRUE(log.contains(QStringLiteral("zv.db: "))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("CADUSUA"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("zv.framework: [Alerta]"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Senha inválida!"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("zv.login: login recusado para o usuário \"GERENTE\"")))
+        << log.toStdString();
+    for (const QString &segredo : {certa, errada, TCriptografia::CodificaCodigos(certa, 8),
+                                   TCriptografia::CodificaCodigos(errada, 8)})
+        EXPECT_FALSE(log.contains(segredo, Qt::CaseInsensitive)) << segredo.toStdString();
+}
+
+} // namespace
