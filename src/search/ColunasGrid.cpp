@@ -8,6 +8,7 @@
 #include "search/GradeDados.h"
 
 #include <QFontMetrics>
+#include <QHash>
 
 void PMontaColunasGrid(db::SqlQuery &ConfPesquisa, db::DataSet * /*Resultado*/, GradeDados *Grid)
 {
@@ -27,13 +28,8 @@ void PMontaColunasGrid(db::SqlQuery &ConfPesquisa, db::DataSet * /*Resultado*/, 
         ColunaGrade &coluna = Grid->adicionaColuna(nome);
         if (!produto)
             continue;
-        if (nome == QLatin1String("CODPROD")) {
-            coluna.titulo = QStringLiteral("PROD");
-        } else if (nome == QLatin1String("ATIVO")) {
-            coluna.titulo = QStringLiteral("AT");
-        } else if (nome == QLatin1String("PRODBLOQUEADO")) {
-            coluna.titulo = QStringLiteral("BL");
-        } else if (nome == QLatin1String("CODGRUPO")) {
+        coluna.titulo = TituloEspecial(nome);
+        if (nome == QLatin1String("CODGRUPO")) {
             Grid->adicionaColuna(QStringLiteral("GRUPO"));
         } else if (nome == QLatin1String("CODSUBGRUPO")) {
             Grid->adicionaColuna(QStringLiteral("SUB_GRUPO"));
@@ -42,7 +38,6 @@ void PMontaColunasGrid(db::SqlQuery &ConfPesquisa, db::DataSet * /*Resultado*/, 
         } else if (nome == QLatin1String("CODFABRIC")) {
             Grid->adicionaColuna(QStringLiteral("FABRICANTE"));
         } else if (nome == QLatin1String("PRINCIPALFORNEC")) {
-            coluna.titulo = QStringLiteral("CODFORNEC");
             Grid->adicionaColuna(QStringLiteral("FORNECEDOR"));
         } else if (nome == QLatin1String("CODCLASFIS")) {
             coluna.visivel = false;
@@ -51,6 +46,27 @@ void PMontaColunasGrid(db::SqlQuery &ConfPesquisa, db::DataSet * /*Resultado*/, 
         }
     }
     Grid->atualizaColunas();
+}
+
+QString TituloEspecial(const QString &Campo)
+{
+    static const QHash<QString, QString> titulos = {{QStringLiteral("CODPROD"), QStringLiteral("PROD")},
+                                                    {QStringLiteral("ATIVO"), QStringLiteral("AT")},
+                                                    {QStringLiteral("PRODBLOQUEADO"), QStringLiteral("BL")},
+                                                    {QStringLiteral("PRINCIPALFORNEC"), QStringLiteral("CODFORNEC")}};
+    return titulos.value(Campo.toUpper());
+}
+
+void PTitulosEspeciais(GradeDados *Grid)
+{
+    if (TabelaPesquisa.toString().toUpper() != QLatin1String("COMBOPRODUTO"))
+        return;
+    for (int i = 0; i < Grid->colunasExibidas(); ++i) {
+        const QString campo = Grid->colunaExibida(i).campo;
+        const QString titulo = TituloEspecial(campo);
+        if (!titulo.isEmpty() && Grid->tituloColuna(i).compare(campo, Qt::CaseInsensitive) == 0)
+            Grid->setTituloColuna(i, titulo);
+    }
 }
 
 QString FormatoCamposValor(int Decimais)

@@ -18,6 +18,13 @@ class SqlQuery;
 // showing every column of its dataset. Any error reading the configuration leaves the grid as it was.
 void PMontaColunasGrid(db::SqlQuery &ConfPesquisa, db::DataSet *Resultado, GradeDados *Grid);
 
+// The title the product search's configuration gives a field ("PROD" for CODPROD, "AT" for ATIVO, "BL"
+// for PRODBLOQUEADO, "CODFORNEC" for PRINCIPALFORNEC); empty for any other field.
+QString TituloEspecial(const QString &Campo);
+// For the key "COMBOPRODUTO": every shown column of such a field whose title is still its field's name
+// takes that title, also when the grid shows every column of its result.
+void PTitulosEspeciais(GradeDados *Grid);
+
 // Float columns right-aligned, shown with the format "##0." plus one "0" per decimal.
 void PFormataCamposValor(GradeDados *Grid, int Decimais);
 QString FormatoCamposValor(int Decimais);

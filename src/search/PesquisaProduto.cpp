@@ -23,11 +23,12 @@ std::unique_ptr<TClassProdutoBaseComGrade> ProdutoLocalizado;
 namespace
 {
 
+const QString AvisoBloqueados = QStringLiteral("\rO produto procurado pode estar desativado/bloqueado.");
+
 QString semResultado(bool exibeBloqueados)
 {
     return exibeBloqueados ? QStringLiteral("Não existem produtos cadastrados com estas iniciais.")
-                           : QStringLiteral("Não existem produtos cadastrados com essas iniciais.\r"
-                                            "O produto procurado pode estar desativado/bloqueado.");
+                           : QStringLiteral("Não existem produtos cadastrados com essas iniciais.") + AvisoBloqueados;
 }
 
 // Copies a value the way the target column takes it: text and numbers converted (a NULL number
@@ -298,8 +299,7 @@ OpcoesPesqProduto PesquisaProduto::Opcoes(const PedidoPesquisa &Pedido)
     o.precoPorFilial = FParametros.precoPorFilial;
     o.estoqueTotalFiliais = TParametrosBO::getInstancia()->getParapesq()->estoqueTotalFiliais();
     o.contendoDescricao2 = Configuracao::instancia().empresasContendoDescricao2().contains(EmpresaSistema);
-    if (Pedido.aplicacao)
-        o.aplicacao = *Pedido.aplicacao;
+    o.aplicacao = Pedido.aplicacao;
     return o;
 }
 
@@ -318,7 +318,11 @@ bool PesquisaProduto::Pesquisa(const PedidoPesquisa &Pedido)
 int PesquisaProduto::Decimais() const
 {
     const db::Field *f = valorDe(FConfPesquisa, "DECIMAIS");
-    return f ? f->asInteger() : 0;
+    if (f && !f->isNull())
+        return f->asInteger();
+    // Without a choice of its own the grid shows prices as the ERP does; never rounded to units.
+    const double precos = TParametrosBO::getInstancia()->getParafat()->Decimaisprecosproduto;
+    return precos >= 1 ? int(precos) : 2;
 }
 
 QString PesquisaProduto::MensagemSemResultado()
@@ -330,7 +334,8 @@ void PesquisaProduto::LocalizaPorCodigoDeBarras(const QString &Texto)
 {
     ProdutoLocalizado = TClassProdutoDAO::PesquisaProduto(FCnQuorian, Texto, false, 1);
     if (!ProdutoLocalizado->Encontrado)
-        throw rtl::Exception(MensagemSemResultado());
+        throw rtl::Exception(QStringLiteral("Não existem produtos cadastrados com estas iniciais.") +
+                             (ExibeProdBloqDesativado() ? QString() : AvisoBloqueados));
 }
 
 QStringList PesquisaProduto::TitulosPreco()

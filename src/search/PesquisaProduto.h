@@ -52,7 +52,7 @@ struct PedidoPesquisa {
     QString texto;    // the search field
     bool similares = false;
     QString codSimilar;               // with similares: the product whose similar products are listed
-    std::optional<QString> aplicacao; // the application box's text, when the box is shown
+    std::optional<QString> aplicacao; // the application box's text (also empty), when the box is shown
 };
 
 // How a result row is drawn.
@@ -114,7 +114,8 @@ public:
     // Builds the statement, opens the result (its first rows) and reads the configuration row again;
     // true when the result has rows.
     bool Pesquisa(const PedidoPesquisa &Pedido);
-    // The decimals of value columns: DECIMAIS of the configuration row.
+    // The decimals of value columns: DECIMAIS of the configuration row; without one, PARAFAT's decimals of
+    // product prices, else 2.
     int Decimais() const;
     // The warning of an empty result.
     QString MensagemSemResultado();

@@ -305,11 +305,10 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
         sql += QStringLiteral(" AND (SUBSTR(PRODUTO.CODPROD,1,2) = :PCODEMPRESA)");
         filialUsada = true;
     }
-    const QString aplicacao = o.aplicacao.trimmed();
-    if (!aplicacao.isEmpty() && aplicacao != QLatin1String("0000")) {
+    if (o.aplicacao && *o.aplicacao != QLatin1String("0000")) {
         sql += QStringLiteral(" AND PRODUTO.CODPROD IN (Select PRODAPLIC.CODPROD From PRODAPLIC "
                               "Where PRODAPLIC.CODAPLIC = CAST(:PCODAPLIC AS VARCHAR(4)))");
-        r.params.add(QStringLiteral("PCODAPLIC"), aplicacao.left(4));
+        r.params.add(QStringLiteral("PCODAPLIC"), o.aplicacao->left(4));
     }
     if (!filialUsada && sql.contains(QLatin1String(":PCODEMPRESA")))
         filialUsada = true;

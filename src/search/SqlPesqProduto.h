@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace db
 {
@@ -43,7 +44,9 @@ struct OpcoesPesqProduto {
     bool precoPorFilial = false;       // PARAFAT.PrecoPorFilial is "S"
     bool estoqueTotalFiliais = false;  // PARAPESQ.ESTOQUETOTALFILIAIS is 1
     bool contendoDescricao2 = false;   // the company's "containing" search also looks in DESCRICAO2
-    QString aplicacao;                 // application code; "" or "0000": every application
+    // The application box, when it is shown: its code ("0000" every application; an empty box lists
+    // nothing, as no product has an empty application).
+    std::optional<QString> aplicacao;
 };
 
 // The statement of the product search and its parameters. Every value is bound: the only names

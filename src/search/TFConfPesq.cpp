@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,7 +38,9 @@ QToolButton *botaoPequeno(const QString &texto, const QString &dica, QWidget *pa
     auto *b = new QToolButton(pai);
     b->setText(texto);
     b->setToolTip(dica);
-    b->setFixedSize(26, 24);
+    // As wide as its text needs (at least the design's 26 pixels), 24 pixels high.
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    b->setMinimumHeight(24);
     return b;
 }
 
@@ -97,6 +100,7 @@ void TFConfPesq::criaControles()
     topo->addWidget(LbTabela);
     topo->addStretch(1);
     lbObservacao = new QLabel(this);
+    lbObservacao->setObjectName(QStringLiteral("lbObservacao"));
     lbObservacao->setFixedWidth(160);
     lbObservacao->setStyleSheet(QStringLiteral("color: red"));
     lbObservacao->setText(
@@ -193,7 +197,15 @@ void TFConfPesq::FormCreate()
     const ConfiguracaoPesquisa::Abertura abertura = FConfiguracao->Abre();
     CkSomenteFilialAtiva->setVisible(abertura.mostraFilialAtiva);
     CkSomenteFilialAtiva->setChecked(abertura.somenteFilialAtiva);
-    setFixedSize(354, abertura.mostraFilialAtiva ? 313 : 294);
+    // The design's size is a minimum: the controls and the status bar's texts fit with this platform's fonts.
+    ensurePolished();
+    const QFontMetrics fonte(StatusBar1->font());
+    const int status = std::max(fonte.horizontalAdvance(QString::fromUtf8(TextoIncluir)),
+                                fonte.horizontalAdvance(QString::fromUtf8(TextoRetirar))) +
+                       2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 8;
+    setFixedSize(QSize(354, abertura.mostraFilialAtiva ? 313 : 294)
+                     .expandedTo(layout()->totalMinimumSize())
+                     .expandedTo(QSize(status, 0)));
     if (abertura.atualizada)
         msg::dialogo(
             QStringLiteral("Atenção: a sua tabela de configurações foi atualizada\r"

@@ -120,7 +120,7 @@ void TFPesqFornece::criaControles()
     PopupMenu = new QMenu(this);
     ConfigurarPesquisa = PopupMenu->addAction(QStringLiteral("Configurar Pesquisa"));
     connect(ConfigurarPesquisa, &QAction::triggered, this,
-            [this] { Protegido([this] { ConfigurarPesquisaClick(); }); });
+            [this] { protegido([this] { ConfigurarPesquisaClick(); }); });
     connect(GridPesquisa, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu->popup(GridPesquisa->viewport()->mapToGlobal(p)); });
     connect(GridPesquisa, &QAbstractItemView::doubleClicked, this, [this] {
@@ -140,7 +140,7 @@ void TFPesqFornece::criaControles()
         botoes->addWidget(b);
     }
     botoes->insertStretch(0, 1);
-    connect(btPesquisar, &QPushButton::clicked, this, [this] { Protegido([this] { btPesquisarClick(); }); });
+    connect(btPesquisar, &QPushButton::clicked, this, [this] { protegido([this] { btPesquisarClick(); }); });
     connect(btLimpar, &QPushButton::clicked, this, [this] { btLimparClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     principal->addLayout(botoes);
@@ -165,10 +165,12 @@ void TFPesqFornece::btPesquisarClick()
 {
     FUltimaTecla = 0;
     if (FPesquisa->Pesquisa(cbTipoPesq->currentIndex(), rbContendo->isChecked(), Texto->text())) {
+        GridPesquisa->ajustaLargurasAosTextos();
         FocaSePuder(GridPesquisa);
         return;
     }
     msg::dialogo(QStringLiteral("Não existem fornecedores cadastrados com essas iniciais."), msg::Tipo::Alerta);
+    aposDialogo();
     Texto->clear();
     FocaSePuder(Texto);
 }
@@ -191,10 +193,12 @@ void TFPesqFornece::ConfigurarPesquisaClick()
     if (!FPesquisa->PodeConfigurar()) {
         msg::dialogo(QStringLiteral("Você não tem acesso a configuração dos campos de pesquisa."),
                      msg::Tipo::Alerta);
+        aposDialogo();
         return;
     }
     TabelaPesquisa = QStringLiteral("COMBOFORNECE");
     TFConfPesq::Executa(FDbQuorian, FCnQuorian);
+    aposDialogo();
     PMontaSqlFornecedor();
 }
 
@@ -215,6 +219,7 @@ void TFPesqFornece::done(int r)
             FUltimaTecla = 0;
             msg::caixa(QStringLiteral("Nenhum fornecedor foi selecionado!"), QStringLiteral("Atenção! "),
                        msg::Icone::Alerta);
+            aposDialogo();
             return;
         }
     }
@@ -228,11 +233,27 @@ void TFPesqFornece::done(int r)
     deleteLater();
 }
 
-bool TFPesqFornece::event(QEvent *event)
+// The activation work runs when the window is shown and after its own dialogs and message boxes, not
+// whenever the window becomes active again: coming back from another window keeps the typed text.
+void TFPesqFornece::showEvent(QShowEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !FFechando)
         FormActivate();
-    return QDialog::event(event);
+}
+
+void TFPesqFornece::aposDialogo()
+{
+    if (!FFechando && isVisible())
+        FormActivate();
+}
+
+bool TFPesqFornece::protegido(const std::function<void()> &Tratador)
+{
+    if (Protegido(Tratador))
+        return true;
+    aposDialogo();
+    return false;
 }
 
 void TFPesqFornece::FormActivate()
@@ -270,7 +291,7 @@ bool TFPesqFornece::teclaPressionada(QWidget *alvo, QKeyEvent *event)
         if (alvo == GridPesquisa) {
             FechaComEscolha();
         } else if (alvo == Texto || rgTipoFiltro->isAncestorOf(alvo)) {
-            Protegido([this] { btPesquisarClick(); });
+            protegido([this] { btPesquisarClick(); });
         } else {
             FocaProximo(this, true);
         }

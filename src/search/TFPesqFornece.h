@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class GradeDados;
@@ -70,7 +71,7 @@ public:
     void FechaComEscolha();
 
 protected:
-    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void done(int r) override;
 
 private:
@@ -78,6 +79,10 @@ private:
     bool filtraEvento(QObject *watched, QEvent *event);
     bool teclaPressionada(QWidget *alvo, QKeyEvent *event);
     void FormActivate();
+    // The activation work after one of the window's own dialogs or message boxes has closed.
+    void aposDialogo();
+    // Runs a handler; an error that leaves it is shown, and the activation work follows the box.
+    bool protegido(const std::function<void()> &Tratador);
 
     db::ConnectionBase *FDbQuorian;
     db::Connection *FCnQuorian;

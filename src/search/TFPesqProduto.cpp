@@ -153,8 +153,10 @@ void TFPesqProduto::criaControles()
     principal->setSpacing(2);
 
     // Search controls and the picture.
+    // The sizes of the layout are minimums: with this platform's fonts the texts may need more.
     PanelPesq = new QWidget(this);
-    PanelPesq->setFixedHeight(173);
+    PanelPesq->setMinimumHeight(173);
+    PanelPesq->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *topo = new QGridLayout(PanelPesq);
     topo->setContentsMargins(2, 2, 2, 2);
     auto *rotulo = new QLabel(QStringLiteral("Pesquisar:"), PanelPesq);
@@ -246,15 +248,17 @@ void TFPesqProduto::criaControles()
             return QVariant();
         return FPesquisa->EstadoDaLinha(linha).promocional ? QVariant(figuraPromocao()) : QVariant();
     });
+    // The promotion column shows its picture alone.
+    DbGridPesquisaProd->setTextoDoCampo(QStringLiteral("PR"), [](const QVariant &) { return QString(); });
     PopupMenu = new QMenu(this);
     Pesquisa = PopupMenu->addAction(QStringLiteral("Configurar Pesquisa"));
-    connect(Pesquisa, &QAction::triggered, this, [this] { Protegido([this] { PesquisaClick(); }); });
+    connect(Pesquisa, &QAction::triggered, this, [this] { protegido([this] { PesquisaClick(); }); });
     connect(DbGridPesquisaProd, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu->popup(DbGridPesquisaProd->viewport()->mapToGlobal(p)); });
     connect(DbGridPesquisaProd, &GradeDados::linhaMudou, this,
-            [this] { Protegido([this] { PAtualizaDetalhesProduto(); }); });
+            [this] { protegido([this] { PAtualizaDetalhesProduto(); }); });
     connect(DbGridPesquisaProd, &QAbstractItemView::clicked, this,
-            [this] { Protegido([this] { PChecaBtProdSim(); }); });
+            [this] { protegido([this] { PChecaBtProdSim(); }); });
     connect(DbGridPesquisaProd, &QAbstractItemView::doubleClicked, this, [this] {
         UltimaTecla = VK_RETURN;
         fechaJanela(true);
@@ -278,7 +282,8 @@ void TFPesqProduto::criaControles()
 
     // Stock per branch and batches.
     Panel1 = new QWidget(this);
-    Panel1->setFixedHeight(83);
+    Panel1->setMinimumHeight(83);
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *inferior = new QHBoxLayout(Panel1);
     inferior->setContentsMargins(0, 0, 0, 0);
     dbgEstoqueFiliais = new GradeDados(Panel1);
@@ -302,7 +307,8 @@ void TFPesqProduto::criaControles()
 
     // Labels, legend and buttons.
     gbButoes = new QGroupBox(this);
-    gbButoes->setFixedHeight(94);
+    gbButoes->setMinimumHeight(94);
+    gbButoes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *rodape = new QGridLayout(gbButoes);
     LbEstoqueTitulo = new QLabel(QStringLiteral("Estoque:"), gbButoes);
     LbEstoque = new QLabel(gbButoes);
@@ -343,7 +349,7 @@ void TFPesqProduto::criaControles()
     btnMultiplasLocalizacoes = new TColorBtn(QStringLiteral("Visualizar localizações"), gbButoes);
     btnMultiplasLocalizacoes->setVisible(false);
     connect(btnMultiplasLocalizacoes, &QPushButton::clicked, this,
-            [this] { Protegido([this] { btnMultiplasLocalizacoesClick(); }); });
+            [this] { protegido([this] { btnMultiplasLocalizacoesClick(); }); });
     rodape->addWidget(btnMultiplasLocalizacoes, 0, 3);
     rodape->setColumnStretch(4, 1);
 
@@ -354,16 +360,16 @@ void TFPesqProduto::criaControles()
     BtSair = new QPushButton(QStringLiteral("&Sair"), gbButoes);
     int coluna = 5;
     for (QPushButton *b : {BtVoltar, BtSimilares, BtNovaConsulta, BtFinalizar, BtSair}) {
-        b->setFixedSize(100, 27);
+        b->setMinimumSize(100, 27);
         b->setAutoDefault(false);
         rodape->addWidget(b, 2, coluna++, Qt::AlignBottom);
     }
     BtVoltar->setVisible(false);
     BtSimilares->setVisible(false);
-    connect(BtVoltar, &QPushButton::clicked, this, [this] { Protegido([this] { BtVoltarClick(); }); });
-    connect(BtSimilares, &QPushButton::clicked, this, [this] { Protegido([this] { BtSimilaresClick(); }); });
+    connect(BtVoltar, &QPushButton::clicked, this, [this] { protegido([this] { BtVoltarClick(); }); });
+    connect(BtSimilares, &QPushButton::clicked, this, [this] { protegido([this] { BtSimilaresClick(); }); });
     connect(BtNovaConsulta, &QPushButton::clicked, this,
-            [this] { Protegido([this] { BtNovaConsultaClick(); }); });
+            [this] { protegido([this] { BtNovaConsultaClick(); }); });
     connect(BtFinalizar, &QPushButton::clicked, this, [this] { BtFinalizarClick(); });
     connect(BtSair, &QPushButton::clicked, this, [this] { BtSairClick(); });
     principal->addWidget(gbButoes);
@@ -460,28 +466,46 @@ QString TFPesqProduto::TextoPesquisa() const
 
 // --- activation ----------------------------------------------------------------------------------
 
+// The activation work runs when the window is shown and after its own dialogs and message boxes
+// (aposDialogo), not whenever the window becomes active again: coming back from another window keeps
+// the focus, the text, the columns and the widths the user left.
 void TFPesqProduto::showEvent(QShowEvent *event)
 {
     if (!FAtivado)
         Panel1->setVisible(false);
     QDialog::showEvent(event);
+    if (!event->spontaneous() && !FFechando)
+        Protegido([this] { FormActivate(); });
 }
 
-bool TFPesqProduto::event(QEvent *event)
+void TFPesqProduto::aposDialogo()
 {
-    if (event->type() == QEvent::WindowActivate && !FFechando)
-        Protegido([this] { FormActivate(); });
-    return QDialog::event(event);
+    if (!FAtivado || FFechando || !isVisible())
+        return;
+    // The box took the keys: the key that led to it no longer counts (the focus the activation moves
+    // off the grid is not an Enter that picks a row).
+    UltimaTecla = 0;
+    Protegido([this] { FormActivate(); });
+}
+
+bool TFPesqProduto::protegido(const std::function<void()> &Tratador)
+{
+    if (Protegido(Tratador))
+        return true;
+    aposDialogo();
+    return false;
 }
 
 void TFPesqProduto::FormActivate()
 {
+
     FAtivado = true;
     PesquisaProduto::AcertaTabelaPesquisa();
 
     PAjustaCampoLocalizacao();
     PMontaColunasGrid(*ConfPesquisa, CdsPesquisa, DbGridPesquisaProd);
     PTituloCamposLivres(DbGridPesquisaProd, *QryParaCad, QStringLiteral("Prod"));
+    PTitulosEspeciais(DbGridPesquisaProd);
     FocaSePuder(EdtDescProd);
 
     const QList<int> larguras = EstadoPesqProduto::LeLarguras(DbGridPesquisaProd->colunasExibidas());
@@ -501,7 +525,8 @@ void TFPesqProduto::FormActivate()
         FGancho = std::make_unique<FiltroAplicacao::Inscricao>(
             [this](QObject *destino, QEvent *evento) { return AppMessage(destino, evento); });
     LegendaBloqueado->setVisible(false);
-    gbButoes->setFixedHeight(79);
+    gbButoes->setMinimumHeight(79);
+    DbGridPesquisaProd->ajustaLargurasAosTextos();
 
     if (FPesquisa->VendeSomenteCodBarra()) {
         for (int i : {0, 2, 3, 4, 5, 6, 7})
@@ -527,7 +552,7 @@ PedidoPesquisa TFPesqProduto::pedido(bool Similares) const
     p.texto = EdtDescProd->text();
     p.similares = Similares;
     p.codSimilar = FSimilarCodigo;
-    if (edAplicacao->isVisibleTo(this) && !edAplicacao->text().trimmed().isEmpty())
+    if (edAplicacao->isVisibleTo(this))
         p.aplicacao = edAplicacao->text();
     return p;
 }
@@ -540,10 +565,14 @@ void TFPesqProduto::PPesquisaProd(bool Similares)
     PAjustaLarguraDatas(DbGridPesquisaProd);
     PTituloCamposLivres(DbGridPesquisaProd, *QryParaCad, QStringLiteral("Prod"));
     PAcertaCampoBlob(DbGridPesquisaProd);
+    PTitulosEspeciais(DbGridPesquisaProd);
+    PTituloColunasPreco();
+    DbGridPesquisaProd->ajustaLargurasAosTextos();
 
     if (!achou) {
         mostraFiguraVazia();
         msg::dialogo(FPesquisa->MensagemSemResultado(), msg::Tipo::Alerta);
+        aposDialogo();
         UltimaTecla = 0;
         BtNovaConsultaClick();
         FocaSePuder(EdtDescProd);
@@ -577,7 +606,7 @@ void TFPesqProduto::criterioMudou(int criterio)
 {
     // Choosing "Nome" or "Referência" by its key (not by the mouse or the arrows) starts afresh.
     if ((criterio == 0 || criterio == 1) && FPorTeclado && UltimaTecla != VK_UP && UltimaTecla != VK_DOWN)
-        Protegido([this] { BtNovaConsultaClick(); });
+        protegido([this] { BtNovaConsultaClick(); });
 }
 
 // --- the current row and its details ------------------------------------------------------------
@@ -718,7 +747,7 @@ void TFPesqProduto::resolveSimilaresPendentes()
         return;
     const QSet<QString> pendentes = std::exchange(FSimilaresPendentes, {});
     bool algum = false;
-    Protegido([&] {
+    protegido([&] {
         for (const QString &codigo : pendentes)
             algum |= FTemSimilar(codigo);
     });
@@ -823,10 +852,12 @@ void TFPesqProduto::PesquisaClick()
     if (UsuarioLogado != QLatin1String("MESTRE") && UsuarioLogado != QLatin1String("ADMIN")) {
         msg::dialogo(QStringLiteral("Você não tem acesso a configuração dos campos de pesquisa."),
                      msg::Tipo::Alerta);
+        aposDialogo();
     } else {
         PesquisaProduto::AcertaTabelaPesquisa();
         FColunaQtdComprada = -2;
         TFConfPesq::Executa(FDbQuorian, FCnQuorian);
+        aposDialogo();
         FPesquisa->FechaResultado();
         PMontaColunasGrid(*ConfPesquisa, CdsPesquisa, DbGridPesquisaProd);
     }
@@ -839,6 +870,7 @@ void TFPesqProduto::btnMultiplasLocalizacoesClick()
     if (codigo.isEmpty())
         return;
     TFrmLocalProduto::ExibeLocalizacoes(TSessao::getInstancia()->getFilialLogada()->Codempresa, codigo);
+    aposDialogo();
     // Found again by its code as text: codes are not numbers.
     if (CdsPesquisa->isActive())
         CdsPesquisa->locate(QStringLiteral("CODPROD"), codigo);
@@ -876,7 +908,7 @@ void TFPesqProduto::done(int r)
         FPesquisa->Escolha().devolve();
 
     // The state file.
-    Protegido([this] {
+    protegido([this] {
         EstadoPesqProduto estado;
         estado.ordem = Ordem();
         estado.produtosBloqueados = std::max(FProdBloqueados->checkedId(), 0);
@@ -957,7 +989,7 @@ bool TFPesqProduto::filtraEvento(QObject *watched, QEvent *event)
         if (watched == FocoEm(this)) {
             UltimaTecla = 0;
             if (watched == DbGridPesquisaProd)
-                Protegido([this] {
+                protegido([this] {
                     PAtualizaDetalhesProduto();
                     PChecaBtProdSim();
                 });
@@ -975,7 +1007,7 @@ bool TFPesqProduto::filtraEvento(QObject *watched, QEvent *event)
             break;
         const bool entrou = event->type() == QEvent::FocusIn;
         if (watched == DbGridPesquisaProd) {
-            Protegido([&] { entrou ? entrouNaGrade() : saiuDaGrade(); });
+            protegido([&] { entrou ? entrouNaGrade() : saiuDaGrade(); });
         } else if (watched == edAplicacao && !entrou) {
             PAcertaAplicacao(UltimaTecla == VK_RETURN);
         } else if (watched == cbbMostraAplic) {
@@ -1003,10 +1035,10 @@ bool TFPesqProduto::teclaPressionada(QWidget *alvo, QKeyEvent *event)
         if (alvo == DbGridPesquisaProd) {
             fechaJanela(true);
         } else if (alvo == EdtDescProd) {
-            Protegido([this] { SaiDaPesquisa(); });
+            protegido([this] { SaiDaPesquisa(); });
             UltimaTecla = 0;
         } else if (alvo == cbbMostraAplic) {
-            Protegido([this] {
+            protegido([this] {
                 PAcertaAplicacao(true);
                 PPesquisaProd(false);
                 FocaSePuder(DbGridPesquisaProd);
@@ -1036,6 +1068,6 @@ bool TFPesqProduto::teclaPressionada(QWidget *alvo, QKeyEvent *event)
         }
     }
     if (alvo == DbGridPesquisaProd)
-        QTimer::singleShot(0, this, [this] { Protegido([this] { PChecaBtProdSim(); }); });
+        QTimer::singleShot(0, this, [this] { protegido([this] { PChecaBtProdSim(); }); });
     return false;
 }

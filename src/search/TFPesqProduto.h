@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class GradeDados;
@@ -140,7 +141,6 @@ public:
     bool SimilarEmCache(const QString &CodProd, bool *conhecido) const;
 
 protected:
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void done(int r) override;
 
@@ -148,6 +148,10 @@ private:
     void criaControles();
     void FormCreate();
     void FormActivate();
+    // The activation work after one of the window's own dialogs or message boxes has closed.
+    void aposDialogo();
+    // Runs a handler; an error that leaves it is shown, and the activation work follows the box.
+    bool protegido(const std::function<void()> &Tratador);
     void PAcertaAplicacao(bool comEnter);
     bool filtraEvento(QObject *watched, QEvent *event);
     bool teclaPressionada(QWidget *alvo, QKeyEvent *event);

@@ -8,6 +8,7 @@
 #include "search/LocalizacoesProduto.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -115,6 +116,7 @@ void TFrmLocalProduto::criaControles()
     grdLocais->setObjectName(QStringLiteral("grdLocais"));
     grdLocais->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdLocais->setSelectionMode(QAbstractItemView::NoSelection);
+    grdLocais->setWordWrap(false);
     grdLocais->setItemDelegate(new DelegadoLocais(this));
     dsLocais = new db::DataSetModel(qryLocais, this);
     grdLocais->setModel(dsLocais);
@@ -181,6 +183,10 @@ void TFrmLocalProduto::CarregaLocalizacoes(const QString &CodEmpresa, const QStr
             continue;
         cabecalho->moveSection(cabecalho->visualIndex(logica), posicao++);
     }
+    // Each column as wide as its title and texts with this platform's fonts, never narrower than before.
+    for (int i = 0; i < dsLocais->columnCount(); ++i)
+        grdLocais->setColumnWidth(i, std::max({grdLocais->columnWidth(i), cabecalho->sectionSizeHint(i),
+                                               static_cast<QAbstractItemView *>(grdLocais)->sizeHintForColumn(i)}));
 
     if (qryLocais->isEmpty()) {
         lblProduto->setText(QStringLiteral("Não existe localização(ões) para o produto selecionado"));

@@ -5,8 +5,13 @@
 #include "framework/funcoes.h"
 #include "search/EstadoPesqProduto.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QTableView>
 
 namespace
 {
@@ -140,4 +145,46 @@ void BasePesquisa::configura(const QString &ini)
     f.close();
     Configuracao::defineArquivo(arquivo);
     Configuracao::instancia().recarrega();
+}
+
+QStringList textosCortados(const QTableView *grade)
+{
+    QStringList cortados;
+    const QHeaderView *cabecalho = grade->horizontalHeader();
+    const QFontMetrics titulo(cabecalho->font());
+    const QFontMetrics celula(grade->font());
+    const int margemTitulo = 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
+    const int margemCelula = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1);
+    const QAbstractItemModel *modelo = grade->model();
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (grade->isColumnHidden(c))
+            continue;
+        const int largura = grade->columnWidth(c);
+        const QString t = modelo->headerData(c, Qt::Horizontal).toString();
+        if (titulo.horizontalAdvance(t) + margemTitulo > largura)
+            cortados << QStringLiteral("título ") + t;
+        for (int l = 0; l < modelo->rowCount(); ++l) {
+            const QString texto = modelo->data(modelo->index(l, c)).toString();
+            if (!texto.isEmpty() && celula.horizontalAdvance(texto) + margemCelula > largura)
+                cortados << t + QLatin1Char('=') + texto;
+        }
+    }
+    return cortados;
+}
+
+QStringList controlesCortados(const QWidget *Janela, const QStringList &Excecoes)
+{
+    QStringList cortados;
+    for (const QWidget *w : Janela->findChildren<QWidget *>()) {
+        if (!w->isVisible() || Excecoes.contains(w->objectName()))
+            continue;
+        QString texto;
+        if (const auto *l = qobject_cast<const QLabel *>(w); l && !l->wordWrap() && l->pixmap().isNull())
+            texto = l->text();
+        else if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            texto = b->text();
+        if (!texto.isEmpty() && w->width() < w->sizeHint().width())
+            cortados << texto;
+    }
+    return cortados;
 }

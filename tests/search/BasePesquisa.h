@@ -5,6 +5,7 @@
 #include "search/TFConfPesq.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,15 @@ public:
 private:
     QTemporaryDir m_pasta;
 };
+
+class QTableView;
+class QWidget;
+
+// What this platform's fonts would cut: the titles and texts of a grid wider than their columns (with
+// the room the style takes around them), and the labels and buttons of a window narrower than their
+// texts (the controls named in Excecoes left out).
+QStringList textosCortados(const QTableView *Grade);
+QStringList controlesCortados(const QWidget *Janela, const QStringList &Excecoes = {});
 
 // A test suite whose tests share one BasePesquisa with the search configuration table, made before
 // the first test and dropped after the last.

@@ -3,6 +3,7 @@
 #include "framework/TClassProdutoBase.h"
 #include "framework/funcoes.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/Exception.h"
 #include "search/FiltroAplicacao.h"
 #include "search/PesquisaFornecedor.h"
 #include "search/PesquisaProduto.h"
@@ -23,6 +24,9 @@ protected:
     {
         base->mensagens.clear();
         base->executa(QStringLiteral("DELETE FROM CONFPESQUISA"));
+        base->executa(QStringLiteral("UPDATE PARAPESQ SET EXIBEPRODBLOQDESATIVADO = 1"));
+        base->executa(QStringLiteral("UPDATE PARAFAT SET DECIMAISPRECOSPRODUTO = NULL"));
+        BasePesquisa::esqueceParametros();
         TabelaPesquisa = QStringLiteral("COMBOPRODUTO");
         ProdutoLocalizado.reset();
         pesquisa = std::make_unique<PesquisaProduto>(&base->cnQuorian());
@@ -127,6 +131,56 @@ TEST_F(PesquisaProdutoTest, EmptyResultBarcodeLookupAndClosedResult)
               (QStringList{QStringLiteral("CONFEITARIA"), QStringLiteral("SORVETERIA")}));
     EXPECT_TRUE(pesquisa->CodProdAtual().isEmpty());
     EXPECT_FALSE(pesquisa->Escolha().codGrade.has_value());
+}
+
+// Sales by barcode only: a text that finds nothing says "estas iniciais", with the blocked-product
+// note when blocked products are not shown apart.
+TEST_F(PesquisaProdutoTest, BarcodeLookupFindingNothingSaysTheseInitials)
+{
+    base->executa(QStringLiteral("UPDATE PARAPESQ SET EXIBEPRODBLOQDESATIVADO = 0"));
+    BasePesquisa::esqueceParametros();
+    QString texto;
+    try {
+        pesquisa->LocalizaPorCodigoDeBarras(QStringLiteral("0000000000000"));
+    } catch (const std::exception &e) {
+        texto = rtl::Exception::messageOf(e);
+    }
+    EXPECT_EQ(texto, QStringLiteral("Não existem produtos cadastrados com estas iniciais.\r"
+                                    "O produto procurado pode estar desativado/bloqueado."));
+    // An empty search result keeps its own wording.
+    EXPECT_EQ(pesquisa->MensagemSemResultado(),
+              QStringLiteral("Não existem produtos cadastrados com essas iniciais.\r"
+                             "O produto procurado pode estar desativado/bloqueado."));
+}
+
+// The decimals of value columns: the configuration's, else the ERP's decimals of product prices,
+// else two; never whole numbers for want of a setting.
+TEST_F(PesquisaProdutoTest, DecimalsOfValueColumns)
+{
+    struct Caso {
+        const char *decimais;       // CONFPESQUISA.DECIMAIS; nullptr: no configuration row
+        const char *decimaisPrecos; // PARAFAT.DECIMAISPRECOSPRODUTO
+        int esperado;
+    } casos[] = {
+        {nullptr, "NULL", 2}, {nullptr, "3", 3}, {"NULL", "3", 3},
+        {"1", "3", 1},        {"0", "NULL", 0},  {"NULL", "0", 2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2")
+                .arg(QLatin1String(c.decimais ? c.decimais : "sem linha"), QLatin1String(c.decimaisPrecos))
+                .toStdString());
+        base->executa(QStringLiteral("DELETE FROM CONFPESQUISA"));
+        if (c.decimais)
+            base->executa(QStringLiteral("INSERT INTO CONFPESQUISA (TABELA, CAMPOS, DECIMAIS) VALUES "
+                                         "('COMBOPRODUTO', '', %1)")
+                              .arg(QLatin1String(c.decimais)));
+        base->executa(QStringLiteral("UPDATE PARAFAT SET DECIMAISPRECOSPRODUTO = %1")
+                          .arg(QLatin1String(c.decimaisPrecos)));
+        BasePesquisa::esqueceParametros();
+        pesquisa->Pesquisa(pedido(0, QStringLiteral("DOCE")));
+        EXPECT_EQ(pesquisa->Decimais(), c.esperado);
+    }
 }
 
 TEST_F(PesquisaProdutoTest, LocationRuleWritesTheStoredListBackOrSaysWhy)

@@ -173,6 +173,29 @@ TEST_F(TFPesqForneceTest, KeysDriveTheSearch)
     EXPECT_EQ(PesqCodFornec, QStringLiteral("000008"));
 }
 
+// Coming back from another window keeps the typed text and the focus; the search's own message box
+// runs the activation (an empty text, focused).
+TEST_F(TFPesqForneceTest, ComingBackFromAnotherWindowKeepsTheTypedText)
+{
+    QPointer<TFPesqFornece> janela = novaJanela();
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    QTest::keyClicks(janela->Texto, "DOCES V");
+    QWidget outra;
+    outra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    EXPECT_EQ(janela->Texto->text(), QStringLiteral("DOCES V"));
+    EXPECT_EQ(QApplication::focusWidget(), janela->Texto);
+
+    janela->FechaComEscolha();
+    ASSERT_EQ(base->mensagens.count(), 1);
+    EXPECT_TRUE(janela->Texto->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), janela->Texto);
+    delete janela;
+}
+
 TEST_F(TFPesqForneceTest, SettingPreselectsContainingAndConfigurationNeedsAManager)
 {
     base->configura(QStringLiteral("[Pesquisa]\nEmpresaFiltroContendo=DOCES DA SERRA\n"));

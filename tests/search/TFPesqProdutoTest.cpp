@@ -387,6 +387,97 @@ TEST_F(TFPesqProdutoTest, LabelWindowSeamsOpenTheSearches)
     fechaPendentes();
 }
 
+// Coming back to the search from another window keeps what the user did: the focus, the current row,
+// the columns and their widths. The activation work runs when the window is shown and after the
+// search's own dialogs and message boxes.
+TEST_F(TFPesqProdutoTest, ComingBackFromAnotherWindowKeepsWhatTheUserDid)
+{
+    base->executa(QStringLiteral("INSERT INTO CONFPESQUISA (TABELA, CAMPOS) VALUES "
+                                 "('COMBOPRODUTO', 'CODPROD#DESCRICAO#REFERENCIA#')"));
+    abre();
+    pesquisa(QStringLiteral("DOCE"));
+    GradeDados *g = janela->DbGridPesquisaProd;
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    g->setLarguraColuna(1, 321);
+    janela->CdsPesquisa->setCurrentRow(1);
+
+    QWidget outra;
+    outra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->colunasExibidas(), 3);
+    EXPECT_EQ(g->larguraColuna(1), 321);
+    EXPECT_EQ(janela->CdsPesquisa->currentRow(), 1);
+    EXPECT_TRUE(janela->LbEstoque->isVisible());
+
+    // After its own message box the activation runs: the columns are built again with the stored widths.
+    UsuarioLogado = QStringLiteral("CHEFE");
+    janela->PesquisaClick();
+    ASSERT_EQ(base->mensagens.count(), 1);
+    EXPECT_NE(g->larguraColuna(1), 321);
+    EXPECT_EQ(QApplication::focusWidget(), janela->EdtDescProd);
+}
+
+// An application box left empty filters on an empty application code: nothing is listed.
+TEST_F(TFPesqProdutoTest, AnEmptyApplicationBoxListsNothing)
+{
+    abre();
+    janela->edAplicacao->clear();
+    pesquisa(QStringLiteral("DOCE"));
+    ASSERT_EQ(base->mensagens.count(), 1);
+    EXPECT_EQ(base->mensagens.last().texto,
+              QStringLiteral("Não existem produtos cadastrados com estas iniciais."));
+    janela->edAplicacao->setText(QStringLiteral("0000"));
+    pesquisa(QStringLiteral("DOCE"));
+    EXPECT_EQ(codigos(), (QStringList{QStringLiteral("000010"), QStringLiteral("000011")}));
+}
+
+// With this platform's fonts the grid's titles and texts and the buttons below it are whole, with and
+// without configured columns: widths fit the texts, titles come from the configuration, prices show
+// their decimals.
+TEST_F(TFPesqProdutoTest, GridTitlesTextsAndButtonsAreWhole)
+{
+    for (const char *campos :
+         {static_cast<const char *>(nullptr), "CODPROD#DESCRICAO#REFERENCIA#PRECO#UNIDADESAIDA#"}) {
+        SCOPED_TRACE(campos ? campos : "sem configuração");
+        base->executa(QStringLiteral("DELETE FROM CONFPESQUISA"));
+        if (campos)
+            base->executa(
+                QStringLiteral("INSERT INTO CONFPESQUISA (TABELA, CAMPOS) VALUES ('COMBOPRODUTO', '%1')")
+                    .arg(QLatin1String(campos)));
+        abre();
+        pesquisa(QStringLiteral("DOCE"));
+        ASSERT_EQ(QApplication::focusWidget(), janela->DbGridPesquisaProd);
+        QCoreApplication::processEvents();
+        GradeDados *g = janela->DbGridPesquisaProd;
+        EXPECT_EQ(textosCortados(g), QStringList());
+
+        QStringList titulos;
+        for (int i = 0; i < g->colunasExibidas(); ++i)
+            if (!g->isColumnHidden(i))
+                titulos << g->tituloColuna(i);
+        EXPECT_TRUE(titulos.contains(QStringLiteral("PROD")));
+        for (const char *cru : {"CODPROD", "ATIVO", "PRODBLOQUEADO", "PRECO"})
+            EXPECT_FALSE(titulos.contains(QLatin1String(cru))) << cru;
+        const int preco = titulos.indexOf(QStringLiteral("Preço à vista"));
+        ASSERT_GE(preco, 0);
+        EXPECT_EQ(g->model()->data(g->model()->index(0, preco)).toString(), QStringLiteral("12,50"));
+
+        EXPECT_EQ(controlesCortados(janela), QStringList());
+        for (QPushButton *b : janela->gbButoes->findChildren<QPushButton *>()) {
+            if (!b->isVisible())
+                continue;
+            EXPECT_TRUE(janela->gbButoes->rect().contains(b->geometry())) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+        EXPECT_TRUE(janela->rect().contains(janela->gbButoes->geometry()));
+        janela->BtSairClick();
+        fechaPendentes();
+    }
+}
+
 TEST_F(TFPesqProdutoTest, LocationsWindow)
 {
     base->executa(QStringLiteral("UPDATE PARAFAT SET CONTROLELOTE = 'S', CONTROLEGRADE = 'N'"));
