@@ -4,7 +4,9 @@
 #include "framework/TCriptografia.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/net/HttpClient.h"
+#include "platform/rtl/Exception.h"
 #include "services/IwebVersoesClientes.h"
+#include "services/Log.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -128,8 +130,11 @@ void TTransmiteVersoes::run()
         IwebVersoesClientes servico(cliente,
                                     QUrl(FParametros.WsQelVersaoCliente.trimmed(), QUrl::StrictMode));
         Chama(servico);
-    } catch (...) {
+    } catch (const std::exception &e) {
         // Nothing the user sees depends on the report.
+        qCInfo(lcServices).noquote() << QStringLiteral("relatório ao fabricante não enviado: %1")
+                                            .arg(rtl::Exception::messageOf(e));
+    } catch (...) {
     }
 }
 

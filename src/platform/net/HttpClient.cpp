@@ -1,5 +1,7 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/net/Log.h"
+
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -83,6 +85,9 @@ Call *Client::start(const Request &request)
             call, [call, r] { call->finish(r); }, Qt::QueuedConnection);
         return call;
     }
+    // The address without its query and user part: those may carry a token or a password.
+    const QString endereco = request.url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    qCDebug(lcNet).noquote() << request.method << endereco;
     QNetworkRequest req(request.url);
     req.setTransferTimeout(m_timeout);
     for (const auto &h : request.headers)
@@ -92,7 +97,7 @@ Call *Client::start(const Request &request)
                                ? m_manager->get(req)
                                : m_manager->sendCustomRequest(req, request.method, request.body);
     call->m_reply = reply;
-    connect(reply, &QNetworkReply::finished, call, [call, reply] {
+    connect(reply, &QNetworkReply::finished, call, [call, reply, endereco] {
         Response r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->isOpen())
@@ -103,6 +108,7 @@ Call *Client::start(const Request &request)
             r.error = reply->errorString();
         else if (r.status < 200 || r.status > 299)
             r.error = QStringLiteral("Resposta HTTP %1.").arg(r.status);
+        qCDebug(lcNet).noquote() << endereco << r.status << reply->error();
         reply->deleteLater();
         call->finish(r);
     });
