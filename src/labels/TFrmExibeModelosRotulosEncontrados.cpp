@@ -4,12 +4,17 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 
+#include <cmath>
 #include <iterator>
 
 namespace
@@ -82,7 +87,6 @@ TFrmExibeModelosRotulosEncontrados::TFrmExibeModelosRotulosEncontrados(db::DataS
     setWindowTitle(QStringLiteral("Visualizar Modelos de Rótulos Encontrados"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(755, 209);
 
     lblSelecione = new QLabel(QStringLiteral("Selecione o registro que deseja imprimir:"), this);
     QFont negrito = lblSelecione->font();
@@ -95,14 +99,38 @@ TFrmExibeModelosRotulosEncontrados::TFrmExibeModelosRotulosEncontrados(db::DataS
     FColunas = new Colunas(FDados, this);
     dbgSelecionaModeloRotulo = new QTableView(this);
     dbgSelecionaModeloRotulo->setObjectName(QStringLiteral("dbgSelecionaModeloRotulo"));
-    dbgSelecionaModeloRotulo->setGeometry(8, 28, 739, 140);
+    dbgSelecionaModeloRotulo->move(8, 28);
     dbgSelecionaModeloRotulo->setModel(FColunas);
     dbgSelecionaModeloRotulo->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgSelecionaModeloRotulo->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgSelecionaModeloRotulo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgSelecionaModeloRotulo->verticalHeader()->setDefaultSectionSize(20);
-    for (int i = 0; i < int(std::size(ColunasGrade)); ++i)
-        dbgSelecionaModeloRotulo->setColumnWidth(i, ColunasGrade[i].largura);
+    // Each column as wide as its title and its texts, at least its width of the layout.
+    dbgSelecionaModeloRotulo->ensurePolished();
+    dbgSelecionaModeloRotulo->verticalHeader()->ensurePolished();
+    QHeaderView *cabecalho = dbgSelecionaModeloRotulo->horizontalHeader();
+    const int margensTexto =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, dbgSelecionaModeloRotulo) + 1) + 2;
+    const QFontMetricsF fm(dbgSelecionaModeloRotulo->font());
+    int larguraColunas = 0;
+    for (int i = 0; i < int(std::size(ColunasGrade)); ++i) {
+        int largura = std::max(ColunasGrade[i].largura, cabecalho->sectionSizeHint(i));
+        for (int l = 0; l < FColunas->rowCount(); ++l)
+            largura = std::max(largura, int(std::ceil(fm.horizontalAdvance(FColunas->index(l, i).data().toString())))
+                                            + margensTexto);
+        dbgSelecionaModeloRotulo->setColumnWidth(i, largura);
+        larguraColunas += largura;
+    }
+    // The grid shows every column (up to the screen's width) and the window holds the grid.
+    const int larguraGrade =
+        larguraColunas + dbgSelecionaModeloRotulo->verticalHeader()->sizeHint().width()
+        + 2 * dbgSelecionaModeloRotulo->frameWidth()
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dbgSelecionaModeloRotulo);
+    int largura = std::max(755, larguraGrade + 16);
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        largura = std::min(largura, std::max(755, tela->availableGeometry().width()));
+    setFixedSize(largura, 209);
+    dbgSelecionaModeloRotulo->resize(largura - 16, 140);
 
     // The grid's current row is the dataset's current row.
     connect(dbgSelecionaModeloRotulo->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -116,13 +144,18 @@ TFrmExibeModelosRotulosEncontrados::TFrmExibeModelosRotulosEncontrados(db::DataS
 
     btnSelecionar = new QPushButton(QStringLiteral("&Selecionar"), this);
     btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
-    btnSelecionar->setGeometry(584, 176, 79, 25);
     btnSelecionar->setDefault(true);
     connect(btnSelecionar, &QPushButton::clicked, this, &QDialog::accept);
     btnSair = new QPushButton(QStringLiteral("&Cancelar"), this);
     btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setGeometry(668, 176, 79, 25);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    // Right-aligned, each at least 79 pixels and as wide as its caption.
+    int direita = width() - 8;
+    for (QPushButton *b : {btnSair, btnSelecionar}) {
+        const int largura = std::max(79, b->sizeHint().width());
+        b->setGeometry(direita - largura, 176, largura, 25);
+        direita -= largura + 5;
+    }
 
     dbgSelecionaModeloRotulo->setFocus();
 }

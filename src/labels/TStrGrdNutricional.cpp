@@ -1,9 +1,13 @@
 #include "labels/TStrGrdNutricional.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <cmath>
+#include <numeric>
 
 // Cell editors limited to their column's size.
 class TStrGrdNutricional::Delegado : public QStyledItemDelegate
@@ -33,15 +37,12 @@ TStrGrdNutricional::TStrGrdNutricional(QWidget *parent) : QTableWidget(1, GradeN
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(20);
-    setColumnWidth(0, 138);
-    setColumnWidth(1, 62);
-    setColumnWidth(2, 60);
     setShowGrid(true);
     setTabKeyNavigation(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                     | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
 
@@ -49,6 +50,7 @@ TStrGrdNutricional::TStrGrdNutricional(QWidget *parent) : QTableWidget(1, GradeN
         if (m_mostrando)
             return;
         m_dados.setCelula(item->row(), item->column(), item->text());
+        ajustaColunas();
     });
     connect(this, &QTableWidget::currentCellChanged, this, [this](int linha, int coluna) {
         if (!m_mostrando && linha >= 0 && coluna >= 0)
@@ -93,6 +95,33 @@ void TStrGrdNutricional::mostra()
         }
     setCurrentCell(m_dados.linha(), m_dados.coluna());
     m_mostrando = false;
+    ajustaColunas();
+}
+
+void TStrGrdNutricional::ajustaColunas()
+{
+    static constexpr std::array<int, GradeNutrientes::Colunas> Minimas = {138, 62, 60};
+    // The cell's text margins (as the item delegate draws them), the grid line and a pixel for the
+    // fractional advances of the drawn text.
+    const int margens = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const QFontMetricsF fm(font());
+    std::array<int, GradeNutrientes::Colunas> larguras = Minimas;
+    for (int c = 0; c < GradeNutrientes::Colunas; ++c)
+        for (int l = 0; l < m_dados.linhas(); ++l)
+            larguras[size_t(c)] =
+                std::max(larguras[size_t(c)], int(std::ceil(fm.horizontalAdvance(m_dados.celula(l, c)))) + margens);
+    const int sobra = maximumViewportSize().width() - std::accumulate(larguras.begin(), larguras.end(), 0);
+    if (sobra > 0)
+        larguras[GradeNutrientes::ColunaDescricao] += sobra;
+    for (int c = 0; c < GradeNutrientes::Colunas; ++c)
+        if (columnWidth(c) != larguras[size_t(c)])
+            setColumnWidth(c, larguras[size_t(c)]);
+}
+
+void TStrGrdNutricional::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    ajustaColunas();
 }
 
 void TStrGrdNutricional::resultado(GradeNutrientes::Resultado r)

@@ -8,8 +8,8 @@
 
 class QLineEdit;
 
-// The nutrition-facts grid of the label registration window: three columns (nutrient name 138 pixels,
-// quantity per portion 62, % of daily value 60), rows 20 pixels high, no fixed rows or columns, cells
+// The nutrition-facts grid of the label registration window: three columns (nutrient name at least 138
+// pixels, quantity per portion 62, % of daily value 60, each as wide as its texts), rows 20 pixels high, no fixed rows or columns, cells
 // limited to 30, 15 and 6 characters. Cells can be edited and rows added, removed and moved only while
 // `podeEditar` says so (the window's operation is insert or alter).
 class TStrGrdNutricional : public QTableWidget
@@ -42,6 +42,10 @@ public:
     void teclaEnter();
     void teclaAcima();
 
+    // Each column as wide as its widest text, at least its width of 138, 62 or 60 pixels; room left in
+    // view goes to the nutrient name.
+    void ajustaColunas();
+
     // The cell editor open now, or nullptr.
     QLineEdit *editor() const { return m_editor; }
     // Whether `w` is the grid or a part of it (its cell editor, its viewport).
@@ -53,6 +57,7 @@ signals:
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     // Tab from the last cell (Shift+Tab from the first) leaves the grid instead of wrapping around.
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,7 @@ void TformCadastraRotulo::criaControles()
     auto *lblFabricante = rotulo(this, QStringLiteral("Fabricante"), 8, 360);
     EditCodigoFabricante = edit(this, "EditCodigoFabricante", 8, 376, 70, 8);
     EditNomeFabricante = edit(this, "EditNomeFabricante", 82, 376, 240, 50);
+    EditNomeFabricante->setReadOnly(true); // the manufacturer check fills it
     CheckBoxContemGluten = new QCheckBox(QStringLiteral("Contém Glúten"), this);
     CheckBoxContemGluten->setObjectName(QStringLiteral("CheckBoxContemGluten"));
     CheckBoxContemGluten->setGeometry(328, 376, 120, 21);
@@ -233,19 +235,22 @@ void TformCadastraRotulo::criaControles()
     auto *lblGramas = rotulo(grpTabela, QStringLiteral("g  ("), 112, 41);
     EditPorcao = edit(grpTabela, "EditPorcao", 136, 38, 194, 30);
     auto *lblFechaPorcao = rotulo(grpTabela, QStringLiteral(")"), 334, 41);
-    auto cabecalho = [&](const QString &texto, int x, int w) {
+    auto cabecalho = [&](const QString &texto) {
         auto *l = new QLabel(texto, grpTabela);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Raised);
         l->setAlignment(Qt::AlignCenter);
-        l->setGeometry(x, 64, w, 20);
         return l;
     };
-    cabecalho(QStringLiteral("Quantidade por porção"), 8, 201);
-    cabecalho(QStringLiteral("% VD*"), 209, 61);
+    FCabecalhoQuantidade = cabecalho(QStringLiteral("Quantidade por porção"));
+    FCabecalhoVD = cabecalho(QStringLiteral("% VD*"));
+    // The grid takes the group's width; its columns fit their texts and the heads follow them.
     StrGrdNutricional = new TStrGrdNutricional(grpTabela);
-    StrGrdNutricional->setGeometry(8, 84, 280, 184);
+    StrGrdNutricional->setGeometry(8, 84, grpTabela->width() - 16, 184);
     StrGrdNutricional->setPodeEditar([this] { return gradeEditavel(); });
+    connect(StrGrdNutricional->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &TformCadastraRotulo::posicionaCabecalhosGrade);
+    posicionaCabecalhosGrade();
     auto botaoGrade = [grpTabela](const char *nome, QStyle::StandardPixmap icone, const QString &dica, int x) {
         auto *b = new QToolButton(grpTabela);
         b->setObjectName(QLatin1String(nome));
@@ -258,8 +263,10 @@ void TformCadastraRotulo::criaControles()
     btExcNutriente = botaoGrade("btExcNutriente", QStyle::SP_DialogDiscardButton, QStringLiteral("Excluir"), 40);
     btSobeNutriente = botaoGrade("btSobeNutriente", QStyle::SP_ArrowUp, QStringLiteral("Subir"), 72);
     btDesceNutriente = botaoGrade("btDesceNutriente", QStyle::SP_ArrowDown, QStringLiteral("Descer"), 104);
-    auto *lblSegundaFrase = rotulo(grpTabela, QStringLiteral("2ª Frase texto rodapé"), 298, 84);
-    EditSEGUNDAFRASE = edit(grpTabela, "EditSEGUNDAFRASE", 298, 100, 140, 100);
+    // The second footer phrase beside the grid's buttons.
+    auto *lblSegundaFrase = rotulo(grpTabela, QStringLiteral("2ª Frase texto rodapé"), 140, 276);
+    const int xFrase = lblSegundaFrase->geometry().right() + 6;
+    EditSEGUNDAFRASE = edit(grpTabela, "EditSEGUNDAFRASE", xFrase, 273, grpTabela->width() - 8 - xFrase, 100);
 
     // Dates, batch, contents, dosage, observation.
     auto *lblFabricacao = rotulo(this, QStringLiteral("Fabricação"), 456, 360);
@@ -392,6 +399,19 @@ void TformCadastraRotulo::conectaComandos()
 const QList<TformCadastraRotulo::ControlesCampo> &TformCadastraRotulo::controlesCampos() const
 {
     return *FControlesCampos;
+}
+
+void TformCadastraRotulo::posicionaCabecalhosGrade()
+{
+    // "Quantidade por porção" over the first two columns, "% VD*" over the third.
+    const QPoint origem = StrGrdNutricional->geometry().topLeft() + QPoint(StrGrdNutricional->frameWidth(), -20);
+    auto sobre = [&](QLabel *cabeca, int primeira, int ultima) {
+        const int x = StrGrdNutricional->columnViewportPosition(primeira);
+        const int fim = StrGrdNutricional->columnViewportPosition(ultima) + StrGrdNutricional->columnWidth(ultima);
+        cabeca->setGeometry(origem.x() + x, origem.y(), fim - x, 20);
+    };
+    sobre(FCabecalhoQuantidade, 0, 1);
+    sobre(FCabecalhoVD, 2, 2);
 }
 
 void TformCadastraRotulo::aplicaLimitesDasColunas()
@@ -783,18 +803,21 @@ void TformCadastraRotulo::PConfiguraCamposModelo()
 
 void TformCadastraRotulo::PAtualizaCoresCampos()
 {
-    auto pinta = [](QWidget *w) {
+    // A field that cannot be edited, read-only or disabled (also when it is disabled later), has the
+    // button-face colour.
+    auto pinta = [](QWidget *w, bool somenteLeitura) {
         QPalette p = w->palette();
-        const QColor cor = w->isEnabled() ? CorJanela : CorBotao;
-        for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        const QColor cor = w->isEnabled() && !somenteLeitura ? CorJanela : CorBotao;
+        for (auto grupo : {QPalette::Active, QPalette::Inactive})
             p.setColor(grupo, QPalette::Base, cor);
+        p.setColor(QPalette::Disabled, QPalette::Base, CorBotao);
         w->setPalette(p);
     };
     for (QLineEdit *e : findChildren<QLineEdit *>())
         if (!StrGrdNutricional->isAncestorOf(e) && !ComboBoxModeloRotulo->isAncestorOf(e))
-            pinta(e);
+            pinta(e, e->isReadOnly());
     for (TMemoRotulo *m : findChildren<TMemoRotulo *>())
-        pinta(m);
+        pinta(m, m->isReadOnly());
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -976,6 +999,10 @@ void TformCadastraRotulo::PBuscaRotulo(const QString &CodProd)
 void TformCadastraRotulo::PCarregaRotulo()
 {
     mostraCampos(FCadastro->rotulo());
+    // The manufacturer's name is not part of the label: it is read from its supplier row.
+    const QString codFornec = EditCodigoFabricante->text().trimmed();
+    const auto fornecedor = codFornec.isEmpty() ? std::nullopt : FCadastro->fornecedor(codFornec);
+    EditNomeFabricante->setText(fornecedor ? fornecedor->nome : QString());
     FRotuloExibido = true;
     PCarregaGradeNutrientes();
 }

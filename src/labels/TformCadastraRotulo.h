@@ -186,6 +186,8 @@ private:
     void habilitaEscrita(QPushButton *botao, bool habilitado);
     // The message (and the focus) for a write that did not happen.
     void mostraRecusa(const CadastroRotulo::Recusa &recusa);
+    // The heads over the nutrition grid follow its columns.
+    void posicionaCabecalhosGrade();
     // Box limits: the smaller of the box's own and its column's size in the database.
     void aplicaLimitesDasColunas();
     // The control that edits a text column and the caption that names it in messages.
@@ -211,6 +213,8 @@ private:
     bool FMostrado = false;
 
     QLabel *FPainelStatus = nullptr;
+    QLabel *FCabecalhoQuantidade = nullptr; // the heads over the nutrition grid's columns
+    QLabel *FCabecalhoVD = nullptr;
     QWidget *FBarraBotoes = nullptr;
     QList<QLabel *> FRotulosCampos;
     QList<ControlesCampo> *FControlesCampos = nullptr;

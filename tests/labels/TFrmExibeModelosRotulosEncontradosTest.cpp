@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -51,7 +54,8 @@ TEST(TFrmExibeModelosRotulosEncontrados, ShowsTheRowsFromTheFirstWithItsColumns)
     auto ds = linhas();
     TFrmExibeModelosRotulosEncontrados picker(ds.get(), nullptr);
     EXPECT_EQ(str(picker.windowTitle()), "Visualizar Modelos de Rótulos Encontrados");
-    EXPECT_EQ(picker.size(), QSize(755, 209));
+    EXPECT_GE(picker.width(), 755);
+    EXPECT_EQ(picker.height(), 209);
     EXPECT_EQ(str(picker.lblSelecione->text()), "Selecione o registro que deseja imprimir:");
     EXPECT_EQ(ds->currentRow(), 0);
 
@@ -66,11 +70,44 @@ TEST(TFrmExibeModelosRotulosEncontrados, ShowsTheRowsFromTheFirstWithItsColumns)
                                     QStringLiteral("Sabor"), QStringLiteral("Fabricação"),
                                     QStringLiteral("Validade"), QStringLiteral("Lote"),
                                     QStringLiteral("Peso Líquido"), QStringLiteral("Referência")}));
-    EXPECT_EQ(larguras, (QList<int>{81, 113, 115, 83, 80, 67, 72, 97}));
+    const QList<int> minimas = {81, 113, 115, 83, 80, 67, 72, 97};
+    for (int c = 0; c < m->columnCount(); ++c)
+        EXPECT_GE(larguras[c], minimas[c]) << c;
     ASSERT_EQ(m->rowCount(), 2);
     EXPECT_EQ(str(m->index(0, 3).data().toString()), "01/03/2025");
     EXPECT_EQ(str(m->index(1, 2).data().toString()), "POLPA DE MARACUJÁ");
     EXPECT_EQ(str(m->index(1, 3).data().toString()), "");
+}
+
+TEST(TFrmExibeModelosRotulosEncontrados, TitlesAndTextsAreShownWhole)
+{
+    auto ds = linhas();
+    TFrmExibeModelosRotulosEncontrados picker(ds.get(), nullptr);
+    picker.show();
+    QTableView *grade = picker.dbgSelecionaModeloRotulo;
+    QHeaderView *cabecalho = grade->horizontalHeader();
+    const QAbstractItemModel *m = grade->model();
+    QFont negrito = cabecalho->font(); // the current column's title is bold
+    negrito.setBold(true);
+    const int margemTitulo = 2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
+    const int margemTexto = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1);
+    int larguras = 0;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(titulo.toStdString());
+        larguras += grade->columnWidth(c);
+        EXPECT_LE(QFontMetricsF(negrito).horizontalAdvance(titulo) + margemTitulo, cabecalho->sectionSize(c));
+        for (int l = 0; l < m->rowCount(); ++l)
+            EXPECT_LE(QFontMetricsF(grade->font()).horizontalAdvance(m->index(l, c).data().toString()) + margemTexto,
+                      grade->visualRect(m->index(l, c)).width());
+    }
+    // Every column in view (the grid scrolls only when the window is as wide as the screen), and the
+    // buttons inside the window.
+    if (picker.width() < QGuiApplication::primaryScreen()->availableGeometry().width()) {
+        EXPECT_LE(larguras, grade->viewport()->width());
+    }
+    for (QPushButton *b : {picker.btnSelecionar, picker.btnSair})
+        EXPECT_TRUE(picker.rect().contains(b->geometry())) << b->objectName().toStdString();
 }
 
 TEST(TFrmExibeModelosRotulosEncontrados, DoubleClickSelectsTheRowAndEscCancels)

@@ -11,11 +11,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -1023,4 +1026,86 @@ TEST_F(TformCadastraRotuloTest, AMemoEndingInALineBreakStoresEachLineWithOneBrea
     ASSERT_EQ(ultimaMensagem(), QStringLiteral("Produto gravado com sucesso!"));
     EXPECT_EQ(base.valor(QStringLiteral("Select DescResumida1 From ProdCorvelin Where CodProd = '000060'")),
               QStringLiteral("a\r\n"));
+}
+
+TEST_F(TformCadastraRotuloTest, ConsultingOrAlteringShowsTheManufacturersName)
+{
+    for (const Qt::Key operacao : {Qt::Key_F5, Qt::Key_F3}) {
+        SCOPED_TRACE(operacao == Qt::Key_F5 ? "consult" : "alter");
+        w->BtCons->setFocus();
+        tecla(operacao);
+        escolheModelo(2);
+        informa(w->EditCodigoProduto, QStringLiteral("50"));
+        EXPECT_EQ(w->EditCodigoFabricante->text(), QStringLiteral("000007"));
+        EXPECT_EQ(w->EditNomeFabricante->text(), QStringLiteral("Laticínios Serra Azul"));
+        w->btnCancelarClick();
+    }
+}
+
+TEST_F(TformCadastraRotuloTest, FieldsThatCannotBeEditedLookDisabled)
+{
+    tecla(Qt::Key_F2);
+    informa(w->EditCodigoProduto, QStringLiteral("12"));
+    ASSERT_EQ(w->EditNomeFabricante->text(), QStringLiteral("Laticínios Serra Azul"));
+    // Filled by the lookups only.
+    EXPECT_TRUE(w->EditDescricaoProduto->isReadOnly());
+    EXPECT_TRUE(w->EditNomeFabricante->isReadOnly());
+    const QColor desabilitado(240, 240, 240), editavel(255, 255, 255);
+    for (int modelo : {0, 6}) {
+        escolheModelo(modelo);
+        const auto confere = [&](QWidget *campo, bool editavelAgora) {
+            SCOPED_TRACE(testing::Message() << "model " << modelo << " " << campo->objectName().toStdString());
+            EXPECT_EQ(campo->palette().color(QPalette::Base), editavelAgora ? editavel : desabilitado);
+        };
+        for (QLineEdit *e : w->findChildren<QLineEdit *>())
+            if (!w->StrGrdNutricional->isAncestorOf(e) && !w->ComboBoxModeloRotulo->isAncestorOf(e))
+                confere(e, e->isEnabled() && !e->isReadOnly());
+        for (TMemoRotulo *m : w->findChildren<TMemoRotulo *>())
+            confere(m, m->isEnabled() && !m->isReadOnly());
+    }
+    // Idle again: nothing can be edited.
+    w->btnCancelarClick();
+    for (QLineEdit *e : w->findChildren<QLineEdit *>())
+        if (!w->StrGrdNutricional->isAncestorOf(e) && !w->ComboBoxModeloRotulo->isAncestorOf(e)) {
+            SCOPED_TRACE(e->objectName().toStdString());
+            EXPECT_FALSE(e->isEnabled());
+            EXPECT_EQ(e->palette().color(QPalette::Base), desabilitado);
+        }
+}
+
+TEST_F(TformCadastraRotuloDemoTest, TheNutritionGridShowsItsTextsWhole)
+{
+    tecla(Qt::Key_F5);
+    escolheModelo(0);
+    informa(w->EditCodigoProduto, QStringLiteral("1"));
+    TStrGrdNutricional *grade = w->StrGrdNutricional;
+    ASSERT_GT(grade->rowCount(), 5);
+    ASSERT_EQ(grade->item(0, 1)->text(), QStringLiteral("95 kcal=399 kJ"));
+    const QFontMetricsF fm(grade->font());
+    const int margem = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1);
+    int larguras = 0;
+    for (int c = 0; c < grade->columnCount(); ++c) {
+        larguras += grade->columnWidth(c);
+        for (int l = 0; l < grade->rowCount(); ++l) {
+            const QString texto = grade->item(l, c)->text();
+            SCOPED_TRACE(texto.toStdString());
+            EXPECT_LE(fm.horizontalAdvance(texto) + margem, grade->visualRect(grade->model()->index(l, c)).width());
+        }
+    }
+    EXPECT_GE(grade->columnWidth(0), 138);
+    EXPECT_GE(grade->columnWidth(1), 62);
+    EXPECT_GE(grade->columnWidth(2), 60);
+    // All columns in view, and the heads over them.
+    EXPECT_LE(larguras, grade->viewport()->width());
+    for (QLabel *cabeca : w->findChildren<QLabel *>())
+        if (cabeca->text() == QStringLiteral("Quantidade por porção") || cabeca->text() == QStringLiteral("% VD*")) {
+            SCOPED_TRACE(cabeca->text().toStdString());
+            EXPECT_LE(cabeca->fontMetrics().horizontalAdvance(cabeca->text()), cabeca->contentsRect().width());
+            const int largura = cabeca->text() == QStringLiteral("% VD*")
+                                    ? grade->columnWidth(2)
+                                    : grade->columnWidth(0) + grade->columnWidth(1);
+            EXPECT_NEAR(cabeca->width(), largura, 2);
+        }
+    // The footer phrase is not covered by the grid.
+    EXPECT_FALSE(grade->geometry().intersects(w->EditSEGUNDAFRASE->geometry()));
 }
