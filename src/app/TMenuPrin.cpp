@@ -39,6 +39,7 @@ namespace
 {
 
 const QString kCaption = QStringLiteral("Zirovuzur Corvelin 25.09ri0(RL)");
+// The status panels' least widths; each grows to its text.
 const int kLarguraPaineis[5] = {226, 80, 70, 169, 50};
 // Marks the window-list entries of "&Arquivo": they exist only while the menu is open.
 const char *const kListaJanelas = "zvListaJanelas";
@@ -292,14 +293,11 @@ void TMenuPrin::criaControles()
         FPaineis[i]->setObjectName(QStringLiteral("Painel%1").arg(i));
         FPaineis[i]->setFrameShape(QFrame::Panel);
         FPaineis[i]->setFrameShadow(QFrame::Sunken);
-        if (i < 4)
-            FPaineis[i]->setFixedWidth(kLarguraPaineis[i]);
-        else
-            FPaineis[i]->setMinimumWidth(kLarguraPaineis[i]);
         FStatusBar1->addWidget(FPaineis[i], i < 4 ? 0 : 1);
+        ajustaPainel(i);
     }
     FPaineis[4]->setAlignment(Qt::AlignCenter);
-    FPaineis[4]->setText(Configuracao::instancia().textoFornecedor());
+    setTextoPainel(4, Configuracao::instancia().textoFornecedor());
     hbox->addWidget(FStatusBar1, 1);
     vbox->addWidget(FPanel1);
 
@@ -314,6 +312,27 @@ QString TMenuPrin::textoPainel(int painel) const
 void TMenuPrin::setTextoPainel(int painel, const QString &texto)
 {
     FPaineis[painel]->setText(texto);
+    ajustaPainel(painel);
+}
+
+// The panel's least width, or wider when its whole text needs it with this font; the last panel
+// takes the rest of the bar.
+void TMenuPrin::ajustaPainel(int painel)
+{
+    QLabel *p = FPaineis[painel];
+    const int largura = qMax(kLarguraPaineis[painel], p->sizeHint().width());
+    if (painel < 4)
+        p->setFixedWidth(largura);
+    else
+        p->setMinimumWidth(largura);
+}
+
+// Panel 0: the company, and the branch while the session is on the branch chosen from the popup.
+QString TMenuPrin::textoEmpresa() const
+{
+    if (!FCodFilialTrocada.isEmpty() && FCodFilialTrocada == CodEmpresaLogada)
+        return EmpresaSistema + QLatin1Char('/') + FNomeFilialTrocada;
+    return EmpresaSistema;
 }
 
 QMdiSubWindow *TMenuPrin::janelaAberta(JanelaFilha janela) const
@@ -444,7 +463,7 @@ void TMenuPrin::FormActivate()
 
 void TMenuPrin::atualizaStatus()
 {
-    setTextoPainel(0, EmpresaSistema);
+    setTextoPainel(0, textoEmpresa());
     setTextoPainel(3, Configuracao::instancia().textoFornecedor());
     setTextoPainel(1, UsuarioLogado);
     setTextoPainel(2, DataMovimento);
@@ -459,10 +478,11 @@ void TMenuPrin::BtSenhaIniClick()
     if (!FTelaSenha)
         return;
     FBtSenhaIni->setEnabled(false);
+    FCodFilialTrocada.clear(); // the login chooses the branch anew
     FTelaSenha->exec();
     FLoginExibido = true;
     emit loginConcluido();
-    setTextoPainel(0, EmpresaSistema);
+    setTextoPainel(0, textoEmpresa());
     setTextoPainel(1, UsuarioLogado);
     setTextoPainel(2, DataMovimento);
 }
@@ -535,8 +555,9 @@ void TMenuPrin::PTrocaEmpresa(QAction *item)
     CodEmpresaLogada = codigo;
     FFiliais->locate(QStringLiteral("CodEmpresa"), codigo);
     EstadoEmpresa = FFiliais->fieldByName(QStringLiteral("Estado")).asString();
-    setTextoPainel(0, EmpresaSistema + QLatin1Char('/') +
-                          FFiliais->fieldByName(QStringLiteral("NomeEmpresa")).asString());
+    FCodFilialTrocada = codigo;
+    FNomeFilialTrocada = FFiliais->fieldByName(QStringLiteral("NomeEmpresa")).asString();
+    setTextoPainel(0, textoEmpresa());
     // Product lookup and printing read the branch from the session: it follows the switch.
     if (sessaoComUsuario())
         TSessao::getInstancia()->setFilialLogada(codigo);

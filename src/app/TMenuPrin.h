@@ -107,6 +107,8 @@ private:
     void conectaDbQuorian();
     void montaMenuEmpresas();
     void atualizaStatus();
+    void ajustaPainel(int painel);
+    QString textoEmpresa() const;
     void abreJanelaFilha(JanelaFilha janela);
     void listaJanelas();
     void FormClose();
@@ -129,6 +131,7 @@ private:
 
     QPointer<QMdiSubWindow> FCadastraRotulo, FImprimeRotulo;
     QPointer<QDialog> FTelaSenha;
+    QString FCodFilialTrocada, FNomeFilialTrocada; // the branch chosen from the popup
     bool FLoginExibido = false;
 };
 

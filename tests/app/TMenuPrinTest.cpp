@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -378,6 +380,49 @@ TEST_F(MenuPrinTest, BranchSwitchMovesTheSessionBranchOnceAUserIsLogged)
     w.PTrocaEmpresa(&item12);
     EXPECT_EQ(CodEmpresaLogada, QStringLiteral("12"));
     EXPECT_EQ(sessao->getFilialLogada()->Codempresa, QStringLiteral("12"));
+}
+
+// --- status bar ----------------------------------------------------------------------------------
+
+TEST_F(MenuPrinTest, StatusBarShowsWholeTextsAndTheSessionsBranch)
+{
+    TMenuPrin &w = cria();
+    UsuarioLogado = QStringLiteral("OPERADOR");
+    DataMovimento = QStringLiteral("16/12/2025");
+    CodEmpresaLogada = QStringLiteral("01");
+    EmpresaSistema = QStringLiteral("Laticínios Serra Azul Indústria e Comércio de Alimentos Ltda");
+    w.show();
+    w.FormActivate();
+
+    const int minimas[5] = {226, 80, 70, 169, 50};
+    auto confereTextos = [&] {
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            auto *painel = w.StatusBar1()->findChild<QLabel *>(QStringLiteral("Painel%1").arg(i));
+            ASSERT_NE(painel, nullptr);
+            EXPECT_GE(painel->width(), minimas[i]);
+            EXPECT_GE(painel->contentsRect().width(), painel->fontMetrics().horizontalAdvance(painel->text()))
+                << painel->text().toStdString();
+        }
+    };
+    confereTextos();
+    EXPECT_EQ(w.textoPainel(2), QStringLiteral("16/12/2025"));
+
+    // A branch switch: the company and the branch, whole, also after a child window closed.
+    QAction item(QStringLiteral("03 -  Filial 03"));
+    w.PTrocaEmpresa(&item);
+    const QString comFilial = EmpresaSistema + QStringLiteral("/Filial 03");
+    EXPECT_EQ(w.textoPainel(0), comFilial);
+    confereTextos();
+    abreFilha(w)->close();
+    w.FormActivate();
+    EXPECT_EQ(w.textoPainel(0), comFilial);
+
+    // A later login on another branch shows the company alone again.
+    CodEmpresaLogada = QStringLiteral("01");
+    w.FormActivate();
+    EXPECT_EQ(w.textoPainel(0), EmpresaSistema);
 }
 
 // --- child windows, login seam, calculator -----------------------------------------------------
