@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMetaEnum>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,9 +73,21 @@ TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv)
     setDesktopFileName(QStringLiteral("br.com.quorian.zirovuzur"));
     setWindowIcon(iconePrograma());
     msg::ApresentadorQt::instalaComoPadrao();
+    CarregaTraducoesQt();
     if (qEnvironmentVariableIsSet("ZIROVUZUR_TESTE_PARTIDA"))
         installEventFilter(new TestePartida(this));
     qCInfo(lcApp) << "iniciado" << ZV_VERSION;
+}
+
+QTranslator *TAplicacao::CarregaTraducoesQt()
+{
+    auto *traducao = new QTranslator(QCoreApplication::instance());
+    if (traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(traducao))
+        return traducao;
+    delete traducao;
+    return nullptr;
 }
 
 bool TAplicacao::notify(QObject *receiver, QEvent *event)

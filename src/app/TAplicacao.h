@@ -4,10 +4,13 @@
 #include <exception>
 #include <functional>
 
+class QTranslator;
+
 // The application object. An exception that no code catches while an event is delivered is logged and
 // shown in a modal error box (caption: the application's title) and the program goes on. It sets the
-// organisation, the desktop entry's name, the window icon and the log format, and with
-// ZIROVUZUR_TESTE_PARTIDA set it ends as soon as the login window shows (the package's start-up test).
+// organisation, the desktop entry's name, the window icon, the log format and Qt's Portuguese translations,
+// and with ZIROVUZUR_TESTE_PARTIDA set it ends as soon as the login window shows (the package's start-up
+// test).
 class TAplicacao : public QApplication
 {
     Q_OBJECT
@@ -25,4 +28,8 @@ public:
     // with `contexto` when given.
     static void MostraExcecao(const std::exception &e, const QString &contexto = QString());
     static QString textoExcecao(const QString &mensagem);
+    // Qt's own dialogs and buttons in Portuguese (Brazil), from the translations of the Qt
+    // installation (Debian: qt6-translations-l10n). The translator installed on the application, or
+    // nullptr when they are missing (Qt then speaks English).
+    static QTranslator *CarregaTraducoesQt();
 };

@@ -3,6 +3,10 @@
 #include "RecordingPresenter.h"
 #include "platform/rtl/Exception.h"
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -37,6 +41,17 @@ TEST(TAplicacao, FullStopIsAddedUnlessTheMessageEndsInPunctuation)
     for (const auto &c : casos)
         EXPECT_EQ(TAplicacao::textoExcecao(QString::fromUtf8(c.mensagem)), QString::fromUtf8(c.exibida))
             << c.mensagem;
+}
+
+TEST(TAplicacao, QtsOwnButtonsSpeakPortuguese)
+{
+    QTranslator *traducao = TAplicacao::CarregaTraducoesQt();
+    ASSERT_NE(traducao, nullptr) << "Qt's Portuguese (Brazil) translations are missing";
+    QDialogButtonBox botoes(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    EXPECT_EQ(botoes.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(botoes.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Salvar"));
+    QCoreApplication::removeTranslator(traducao);
+    delete traducao;
 }
 
 } // namespace
