@@ -1,5 +1,6 @@
 #include "app/Programa.h"
 
+#include "app/EncerramentoPorSinal.h"
 #include "app/PosLogin.h"
 #include "app/ServicosUsuario.h"
 #include "app/ServicosLogin.h"
@@ -109,6 +110,13 @@ int ExecutaPrograma(int &argc, char **argv)
 
     const auto menuPrin = std::make_unique<TMenuPrin>();
     RegistraJanelas(*menuPrin);
+    // A termination signal ends the program as "Sair" does, also from inside a modal window: every event
+    // loop ends and the windows and connections go (open transactions rolled back). Made after the
+    // connections, so that the database engine's own handlers give way to these.
+    EncerramentoPorSinal sinais([&menuPrin] {
+        menuPrin->Sair1Click();
+        QCoreApplication::exit(0);
+    });
     // The print-choice dialog, made hidden; the text reports that would show it are not part of this program.
     const std::unique_ptr<TTelaImp> telaImp(CriaTelaImp(*menuPrin));
 

@@ -1,0 +1,87 @@
+#include "BaseLogin.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Field.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <csignal>
+
+namespace
+{
+
+struct CasoSinal {
+    const char *nome;
+    int sinal;
+};
+
+void PrintTo(const CasoSinal &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+// The program runs as a child process on the demo database, with its login window up (modal).
+class EncerramentoPorSinalTest : public BaseBancoLogin, public ::testing::WithParamInterface<CasoSinal>
+{
+protected:
+    void TearDown() override
+    {
+        if (filho.state() != QProcess::NotRunning) {
+            filho.kill();
+            filho.waitForFinished(5000);
+        }
+        BaseBancoLogin::TearDown();
+    }
+
+    QProcess filho;
+};
+
+TEST_P(EncerramentoPorSinalTest, EndsTheProgramAsSairDoes)
+{
+    preparaBanco();
+    const QString empresa = [&] {
+        db::SqlQuery q(&conexao());
+        q.setSql(QStringLiteral("SELECT EMPRESA FROM EMPRESA"));
+        q.open();
+        return q.fieldByName(QStringLiteral("EMPRESA")).asString();
+    }();
+    conexao().close(); // the child opens the file with its own engine
+
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::SeparateChannels);
+    filho.start(QStringLiteral(ZV_PROGRAMA_FILHO),
+                {pasta.filePath(QStringLiteral("programa")), QStringLiteral("transacao")});
+    ASSERT_TRUE(filho.waitForStarted(10000));
+    QByteArray saida;
+    const QDeadlineTimer limite(60000);
+    while (!saida.contains("pronto\n") && !limite.hasExpired() && filho.state() == QProcess::Running) {
+        filho.waitForReadyRead(200);
+        saida += filho.readAllStandardOutput();
+    }
+    ASSERT_TRUE(saida.contains("pronto\n")) << filho.readAllStandardError().toStdString();
+
+    ASSERT_EQ(::kill(pid_t(filho.processId()), GetParam().sinal), 0);
+    // A bound for a program that ignores the signal, not a measure of speed.
+    ASSERT_TRUE(filho.waitForFinished(30000)) << "the program is still running";
+    saida += filho.readAllStandardOutput();
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(filho.exitCode(), 0) << filho.readAllStandardError().toStdString();
+    EXPECT_TRUE(saida.contains("fim 0\n")) << saida.toStdString(); // the program returned from its loop
+
+    // The change written in the open transaction was rolled back.
+    conexao().open();
+    db::SqlQuery q(&conexao());
+    q.setSql(QStringLiteral("SELECT EMPRESA FROM EMPRESA"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("EMPRESA")).asString(), empresa);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinais, EncerramentoPorSinalTest,
+                         ::testing::Values(CasoSinal{"SIGTERM", SIGTERM}, CasoSinal{"SIGINT", SIGINT},
+                                           CasoSinal{"SIGHUP", SIGHUP}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+} // namespace

@@ -1,0 +1,60 @@
+// The program as a child process of the tests. argv[1]: a folder with the installation settings
+// (Zirovuzur.ini) and the alias file (Aliases.ini); it becomes the current folder. With a second
+// argument "transacao" the main window's connection holds a written, uncommitted change to EMPRESA.
+// Prints "pronto" once the event loop runs and "fim <code>" after the program returned.
+#include "app/Programa.h"
+#include "app/TMenuPrin.h"
+#include "framework/Configuracao.h"
+#include "platform/db/AliasFile.h"
+#include "platform/db/Connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+bool g_transacao = false;
+
+// Once the main window is up (the program is then fully started).
+void pronto()
+{
+    if (!MenuPrin || !MenuPrin->isVisible()) {
+        QTimer::singleShot(20, QCoreApplication::instance(), pronto);
+        return;
+    }
+    if (g_transacao) {
+        db::Connection &cn = MenuPrin->CnQuorian();
+        cn.startTransaction();
+        cn.executeDirect(QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'ALTERADA NO FILHO'"));
+    }
+    std::puts("pronto");
+    std::fflush(stdout);
+}
+
+void avisaPronto()
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), pronto, Qt::QueuedConnection);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2)
+        return 2;
+    const QString pasta = QString::fromLocal8Bit(argv[1]);
+    g_transacao = argc > 2 && std::strcmp(argv[2], "transacao") == 0;
+    QDir::setCurrent(pasta);
+    db::AliasFile::setPath(QDir(pasta).filePath(QStringLiteral("Aliases.ini")));
+    Configuracao::defineArquivo(QDir(pasta).filePath(QStringLiteral("Zirovuzur.ini")));
+    qAddPreRoutine(avisaPronto);
+    int argcPrograma = 1;
+    const int codigo = ExecutaPrograma(argcPrograma, argv);
+    std::printf("fim %d\n", codigo);
+    std::fflush(stdout);
+    return codigo;
+}
