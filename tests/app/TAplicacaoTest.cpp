@@ -49,7 +49,8 @@ TEST(TAplicacao, QtsOwnButtonsSpeakPortuguese)
     ASSERT_NE(traducao, nullptr) << "Qt's Portuguese (Brazil) translations are missing";
     QDialogButtonBox botoes(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     EXPECT_EQ(botoes.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
-    EXPECT_EQ(botoes.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Salvar"));
+    EXPECT_EQ(botoes.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Salvar"));
     QCoreApplication::removeTranslator(traducao);
     delete traducao;
 }
