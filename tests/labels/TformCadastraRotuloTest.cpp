@@ -121,6 +121,14 @@ protected:
         w->EditPorcao->setText(QStringLiteral("1 colher de sopa"));
         w->MaskEditDataFabricacao->setTexto(QStringLiteral("05/06/2025"));
     }
+    // The required fields of a "Dulvix" label (model 6) besides the product, its denomination and flavour.
+    void preencheDulvix()
+    {
+        w->EditDosagem->setText(QStringLiteral("20 g"));
+        w->EditObservacao->setText(QStringLiteral("Fresco"));
+        w->MaskEditDataValidade->setTexto(QStringLiteral("01/01/2027"));
+        w->EditLote->setText(QStringLiteral("L1"));
+    }
     QString ultimaMensagem() const { return base.mensagens.count() ? base.mensagens.last().texto : QString(); }
 
     BaseRotulos base;
@@ -913,10 +921,7 @@ TEST_F(TformCadastraRotuloTest, TextsLongerThanTheirColumnAreRefusedNamingTheFie
             digitaNutrientes({{QStringLiteral("Valor energético"), QStringLiteral("80 kcal")}});
         } else {
             w->MemoDenominacao->setTexto(QStringLiteral("DOCE"));
-            w->EditDosagem->setText(QStringLiteral("20 g"));
-            w->EditObservacao->setText(QStringLiteral("Fresco"));
-            w->MaskEditDataValidade->setTexto(QStringLiteral("01/01/2027"));
-            w->EditLote->setText(QStringLiteral("L1"));
+            preencheDulvix();
         }
         QLineEdit *campo = w->*caso.campo;
         campo->setText(caso.texto); // set by the program: kept whole
@@ -1018,10 +1023,7 @@ TEST_F(TformCadastraRotuloTest, AMemoEndingInALineBreakStoresEachLineWithOneBrea
     digita(QStringLiteral("a"));
     tecla(Qt::Key_Return);
     w->EditSabor->setText(QStringLiteral("Canela"));
-    w->EditDosagem->setText(QStringLiteral("20 g"));
-    w->EditObservacao->setText(QStringLiteral("Fresco"));
-    w->MaskEditDataValidade->setTexto(QStringLiteral("01/01/2027"));
-    w->EditLote->setText(QStringLiteral("L1"));
+    preencheDulvix();
     w->btnConfirmar->click();
     ASSERT_EQ(ultimaMensagem(), QStringLiteral("Produto gravado com sucesso!"));
     EXPECT_EQ(base.valor(QStringLiteral("Select DescResumida1 From ProdCorvelin Where CodProd = '000060'")),
