@@ -88,12 +88,17 @@ void TSenhaBiometrica::ExecutaEtapa(QObject *Sender)
     } catch (const std::exception &e) {
         Resultado = ResultadoFalha;
         mensagem = PrefixoErro(modo) + rtl::Exception::messageOf(e) + QStringLiteral(").");
-        if (OnDigitalLida)
-            OnDigitalLida(Sender, mensagem);
+        DisparaDigitalLida(Sender, mensagem);
         throw rtl::Exception(mensagem);
     }
-    if (OnDigitalLida)
-        OnDigitalLida(Sender, mensagem);
+    DisparaDigitalLida(Sender, mensagem);
+}
+
+// The handler may clear or replace the event while it runs (the login closes its window): it runs on a copy.
+void TSenhaBiometrica::DisparaDigitalLida(QObject *Sender, const QString &Mensagem)
+{
+    if (const TDigitalLida evento = OnDigitalLida)
+        evento(Sender, Mensagem);
 }
 
 void TSenhaBiometrica::Cadastra(QString &Mensagem)

@@ -83,6 +83,7 @@ protected:
     // sender and the message the work left, also when the work failed. A failure sets Resultado 2 and,
     // after the event, raises "<prefix of the mode><device message>).".
     void ExecutaEtapa(QObject *Sender);
+    void DisparaDigitalLida(QObject *Sender, const QString &Mensagem);
     // The first user whose templates `Confere` accepts; LimpaDigitais in any case.
     std::unique_ptr<TUsuarioBiometrico> ProcuraUsuario(const TColecaoUsuarioBiometrico &Usuarios,
                                                        const std::function<bool(const TDigitais &)> &Confere);

@@ -5,6 +5,7 @@
 #include "framework/funcoes.h"
 #include "login/EdicaoMaiuscula.h"
 #include "login/Log.h"
+#include "login/TSenhaBiometrica.h"
 #include "login/VerificaVersaoBanco.h"
 #include "platform/rtl/Exception.h"
 
@@ -88,11 +89,7 @@ TTelaSenha::TTelaSenha(const TJanelaPrincipalLogin &principal, QWidget *parent)
         FormCreate();
     } catch (const std::exception &e) {
         // The window comes up without the remaining start-up steps.
-        if (Ganchos().MostraExcecao)
-            Ganchos().MostraExcecao(e);
-        else
-            msg::caixa(rtl::Exception::messageOf(e), QGuiApplication::applicationDisplayName(),
-                       msg::Icone::Erro);
+        mostraExcecao(e);
     }
 }
 
@@ -101,8 +98,7 @@ TTelaSenha::~TTelaSenha()
     auto *lista = static_cast<ListaFiliais *>(FMostraEmpresa);
     lista->aoAbrir = nullptr;
     lista->aoFechar = nullptr;
-    if (Ganchos().LiberaLeitorBiometrico)
-        Ganchos().LiberaLeitorBiometrico(*this);
+    liberaLeitorBiometrico();
     if (TelaSenha == this)
         TelaSenha = nullptr;
 }
@@ -285,21 +281,22 @@ void TTelaSenha::showEvent(QShowEvent *event)
             move(tela->geometry().center() - rect().center());
     }
     FormShow();
-    // The activation work runs once the window is up, inside its own modal loop.
+}
+
+// The reader is started, and the activation work runs, once the window is up inside its own modal
+// loop: a reader that reads at once may log a user in and close the window.
+void TTelaSenha::FormShow()
+{
+    setWindowTitle(QStringLiteral("Senha Inicial"));
     QMetaObject::invokeMethod(
         this,
         [this] {
             if (isVisible())
+                PIniciaLeitorBiometrico();
+            if (isVisible())
                 FormActivate();
         },
         Qt::QueuedConnection);
-}
-
-void TTelaSenha::FormShow()
-{
-    setWindowTitle(QStringLiteral("Senha Inicial"));
-    if (Ganchos().IniciaLeitorBiometrico)
-        Ganchos().IniciaLeitorBiometrico(*this);
     FTimer1->start();
 }
 
@@ -347,8 +344,8 @@ void TTelaSenha::done(int r)
     const bool visivel = isVisible();
     FTimer1->stop();
     QDialog::done(r);
-    if (visivel && Ganchos().FechaLeitorBiometrico)
-        Ganchos().FechaLeitorBiometrico(*this);
+    if (visivel)
+        fechaLeitorBiometrico();
 }
 
 void TTelaSenha::closeEvent(QCloseEvent *event)
@@ -445,7 +442,8 @@ bool TTelaSenha::FormKeyDown(QObject *watched, QKeyEvent *event)
         focusNextPrevChild(false);
         return true;
     case Qt::Key_F2:
-        if (!FBtReativarLeitor->isHidden()) {
+        // A disabled button: a reactivation is under way.
+        if (!FBtReativarLeitor->isHidden() && FBtReativarLeitor->isEnabled()) {
             BtReativarLeitorClick();
             return true;
         }
@@ -726,20 +724,6 @@ void TTelaSenha::Image1Click()
     }
     if (Ganchos().TrocaSenha)
         Ganchos().TrocaSenha(*this);
-}
-
-void TTelaSenha::BtReativarLeitorClick()
-{
-    if (Ganchos().ReativaLeitorBiometrico)
-        Ganchos().ReativaLeitorBiometrico(*this);
-}
-
-void TTelaSenha::PDigitalCapturada(const QString &Usuario)
-{
-    // In re-login mode the user box keeps the locked user: the core refuses anyone else.
-    if (!FLogin->ModoRelogin())
-        FUsuario->setText(Usuario);
-    efetuaLogin(Usuario);
 }
 
 // --- login core ---------------------------------------------------------------------------------

@@ -22,6 +22,7 @@ class QMenuBar;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class TColecaoUsuarioBiometrico;
 class TTempoOcioso;
 class TTelaSenha;
 
@@ -77,12 +78,6 @@ struct TGanchosLogin {
         ConfiguraMeuMenu;
     std::function<void(db::Connection &, const QString &Usuario, QMenuBar *Menu, const QString &Sistema)>
         CriaMeuMenu;
-
-    // --- fingerprint reader ---
-    std::function<void(TTelaSenha &)> IniciaLeitorBiometrico;  // at every showing
-    std::function<void(TTelaSenha &)> ReativaLeitorBiometrico; // F2 and "F2 - Reativar Leitor"
-    std::function<void(TTelaSenha &)> FechaLeitorBiometrico;   // the window closes
-    std::function<void(TTelaSenha &)> LiberaLeitorBiometrico;  // the window goes
 };
 
 // The login window: user, password, branch and movement date. Pressing OK runs the engine checks,
@@ -151,7 +146,7 @@ public:
     void BtOkClick();
     void BtCancelarClick() { PEncerraSistema(); }
     void Image1Click();
-    void BtReativarLeitorClick();
+    void BtReativarLeitorClick() { PReativaLeitorBiometrico(); }
     // The login core: user, password, activity and branch, then the session set-up and the work after it.
     void PEfetuaLogin();
     // A user identified by the fingerprint reader: the login core runs directly, without comparing
@@ -165,6 +160,13 @@ public:
     void PDefineDataMovimento();
     void PBloqueiaCampos();
     void PLiberaCampos();
+
+    // --- fingerprint reader ---
+    // At every showing: the reader of PARACAD.ModeloLeitorDigital started, identifying on each read,
+    // and "F2 - Reativar Leitor" shown; no reader leaves the button hidden.
+    void PIniciaLeitorBiometrico();
+    // F2 and "F2 - Reativar Leitor": the reader closed and started again.
+    void PReativaLeitorBiometrico();
 
     // --- session set-up and menu rights ---
     void PConfiguraSessao(const QString &CodCliente);
@@ -216,6 +218,12 @@ private:
     void fechaMenu();
     void botoesSeguemMenu();
     void ordenaMenu(QWidget *menu, bool topo);
+    // An error no step caught, for the program's error display.
+    static void mostraExcecao(const std::exception &e);
+    // OnDigitalLida: the user of a successful read logs in.
+    void identificaDigital();
+    void fechaLeitorBiometrico();
+    void liberaLeitorBiometrico();
 
     TJanelaPrincipalLogin P;
 
@@ -230,6 +238,7 @@ private:
     QTimer *FTimer1 = nullptr;
 
     std::unique_ptr<AutenticacaoLogin> FLogin;
+    std::unique_ptr<TColecaoUsuarioBiometrico> FUsuariosBiometricos; // while the window is up
 
     int FUltimaTecla = 0;
     bool FLerDigitalAoAbrir = true;

@@ -73,8 +73,8 @@ void TZKFingerPrint::TrataCaptura()
 {
     if (!LeitorDisponivel())
         return;
-    if (OnInicioCaptura)
-        OnInicioCaptura(FDispositivo.get());
+    if (const TInicioCaptura evento = OnInicioCaptura)
+        evento(FDispositivo.get());
     ExecutaEtapa(FDispositivo.get());
 }
 

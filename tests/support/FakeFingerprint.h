@@ -5,6 +5,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -65,6 +66,13 @@ public:
 class FakeZk : public fingerprint::EventDevice, public FakeDeviceState
 {
 public:
+    ~FakeZk() override
+    {
+        if (whenGone)
+            whenGone(calls);
+    }
+
+    std::function<void(const QStringList &calls)> whenGone; // the reader that owns it frees it
     bool running = false;
     int startResult = 0; // answer of start(); the engine runs when it is 0
 

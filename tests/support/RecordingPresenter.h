@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QQueue>
+#include <functional>
 
 // A message presenter for tests: installs itself while it lives, records every message and answers
 // questions from a queue (the box's default button when the queue is empty). Header-only, so a test
@@ -19,6 +20,8 @@ public:
     msg::Botao apresenta(const msg::Mensagem &m) override
     {
         mensagens.append(m);
+        if (aoApresentar)
+            aoApresentar(m);
         return respostas.isEmpty() ? m.padrao : respostas.dequeue();
     }
 
@@ -38,4 +41,5 @@ public:
 
     QList<msg::Mensagem> mensagens;
     QQueue<msg::Botao> respostas;
+    std::function<void(const msg::Mensagem &)> aoApresentar; // run while the box would be up
 };
