@@ -68,16 +68,9 @@ protected:
     {
         inicia(QString(), QString(), false);
         RegistraJanelas(menu());
-        menu().show();
         bool logou = false;
-        QTimer::singleShot(0, &menu(), [&] {
-            TTelaSenha *t = TelaSenha;
-            ASSERT_NE(t, nullptr);
-            QTimer::singleShot(15000, t, [t] {
-                if (t->isVisible())
-                    t->done(QDialog::Rejected);
-            });
-            ASSERT_TRUE(QTest::qWaitFor([t] { return t->Usuario()->isVisible(); }, 5000));
+        pelaTelaDoPrograma([&](TTelaSenha &tela) {
+            TTelaSenha *t = &tela;
             QTest::keyClicks(t->Usuario(), QStringLiteral("MESTRE"));
             QTest::keyClick(t->Usuario(), Qt::Key_Return);
             ASSERT_EQ(t->focusWidget(), t->Senha());
@@ -95,7 +88,6 @@ protected:
             logou = true;
             QTest::keyClick(t->BtOk(), Qt::Key_Return);
         });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu().LoginExibido(); }, 20000));
         ASSERT_TRUE(logou);
         ASSERT_TRUE(TelaSenha->LoginEfetuado());
         ASSERT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();

@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -152,6 +154,22 @@ void BaseLogin::mostra()
     m_tela->show();
     QCoreApplication::processEvents(); // the activation work
     m_tela->Timer1Timer();
+}
+
+void BaseLogin::pelaTelaDoPrograma(const std::function<void(TTelaSenha &)> &naTela)
+{
+    m_menu->show();
+    QTimer::singleShot(0, m_menu.get(), [naTela] {
+        TTelaSenha *t = TelaSenha;
+        ASSERT_NE(t, nullptr);
+        QTimer::singleShot(15000, t, [t] {
+            if (t->isVisible())
+                t->done(QDialog::Rejected);
+        });
+        ASSERT_TRUE(QTest::qWaitFor([t] { return t->Usuario()->isVisible(); }, 5000));
+        naTela(*t);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_menu->LoginExibido(); }, 20000));
 }
 
 void BaseLogin::loga(const QString &usuario, const QString &senha, const QString &filial)

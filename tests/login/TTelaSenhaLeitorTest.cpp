@@ -77,15 +77,8 @@ TEST_F(TelaSenhaLeitorTest, TheProgramLogsInTheUserTheReaderIdentifies)
     TTelaSenha::Ganchos().RelatorioVersao = [&](TTelaSenha &) { ++relatorios; };
 
     bool leu = false;
-    menu().show();
-    QTimer::singleShot(0, &menu(), [&] {
-        TTelaSenha *t = TelaSenha;
-        ASSERT_NE(t, nullptr);
-        QTimer::singleShot(15000, t, [t] {
-            if (t->isVisible())
-                t->done(QDialog::Rejected);
-        });
-        ASSERT_TRUE(QTest::qWaitFor([t] { return t->Usuario()->isVisible(); }, 5000));
+    pelaTelaDoPrograma([&](TTelaSenha &tela) {
+        TTelaSenha *t = &tela;
         ASSERT_TRUE(LeitorBiometrico);
         EXPECT_EQ(LeitorBiometrico->Modo, TSenhaBiometrica::ModoLeitura);
         EXPECT_FALSE(t->BtReativarLeitor()->isHidden());
@@ -109,7 +102,6 @@ TEST_F(TelaSenhaLeitorTest, TheProgramLogsInTheUserTheReaderIdentifies)
         leu = true;
         zk().place(QStringLiteral("O2"));
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu().LoginExibido(); }, 20000));
 
     ASSERT_TRUE(leu);
     ASSERT_NE(TelaSenha, nullptr);

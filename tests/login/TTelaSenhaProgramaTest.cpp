@@ -29,17 +29,9 @@ TEST_F(TelaSenhaProgramaTest, LogsInThroughTheWindowAndSeesTheMenuOfHisRights)
     ASSERT_EQ(TelaSenha, nullptr);
 
     bool digitou = false;
-    menu().show();
-    QTimer::singleShot(0, &menu(), [&] {
-        TTelaSenha *t = TelaSenha;
-        ASSERT_NE(t, nullptr);
+    pelaTelaDoPrograma([&](TTelaSenha &tela) {
+        TTelaSenha *t = &tela;
         ASSERT_TRUE(t->isModal() || t->isVisible());
-        // Whatever happens, the modal loop ends.
-        QTimer::singleShot(15000, t, [t] {
-            if (t->isVisible())
-                t->done(QDialog::Rejected);
-        });
-        ASSERT_TRUE(QTest::qWaitFor([t] { return t->Usuario()->isVisible(); }, 5000));
         ASSERT_EQ(t->focusWidget(), t->Usuario());
         QTest::keyClicks(t->Usuario(), QStringLiteral("operador"));
         QTest::keyClick(t->Usuario(), Qt::Key_Return);
@@ -59,7 +51,6 @@ TEST_F(TelaSenhaProgramaTest, LogsInThroughTheWindowAndSeesTheMenuOfHisRights)
         digitou = true;
         QTest::keyClick(t->BtOk(), Qt::Key_Return);
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu().LoginExibido(); }, 20000));
 
     ASSERT_TRUE(digitou);
     ASSERT_NE(TelaSenha, nullptr);
