@@ -13,6 +13,7 @@
 #include "labels/TformImprimeRotulo.h"
 #include "login/TTelaSenha.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineWarmUp.h"
 #include "platform/fingerprint/Device.h"
 #include "search/GanchosPesquisa.h"
 #include "services/DisponibilizaNFe.h"
@@ -95,6 +96,13 @@ TTelaImp *CriaTelaImp(TMenuPrin &menu)
 
 int ExecutaPrograma(int &argc, char **argv)
 {
+    // The embedded engine loads and opens the native database while the windows are built.
+    std::unique_ptr<db::EngineWarmUp> aquecimento;
+    try {
+        aquecimento = std::make_unique<db::EngineWarmUp>(TMenuPrin::caminhoDbQuorian());
+    } catch (const std::exception &) {
+        // An unreadable "Caminho.Dir" is reported where the main window reads it.
+    }
     IniciaFuncoes();
     VersaoSistema = QStringLiteral("v.25.09ri0(RL)");
     RegistraDisponibilizaNFe();
@@ -109,6 +117,8 @@ int ExecutaPrograma(int &argc, char **argv)
         Configuracao::instancia().valor(QStringLiteral("Relatorios"), QStringLiteral("Fontes"), QString()));
 
     const auto menuPrin = std::make_unique<TMenuPrin>();
+    if (aquecimento)
+        aquecimento->release(); // the main window's connections hold the database now
     RegistraJanelas(*menuPrin);
     // A termination signal ends the program as "Sair" does, also from inside a modal window: every event
     // loop ends and the windows and connections go (open transactions rolled back). Made after the

@@ -367,15 +367,20 @@ void TMenuPrin::FormCreate()
     CodSistema = QStringLiteral("CRV");
 }
 
+QString TMenuPrin::caminhoDbQuorian()
+{
+    const QString arquivo = rtl::findFileNoCase(QDir::currentPath(), QStringLiteral("Caminho.Dir"));
+    return arquivo.isEmpty() ? QString() : rtl::readFirstLine(arquivo);
+}
+
 // "Caminho.Dir" in the current directory names the native database; a wrong path falls back to the
 // alias's folder.
 void TMenuPrin::conectaDbQuorian()
 {
-    const QString arquivo = rtl::findFileNoCase(QDir::currentPath(), QStringLiteral("Caminho.Dir"));
-    if (arquivo.isEmpty())
+    if (rtl::findFileNoCase(QDir::currentPath(), QStringLiteral("Caminho.Dir")).isEmpty())
         return;
     try {
-        const QString caminho = rtl::readFirstLine(arquivo);
+        const QString caminho = caminhoDbQuorian();
         FDbQuorian->close();
         FDbQuorian->params().setValue(QStringLiteral("SERVER NAME"), caminho);
         FDbQuorian->open();

@@ -50,6 +50,9 @@ public:
     static void setFabricaJanela(JanelaFilha janela, FabricaJanela fabrica);
     static void setLoginWindowFactory(FabricaLogin fabrica);
 
+    // The native database's path from "Caminho.Dir" in the current folder; empty without the file.
+    static QString caminhoDbQuorian();
+
     // --- data-access components ---
     db::Database &DbQuorian() const { return *FDbQuorian; }
     db::Connection &CnQuorian() const { return *FCnQuorian; }

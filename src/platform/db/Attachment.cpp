@@ -775,13 +775,17 @@ Attachment::~Attachment()
     detach();
 }
 
-void Attachment::attach(const ConnectOptions &options)
+void Attachment::attach(const ConnectOptions &options, bool warmUp)
 {
     detach();
     qCDebug(lcDb).noquote() << QStringLiteral("conectando a %1 como %2")
                                    .arg(maskPasswords(options.database), options.user);
     Xpb dpb(IXpbBuilder::DPB);
     const QByteArray path = connectionDpb(dpb, options);
+    if (warmUp) {
+        dpb.string(isc_dpb_config, "Providers=Engine12");
+        dpb.integer(isc_dpb_no_db_triggers, 1);
+    }
     Status st;
     IAttachment *att = dispatcher()->attachDatabase(&st, path.constData(), dpb.length(), dpb.buffer());
     checkConnect(st, options);

@@ -158,7 +158,9 @@ public:
     Attachment(const Attachment &) = delete;
     Attachment &operator=(const Attachment &) = delete;
 
-    void attach(const ConnectOptions &options);
+    // `warmUp`: through the embedded engine alone (never a server) and without the database's connect and
+    // disconnect triggers, for warming the engine up (EngineWarmUp).
+    void attach(const ConnectOptions &options, bool warmUp = false);
     void detach(); // quietly
     bool isAttached() const { return m_handle != nullptr; }
     Firebird::IAttachment *handle() const { return m_handle; }
