@@ -152,11 +152,13 @@ QImage greyLevels(const QImage &page)
     QImage grey(page.size(), QImage::Format_Grayscale8);
     grey.setDotsPerMeterX(page.dotsPerMeterX());
     grey.setDotsPerMeterY(page.dotsPerMeterY());
+    const int width = page.width();
     for (int y = 0; y < page.height(); ++y) {
-        const auto *from = reinterpret_cast<const QRgb *>(page.constScanLine(y));
-        uchar *to = grey.scanLine(y);
+        // Rows that do not overlap, so that the loop runs several pixels at a time.
+        const QRgb *__restrict from = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+        uchar *__restrict to = grey.scanLine(y);
         QRgb colour = 0; // bits where a pixel's green differs from its blue, or its red from its green
-        for (int x = 0; x < page.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = from[x];
             colour |= (p ^ (p << 8)) & 0xFFFF00;
             to[x] = uchar(p);
