@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QThread>
 #include <QToolButton>
 #include <QWidget>
 #include <memory>
@@ -96,12 +97,15 @@ TTelaImp *CriaTelaImp(TMenuPrin &menu)
 
 int ExecutaPrograma(int &argc, char **argv)
 {
-    // The embedded engine loads and opens the native database while the windows are built.
+    // With a second processor the embedded engine loads and opens the native database while the windows are
+    // built (on a single one that thread would only take turns with them).
     std::unique_ptr<db::EngineWarmUp> aquecimento;
-    try {
-        aquecimento = std::make_unique<db::EngineWarmUp>(TMenuPrin::caminhoDbQuorian());
-    } catch (const std::exception &) {
-        // An unreadable "Caminho.Dir" is reported where the main window reads it.
+    if (QThread::idealThreadCount() > 1) {
+        try {
+            aquecimento = std::make_unique<db::EngineWarmUp>(TMenuPrin::caminhoDbQuorian());
+        } catch (const std::exception &) {
+            // An unreadable "Caminho.Dir" is reported where the main window reads it.
+        }
     }
     IniciaFuncoes();
     VersaoSistema = QStringLiteral("v.25.09ri0(RL)");

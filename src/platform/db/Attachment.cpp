@@ -14,9 +14,11 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <unistd.h>
 #include <utility>
 
@@ -304,8 +306,8 @@ QString logText(const QString &sql)
         throw;
     } catch (const std::exception &e) {
         qCWarning(lcDb).noquote() << QStringLiteral("falha no comando: %1 -- %2")
-                                         .arg(logText(sql), maskPasswords(QString::fromUtf8(e.what()),
-                                                                          passwordsIn(sql)));
+                                         .arg(logText(sql),
+                                              maskPasswords(QString::fromUtf8(e.what()), passwordsIn(sql)));
         throw;
     }
 }
@@ -775,11 +777,39 @@ Attachment::~Attachment()
     detach();
 }
 
+namespace
+{
+
+std::mutex g_warmUpMutex;
+std::condition_variable g_warmUpEnded;
+int g_warmUpsAttaching = 0;
+
+} // namespace
+
+void warmUpStarts()
+{
+    const std::lock_guard<std::mutex> lock(g_warmUpMutex);
+    ++g_warmUpsAttaching;
+}
+
+void warmUpEnds()
+{
+    {
+        const std::lock_guard<std::mutex> lock(g_warmUpMutex);
+        --g_warmUpsAttaching;
+    }
+    g_warmUpEnded.notify_all();
+}
+
 void Attachment::attach(const ConnectOptions &options, bool warmUp)
 {
+    if (!warmUp) {
+        std::unique_lock<std::mutex> lock(g_warmUpMutex);
+        g_warmUpEnded.wait(lock, [] { return g_warmUpsAttaching == 0; });
+    }
     detach();
-    qCDebug(lcDb).noquote() << QStringLiteral("conectando a %1 como %2")
-                                   .arg(maskPasswords(options.database), options.user);
+    qCDebug(lcDb).noquote()
+        << QStringLiteral("conectando a %1 como %2").arg(maskPasswords(options.database), options.user);
     Xpb dpb(IXpbBuilder::DPB);
     const QByteArray path = connectionDpb(dpb, options);
     if (warmUp) {

@@ -183,6 +183,12 @@ private:
     quint64 m_generation = 0;
 };
 
+// A warm-up attach (EngineWarmUp) is announced before its thread starts and ends when that attach succeeded
+// or failed; meanwhile the program's own attaches wait, since the engine makes an attach that meets the
+// database still opening wait a whole second.
+void warmUpStarts();
+void warmUpEnds();
+
 // The client library, loaded once.
 Firebird::IMaster *fbMaster();
 Firebird::IUtil *fbUtil();

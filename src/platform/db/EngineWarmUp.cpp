@@ -11,7 +11,13 @@ EngineWarmUp::EngineWarmUp(const QString &database)
         (!database.startsWith(QLatin1Char('/')) && database.contains(QLatin1Char(':'))))
         return;
     fbMaster(); // its environment settings are made here, before another thread runs
-    m_thread = std::thread([this, database] { run(database); });
+    warmUpStarts();
+    try {
+        m_thread = std::thread([this, database] { run(database); });
+    } catch (...) {
+        warmUpEnds();
+        throw;
+    }
 }
 
 EngineWarmUp::~EngineWarmUp()
@@ -34,10 +40,16 @@ void EngineWarmUp::run(const QString &database)
 {
     try {
         Attachment attachment;
-        ConnectOptions options;
-        options.database = database.trimmed();
-        options.user = QStringLiteral("SYSDBA"); // the embedded engine checks no password
-        attachment.attach(options, true);
+        try {
+            ConnectOptions options;
+            options.database = database.trimmed();
+            options.user = QStringLiteral("SYSDBA"); // the embedded engine checks no password
+            attachment.attach(options, true);
+        } catch (...) {
+            warmUpEnds();
+            throw;
+        }
+        warmUpEnds();
         std::unique_lock<std::mutex> lock(m_mutex);
         m_releaseAsked.wait(lock, [this] { return m_release; });
         lock.unlock();
