@@ -64,7 +64,7 @@ bool CadastroRotulo::direitoDeGravar()
 
 CadastroRotulo::CadastroRotulo(db::ConnectionBase *CnQuorian, db::ConnectionBase *DbQuorian)
     : SDSRotulos(std::make_unique<db::SqlQuery>(CnQuorian)), SDSAux(std::make_unique<db::SqlQuery>(CnQuorian)),
-      SDSNutrientes(std::make_unique<db::SqlQuery>(DbQuorian)), FCnQuorian(CnQuorian)
+      SDSNutrientes(std::make_unique<db::SqlQuery>(DbQuorian)), FCnQuorian(CnQuorian), FTamanhos(CnQuorian)
 {
     SDSRotulos->setObjectName(QStringLiteral("SDSRotulos"));
     SDSAux->setObjectName(QStringLiteral("SDSAux"));
@@ -75,23 +75,7 @@ CadastroRotulo::~CadastroRotulo() = default;
 
 int CadastroRotulo::tamanhoColuna(const QString &tabela, const QString &coluna)
 {
-    const QString nome = tabela.toUpper();
-    auto lidos = FTamanhos.constFind(nome);
-    if (lidos == FTamanhos.constEnd()) {
-        db::SqlQuery q(FCnQuorian);
-        q.setSql(QStringLiteral("Select Trim(Rf.Rdb$Field_Name) As Coluna, F.Rdb$Character_Length As Tamanho"
-                                " From Rdb$Relation_Fields Rf"
-                                " Join Rdb$Fields F On F.Rdb$Field_Name = Rf.Rdb$Field_Source"
-                                " Where Rf.Rdb$Relation_Name = :Tabela And F.Rdb$Field_Type In (14, 37)"));
-        q.paramByName(QStringLiteral("Tabela")).setAsString(nome);
-        q.open();
-        QHash<QString, int> tamanhos;
-        for (q.first(); !q.eof(); q.next())
-            tamanhos.insert(q.fieldByName(QStringLiteral("COLUNA")).asString(),
-                            q.fieldByName(QStringLiteral("TAMANHO")).asInteger());
-        lidos = FTamanhos.insert(nome, tamanhos);
-    }
-    return lidos->value(coluna.toUpper(), 0);
+    return FTamanhos.tamanho(tabela, coluna);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/TamanhosColunas.h"
 #include "labels/RegistroRotulo.h"
 
 #include <QHash>
@@ -72,8 +73,8 @@ public:
     CadastroRotulo(const CadastroRotulo &) = delete;
     CadastroRotulo &operator=(const CadastroRotulo &) = delete;
 
-    // The characters a text column holds, as the database declares it (RDB$RELATION_FIELDS and
-    // RDB$FIELDS); 0 for a column that is no CHAR or VARCHAR, or that the table lacks. Read once per table.
+    // The characters a text column holds, as the database declares it (TamanhosColunas); 0 for a
+    // column that is no CHAR or VARCHAR, or that the table lacks.
     int tamanhoColuna(const QString &tabela, const QString &coluna);
 
     // --- the product and its manufacturer ---
@@ -139,5 +140,5 @@ private:
     db::ConnectionBase *FCnQuorian;
     QList<Nutriente> FNutrientesLidos;
     QString FProdutoDosNutrientes;
-    QHash<QString, QHash<QString, int>> FTamanhos; // per table, the text columns' sizes
+    TamanhosColunas FTamanhos;
 };

@@ -5,8 +5,6 @@
 #include "framework/TeclasWindows.h"
 #include "framework/print/JanelaImpressao.h"
 #include "framework/print/TTelaImp.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlQuery.h"
 #include "platform/rtl/Exception.h"
 
 #include <QAbstractItemView>
@@ -262,8 +260,8 @@ void TConfigImp::PCarregaDados()
     FConfigLocal = FDados->Carrega(OpcaoMenu(), v);
     MostraValores(v);
     // The port box takes no more than its column holds.
-    if (const db::Field *porta = FDados->RelatorP().findField(QStringLiteral("PORTA")); porta && porta->size() > 0)
-        MostraPorta->lineEdit()->setMaxLength(porta->size());
+    if (const int porta = FDados->TamanhoPorta(); porta > 0)
+        MostraPorta->lineEdit()->setMaxLength(porta);
 }
 
 void TConfigImp::BtPadraoClick()

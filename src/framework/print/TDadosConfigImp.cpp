@@ -122,7 +122,8 @@ int IndiceGravado(const QList<TOpcaoImpressao> &Lista, const QString &Gravado)
 TDadosConfigImp::TDadosConfigImp(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian,
                                  db::SqlQuery *RelatorPPrincipal)
     : FCnQuorian(CnQuorian), FRelatorPPrincipal(RelatorPPrincipal),
-      FRelatorP(std::make_unique<db::SqlQuery>(CnQuorian)), FRlPadrao(std::make_unique<db::Table>())
+      FRelatorP(std::make_unique<db::SqlQuery>(CnQuorian)), FRlPadrao(std::make_unique<db::Table>()),
+      FTamanhos(CnQuorian)
 {
     FRelatorP->setObjectName(QStringLiteral("RelatorP"));
     FRelatorP->setSql(QStringLiteral("Select * From RelatorP Where Sistema = :Sistema and OpcaoMenu = :OpcaoMenu "
@@ -133,6 +134,11 @@ TDadosConfigImp::TDadosConfigImp(db::Connection *CnQuorian, db::ConnectionBase *
 }
 
 TDadosConfigImp::~TDadosConfigImp() = default;
+
+int TDadosConfigImp::TamanhoPorta()
+{
+    return FTamanhos.tamanho(QStringLiteral("RELATORP"), QStringLiteral("PORTA"));
+}
 
 QString TDadosConfigImp::Chave(const QString &OpcaoMenu) const
 {

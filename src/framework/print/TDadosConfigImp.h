@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/TamanhosColunas.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
@@ -94,6 +96,9 @@ public:
     static bool Procura(db::SqlQuery &RelatorP, db::DataSet *RlPadrao, db::ConnectionBase *Conexao,
                         const QString &OpcaoMenu);
 
+    // The characters RELATORP.PORTA holds (0: unknown).
+    int TamanhoPorta();
+
     db::SqlQuery &RelatorP() const { return *FRelatorP; }
     db::Table &RlPadrao() const { return *FRlPadrao; }
 
@@ -104,4 +109,5 @@ private:
     db::SqlQuery *FRelatorPPrincipal;
     std::unique_ptr<db::SqlQuery> FRelatorP;
     std::unique_ptr<db::Table> FRlPadrao;
+    TamanhosColunas FTamanhos;
 };

@@ -22,7 +22,7 @@ struct SqlQuery::Prepared {
 struct SqlQuery::TableInfo {
     QString table;
     QStringList keys;             // primary key columns in order
-    QHash<QString, int> maxChars; // text columns: their length in characters
+    QHash<QString, int> maxChars; // CHAR and VARCHAR columns: their length in characters
     QSet<QString> writable;       // stored (not computed) columns
 };
 
@@ -413,7 +413,8 @@ SqlQuery::TableInfo &SqlQuery::tableInfo(ConnectionBase &connection, Transaction
         Statement st(
             att, tr,
             QStringLiteral(
-                "select trim(rf.rdb$field_name), f.rdb$character_length, "
+                "select trim(rf.rdb$field_name), "
+                "case when f.rdb$field_type in (14, 37) then f.rdb$character_length end, "
                 "case when f.rdb$computed_blr is null then 0 else 1 end "
                 "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
                 "where rf.rdb$relation_name = ?"));
@@ -489,12 +490,24 @@ int SqlQuery::writeChange(ConnectionBase &connection, Transaction &tr, const QLi
     }
     auto newValue = [&](const Target &t) {
         QVariant v = values->value(t.field);
-        // Text is cut to the column's size, as the original layer did.
+        // Text longer than its column fails the row; only blanks at its end may go.
         const int max = info.maxChars.value(t.column, -1);
-        if (max >= 0 && v.typeId() == QMetaType::QString && field(t.field).isText() &&
-            v.toString().size() > max)
-            v = v.toString().left(max);
-        return v;
+        if (max < 0 || v.typeId() != QMetaType::QString)
+            return v;
+        QString text = v.toString();
+        if (text.size() <= max)
+            return v;
+        qsizetype end = text.size();
+        while (end > max && text.at(end - 1) == QLatin1Char(' '))
+            --end;
+        if (end > max)
+            throw rtl::Exception(
+                QStringLiteral("O campo %1 da tabela %2 aceita no máximo %3 caracteres; o texto informado tem %4.")
+                    .arg(field(t.field).name(), info.table)
+                    .arg(max)
+                    .arg(text.size()));
+        text.truncate(end);
+        return QVariant(text);
     };
 
     QString sql;

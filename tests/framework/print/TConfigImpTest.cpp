@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -180,6 +181,31 @@ TEST_F(TConfigImpTest, RestoreDefaultsFillsTheDefaultsAndKeepsTheOtherBoxes)
     EXPECT_TRUE(d->CheckExpandido->isChecked());
     EXPECT_TRUE(d->ChkImpWindows->isChecked() && d->ckImprimePaisagem->isChecked());
     EXPECT_EQ(base->erp.valor(QStringLiteral("SELECT TAMANHOFORM FROM RELATORP")), QStringLiteral("40"));
+}
+
+TEST_F(TConfigImpTest, ThePortBoxTakesWhatItsColumnHoldsAndAllOfItIsSaved)
+{
+    // An ERP with a wider column keeps it.
+    for (const int tamanho : {100, 120}) {
+        SCOPED_TRACE(tamanho);
+        if (tamanho != 100) {
+            base->erp.conexao().executeDirect(
+                QStringLiteral("ALTER TABLE RELATORP ALTER PORTA TYPE VARCHAR(%1)").arg(tamanho));
+            base->erp.executa(QStringLiteral("DELETE FROM RELATORP"));
+        }
+        TConfigImp *d = abre();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_EQ(d->MostraPorta->lineEdit()->maxLength(), tamanho);
+        d->MostraPorta->setFocus();
+        QTest::keyClicks(d->MostraPorta, QString(tamanho + 5, QLatin1Char('x')));
+        EXPECT_EQ(d->MostraPorta->currentText().size(), tamanho);
+        d->Linhas->setValue(66);
+        d->CheckLocal->setChecked(true);
+        d->BtOK->click();
+        EXPECT_EQ(base->mensagens().count(), 0) << base->mensagens().textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(base->erp.valor(QStringLiteral("SELECT PORTA FROM RELATORP")), QString(tamanho, QLatin1Char('x')));
+        ASSERT_TRUE(liberado());
+    }
 }
 
 TEST_F(TConfigImpTest, KeysMoveBetweenControlsAndEscCloses)

@@ -89,15 +89,14 @@ TEST_F(QueryTest, AppliedUpdatesWriteInsertsChangesAndDeletesByPrimaryKey)
     q.append();
     q.fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("000003"));
     q.fieldByName(QStringLiteral("FILIAL")).setAsString(QStringLiteral("02"));
-    q.fieldByName(QStringLiteral("NOME"))
-        .setAsString(QStringLiteral("Macarrão integral")); // 17 > 10 characters
+    q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Macarrão"));
     q.post();
     EXPECT_EQ(q.changeCount(), 3);
     EXPECT_EQ(q.applyUpdates(), 0) << q.applyErrors().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(q.changeCount(), 0);
     EXPECT_EQ(rowsOf(QStringLiteral("select CODIGO, FILIAL, NOME, PRECO, OBS from PRODUTO order by CODIGO")),
               (QStringList{QStringLiteral("000001|01|Arroz|22,5|Tipo 1 – ótimo"),
-                           QStringLiteral("000003|02|Macarrão i|<null>|<null>")}));
+                           QStringLiteral("000003|02|Macarrão|<null>|<null>")}));
 }
 
 TEST_F(QueryTest, TableWithoutKeyIsMatchedByAllOriginalValuesIncludingNulls)
@@ -154,6 +153,93 @@ TEST_F(QueryTest, FailedApplyIsCountedAndWritesNothingBeyondMaxErrors)
     EXPECT_EQ(r.applyUpdates(), 1);
     EXPECT_EQ(r.applyErrors().value(0),
               QStringLiteral("Registro não encontrado ou alterado por outro usuário."));
+}
+
+TEST_F(QueryTest, TextLongerThanItsColumnFailsItsRowNamingTheFieldAndSize)
+{
+    // NOME holds 10 characters; blanks past them are no text and go.
+    struct Caso {
+        const char *nome;
+        bool inserir;
+        QString texto;
+        const char *gravado; // NOME of the row afterwards; null: the apply fails
+    };
+    const Caso casos[] = {
+        {"Alteracao", false, QStringLiteral("Arroz parboilizado"), nullptr},
+        {"Inclusao", true, QStringLiteral("Macarrão integral"), nullptr},
+        {"UmAMais", false, QStringLiteral("Arroz 5 kg!"), nullptr},
+        {"Cabe", false, QStringLiteral("Arroz 5 kg"), "Arroz 5 kg"},
+        {"BrancosAoFim", true, QStringLiteral("Feijão    ") + QString(8, QLatin1Char(' ')), "Feijão"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        SqlQuery q(&conn());
+        q.setSql(QStringLiteral("select * from PRODUTO where CODIGO = '000001'"));
+        q.open();
+        if (c.inserir) {
+            q.append();
+            q.fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("000003"));
+            q.fieldByName(QStringLiteral("FILIAL")).setAsString(QStringLiteral("01"));
+        } else {
+            q.edit();
+            q.fieldByName(QStringLiteral("PRECO")).setAsFloat(30);
+        }
+        q.fieldByName(QStringLiteral("NOME")).setAsString(c.texto);
+        q.post();
+        const QString codigo = c.inserir ? QStringLiteral("000003") : QStringLiteral("000001");
+        const QString linha = QStringLiteral("select NOME, PRECO from PRODUTO where CODIGO = '%1'").arg(codigo);
+        if (c.gravado) {
+            EXPECT_EQ(q.applyUpdates(0), 0) << q.applyErrors().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(rowsOf(linha).value(0).section(QLatin1Char('|'), 0, 0), QString::fromUtf8(c.gravado));
+            continue;
+        }
+        EXPECT_EQ(q.applyUpdates(0), 1);
+        ASSERT_EQ(q.applyErrors().size(), 1);
+        EXPECT_EQ(q.applyErrors().first(),
+                  QStringLiteral("O campo NOME da tabela PRODUTO aceita no máximo 10 caracteres; o texto "
+                                 "informado tem %1.")
+                      .arg(c.texto.size()));
+        EXPECT_EQ(q.changeCount(), 1) << "the row stays to be written";
+        EXPECT_EQ(rowsOf(linha), c.inserir ? QStringList() : QStringList{QStringLiteral("Arroz|21,9")})
+            << "nothing of the row was written";
+    }
+
+    // Among other rows: past maxErrors nothing is written, inside a transaction its earlier work stays;
+    // allowing errors writes the others and keeps the long one.
+    SetUp();
+    SqlQuery q(&conn());
+    q.setSql(QStringLiteral("select * from PRODUTO order by CODIGO"));
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Arroz 5kg"));
+    q.post();
+    q.next();
+    q.edit();
+    q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Feijão carioca"));
+    q.post();
+    conn().startTransaction();
+    conn().execute(QStringLiteral("insert into SEMCHAVE (A) values (7)"));
+    EXPECT_EQ(q.applyUpdates(0), 1);
+    conn().commit();
+    EXPECT_EQ(rowsOf(QStringLiteral("select NOME from PRODUTO order by CODIGO")),
+              (QStringList{QStringLiteral("Arroz"), QStringLiteral("Feijão")}));
+    EXPECT_EQ(rowsOf(QStringLiteral("select A from SEMCHAVE")), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(q.applyUpdates(-1), 1);
+    EXPECT_EQ(q.changeCount(), 1);
+    EXPECT_EQ(rowsOf(QStringLiteral("select NOME from PRODUTO order by CODIGO")),
+              (QStringList{QStringLiteral("Arroz 5kg"), QStringLiteral("Feijão")}));
+
+    // A table's post raises it and keeps the edit.
+    Table t;
+    t.setConnection(&conn());
+    t.setTableName(QStringLiteral("SEMCHAVE"));
+    t.open();
+    t.edit();
+    t.fieldByName(QStringLiteral("B")).setAsString(QStringLiteral("onze letras"));
+    EXPECT_THROW(t.post(), rtl::Exception);
+    EXPECT_EQ(t.state(), DataSet::Edit);
+    EXPECT_EQ(rowsOf(QStringLiteral("select B from SEMCHAVE")), QStringList{QStringLiteral("<null>")});
 }
 
 TEST_F(QueryTest, ApplyInsideAnExplicitTransactionFollowsItsCommitOrRollback)
