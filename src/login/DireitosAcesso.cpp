@@ -86,12 +86,11 @@ DecisaoItem DireitosAcesso::AvaliaFolha(const ItemMenu &Item)
     if (nome.size() > 8)
         return malFeito(
             QStringLiteral(" possui mais de 8 caracteres.\rAltere esse item para iniciar o sistema."));
-    if (Item.hint.isEmpty()) {
-        if (Item.legenda != QLatin1String("-"))
-            return malFeito(
-                QStringLiteral(" Está sem o hint definido.\r Preencha o campo hint com o nome do form."));
+    // A separator opens no form: it records nothing, whatever its hint.
+    if (Item.legenda == QLatin1String("-"))
         return d;
-    }
+    if (Item.hint.isEmpty())
+        return malFeito(QStringLiteral(" Está sem o hint definido.\r Preencha o campo hint com o nome do form."));
     if (Item.hint != HintSair) {
         QStringList formularios = Item.hint.split(QLatin1Char(';'));
         const QString ultimo = formularios.takeLast().toUpper();

@@ -148,6 +148,10 @@ bool TTelaSenha::PHabilitaMenu(QWidget *Menu, QAction *Item)
         if (FEncerrando)
             return habilitou;
         sub->setEnabled(false);
+        // The personal entry holds no options of its own: it is built again after the levels, its copies
+        // following their items.
+        if (!Item && sub->text() == kMeuMenu)
+            continue;
         const QString hint = hintDe(sub);
         bool liberado = false;
         if (QMenu *menuSub = sub->menu()) {

@@ -380,6 +380,7 @@ const CasoFolha kCasosFolha[] = {
      "PRODUTO=3 ETIQUETA=3"},
     {"HintSair", "", "MESTRE", {"Sair1", "Sai&r", "Sair"}, true, nullptr, ""},
     {"Separador", "", "MESTRE", {"N1", "-", ""}, false, nullptr, ""},
+    {"SeparadorComHint", "", "MESTRE", {"", "-", "-"}, false, nullptr, ""},
     {"NomeLongo", "", "MESTRE", {"ItemLongo9", "Novo Item", "Novo"}, false,
      "O item de menu ITEMLONGO9: Novo Item possui mais de 8 caracteres.\rAltere esse item para iniciar o sistema.",
      ""},

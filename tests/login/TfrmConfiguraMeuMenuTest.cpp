@@ -129,6 +129,43 @@ TEST_F(MeuMenuTest, TickedOptionsShowAtTheNextLoginFollowingTheirItemsRights)
     EXPECT_EQ(entrada(), QStringList({QStringLiteral("Configuração"), QStringLiteral("-")}));
 }
 
+TEST_F(MeuMenuTest, EveryLoginRecordsTheSameLevelsWithAPersonalMenuPresent)
+{
+    // The entry is built after the levels: its "Configuração", its separator and its copies record nothing.
+    QString sql;
+    for (const char *usuario : {"MESTRE", "OPERADOR"})
+        for (const char *opcao : {"COMPPROD", "ETIQUETA", "SAIR1"})
+            sql += QStringLiteral("INSERT INTO MEUMENU (USUARIO, SISTEMAC, OPCAOMENU, EXTENSO) VALUES "
+                                  "('%1', 'CRV', '%2', '%2');\n")
+                       .arg(QLatin1String(usuario), QLatin1String(opcao));
+    inicia(sql);
+    RegistraServicosUsuario(menu());
+    const struct {
+        const char *usuario;
+        const char *niveis;
+        QStringList entrada;
+    } casos[] = {
+        {"MESTRE", "PRODUTO=3 ETIQUETA=3 EXIT=3",
+         {QStringLiteral("Configuração"), QStringLiteral("-"), QStringLiteral("COMPPROD"), QStringLiteral("ETIQUETA"),
+          QStringLiteral("SAIR1")}},
+        {"OPERADOR", "ETIQUETA=2 EXIT=1",
+         {QStringLiteral("Configuração"), QStringLiteral("-"), QStringLiteral("COMPPROD (off)"),
+          QStringLiteral("ETIQUETA"), QStringLiteral("SAIR1")}},
+    };
+    for (int login = 1; login <= 2; ++login) {
+        for (const auto &c : casos) {
+            SCOPED_TRACE(QStringLiteral("%1, login %2").arg(QLatin1String(c.usuario)).arg(login).toStdString());
+            mostra();
+            loga(QLatin1String(c.usuario), QStringLiteral("1234"));
+            ASSERT_TRUE(tela().LoginEfetuado());
+            EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(tabelaAcessos(), QString::fromLatin1(c.niveis));
+            EXPECT_EQ(niveisSessao(), QString::fromLatin1(c.niveis));
+            EXPECT_EQ(entrada(), c.entrada);
+        }
+    }
+}
+
 TEST_F(MeuMenuTest, LeavingWithSairAsksWhetherToSaveAndNoTransactionStaysOpen)
 {
     logaOperador();
