@@ -58,6 +58,13 @@ protected:
         conn().execute(QStringLiteral(
             "insert into PRODUTO (CODIGO, FILIAL, NOME, PRECO) values ('000002', '01', 'Feijão', 8)"));
     }
+    // Edits the current row's NOME and posts it.
+    static void rename(SqlQuery &q, const QString &nome)
+    {
+        q.edit();
+        q.fieldByName(QStringLiteral("NOME")).setAsString(nome);
+        q.post();
+    }
     static QStringList rowsOf(const QString &sql)
     {
         SqlQuery q(&conn());
@@ -120,9 +127,7 @@ TEST_F(QueryTest, FailedApplyIsCountedAndWritesNothingBeyondMaxErrors)
     SqlQuery q(&conn());
     q.setSql(QStringLiteral("select * from PRODUTO order by CODIGO"));
     q.open();
-    q.edit();
-    q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Arroz 5kg"));
-    q.post();
+    rename(q, QStringLiteral("Arroz 5kg"));
     q.append(); // a duplicate key
     q.fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("000002"));
     q.fieldByName(QStringLiteral("FILIAL")).setAsString(QStringLiteral("01"));
@@ -211,13 +216,9 @@ TEST_F(QueryTest, TextLongerThanItsColumnFailsItsRowNamingTheFieldAndSize)
     SqlQuery q(&conn());
     q.setSql(QStringLiteral("select * from PRODUTO order by CODIGO"));
     q.open();
-    q.edit();
-    q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Arroz 5kg"));
-    q.post();
+    rename(q, QStringLiteral("Arroz 5kg"));
     q.next();
-    q.edit();
-    q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Feijão carioca"));
-    q.post();
+    rename(q, QStringLiteral("Feijão carioca"));
     conn().startTransaction();
     conn().execute(QStringLiteral("insert into SEMCHAVE (A) values (7)"));
     EXPECT_EQ(q.applyUpdates(0), 1);
