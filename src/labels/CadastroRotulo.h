@@ -56,9 +56,9 @@ public:
             TextoLongo, // a text is longer than its column
         };
         Motivo motivo;
-        QString tabela;  // TextoLongo: PRODCORVELIN or PRODNUTRIENTES
-        QString coluna;  // TextoLongo: the column
-        int tamanho = 0; // TextoLongo: the characters the column holds
+        QString tabela{}; // TextoLongo: PRODCORVELIN or PRODNUTRIENTES
+        QString coluna{}; // TextoLongo: the column
+        int tamanho = 0;  // TextoLongo: the characters the column holds
         bool operator==(const Recusa &) const = default;
     };
 
