@@ -43,8 +43,9 @@ void buildDatabase()
     g_conn = new db::Connection;
     g_conn->setParam(QStringLiteral("Database"), path);
     g_conn->open();
-    db::ScriptRunner(g_conn).run(QStringLiteral(R"(
-CREATE TABLE PRODUTO (
+    // PRODUTO and PRODUTO_HORA have the same columns.
+    const QString tabela = QStringLiteral(R"(
+CREATE TABLE %1 (
   CODIGO     CHAR(6) NOT NULL PRIMARY KEY,
   DESCRICAO  VARCHAR(60),
   UNIDADE    VARCHAR(3),
@@ -55,19 +56,10 @@ CREATE TABLE PRODUTO (
   PESO       DOUBLE PRECISION,
   ESTOQUE    INTEGER,
   CADASTRO   DATE
-);
-CREATE TABLE PRODUTO_HORA (
-  CODIGO     CHAR(6) NOT NULL PRIMARY KEY,
-  DESCRICAO  VARCHAR(60),
-  UNIDADE    VARCHAR(3),
-  MARCA      VARCHAR(30),
-  REFERENCIA VARCHAR(20),
-  PRECO      NUMERIC(15,2),
-  CUSTO      DOUBLE PRECISION,
-  PESO       DOUBLE PRECISION,
-  ESTOQUE    INTEGER,
-  CADASTRO   DATE
-);
+);)");
+    db::ScriptRunner(g_conn).run(tabela.arg(QStringLiteral("PRODUTO")) +
+                                 tabela.arg(QStringLiteral("PRODUTO_HORA")) +
+                                 QStringLiteral(R"(
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE I INTEGER = 1;
