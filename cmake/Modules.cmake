@@ -1,9 +1,13 @@
-# zv_module(<name> [DEPS ...]): one static library from the .cpp/.h/.qrc files of the current folder.
-# Headers are included by their path under src/, e.g. #include "platform/db/Connection.h".
+# zv_module(<name> [DEPS ...] [CORE <file.cpp>...]): one static library from the .cpp/.h/.qrc files
+# of the current folder. Headers are included by their path under src/, e.g. #include "platform/db/Connection.h".
 # A folder without .cpp files makes no target yet: the module is recorded as empty and every DEPS
 # list (zv_module, zv_tests, zv_link) leaves it out, so adding the first file is all it takes.
+# CORE lists the folder's Qt-Core-only sources (the classes that do the windows' work; each with its
+# header of the same name, when there is one). They are built once, as the object library <name>_core
+# that links only the Widgets-free `framework`, so a widget include there fails to build; the module
+# takes their objects.
 function(zv_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;CORE" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY ZV_MODULES ${name})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
@@ -12,9 +16,27 @@ function(zv_module name)
   endif()
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  set(core)
+  foreach(f ${M_CORE})
+    set(cpp ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    if(NOT cpp IN_LIST srcs)
+      message(FATAL_ERROR "zv_module(${name}): the Core source ${f} is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    string(REGEX REPLACE "\\.cpp$" ".h" h ${cpp})
+    list(APPEND core ${cpp})
+    if(h IN_LIST all)
+      list(APPEND core ${h})
+    endif()
+  endforeach()
+  list(REMOVE_ITEM all ${core})
   add_library(${name} STATIC ${all})
   target_include_directories(${name} PUBLIC ${ZV_SOURCE_DIR}/src)
   zv_link(${name} PUBLIC ${M_DEPS})
+  if(core)
+    add_library(${name}_core OBJECT ${core})
+    target_link_libraries(${name}_core PRIVATE framework)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}_core>)
+  endif()
 endfunction()
 
 # zv_link(<target> <PUBLIC|PRIVATE> deps...): target_link_libraries without the empty modules.
