@@ -2,7 +2,7 @@
 
 #include "framework/Mensagens.h"
 #include "login/AlteracaoSenha.h"
-#include "login/EdicaoMaiuscula.h"
+#include "framework/widgets/EdicaoMaiuscula.h"
 #include "login/TTelaSenha.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "login/TFSenhaAlcada.h"
 
 #include "framework/Mensagens.h"
-#include "login/EdicaoMaiuscula.h"
+#include "framework/widgets/EdicaoMaiuscula.h"
 #include "login/LiberacaoAdministrador.h"
 
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 
 #include "framework/TTempoOcioso.h"
 #include "framework/funcoes.h"
-#include "login/EdicaoMaiuscula.h"
+#include "framework/widgets/EdicaoMaiuscula.h"
 #include "login/Log.h"
 #include "login/TSenhaBiometrica.h"
 #include "login/VerificaVersaoBanco.h"

@@ -3,6 +3,7 @@
 #include "framework/Configuracao.h"
 #include "framework/Mensagens.h"
 #include "framework/funcoes.h"
+#include "framework/widgets/EdicaoMaiuscula.h"
 #include "platform/db/SqlQuery.h"
 #include "search/GradeDados.h"
 #include "search/JanelaPesquisa.h"
@@ -90,11 +91,7 @@ void TFPesqFornece::criaControles()
     auto *rotulo = new QLabel(QStringLiteral("Pesquisar:"), this);
     Texto = new QLineEdit(this);
     Texto->setObjectName(QStringLiteral("Texto"));
-    connect(Texto, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = Texto->cursorPosition();
-        Texto->setText(t.toUpper());
-        Texto->setCursorPosition(pos);
-    });
+    EdicaoMaiuscula(Texto);
     rotulo->setBuddy(Texto);
     cbTipoPesq = new QComboBox(this);
     cbTipoPesq->setObjectName(QStringLiteral("cbTipoPesq"));

@@ -3,6 +3,7 @@
 #include "framework/Mensagens.h"
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
+#include "framework/widgets/EdicaoMaiuscula.h"
 #include "framework/widgets/TClassCarregaImagem.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
@@ -163,11 +164,7 @@ void TFPesqProduto::criaControles()
     EdtDescProd = new QLineEdit(PanelPesq);
     EdtDescProd->setObjectName(QStringLiteral("EdtDescProd"));
     rotulo->setBuddy(EdtDescProd);
-    connect(EdtDescProd, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = EdtDescProd->cursorPosition();
-        EdtDescProd->setText(t.toUpper());
-        EdtDescProd->setCursorPosition(pos);
-    });
+    EdicaoMaiuscula(EdtDescProd);
     connect(EdtDescProd, &QLineEdit::textChanged, this, [this] { mostraFiguraVazia(); });
     QStringList criterios, ordens;
     for (const char *c : Criterios)

@@ -1,4 +1,4 @@
-#include "login/EdicaoMaiuscula.h"
+#include "framework/widgets/EdicaoMaiuscula.h"
 
 #include <QLineEdit>
 
