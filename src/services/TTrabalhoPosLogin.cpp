@@ -8,23 +8,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/net/HttpClient.h"
 #include "platform/rtl/Exception.h"
 
 #include <QUrl>
-
-namespace
-{
-
-// An address the shell may open: http or https with a host.
-bool enderecoWeb(const QString &endereco)
-{
-    const QUrl url(endereco, QUrl::StrictMode);
-    const QString esquema = url.scheme().toLower();
-    return url.isValid() && (esquema == QLatin1String("http") || esquema == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
-} // namespace
 
 // --- movement triggers ----------------------------------------------------------------------------
 
@@ -215,10 +202,11 @@ QString TTrabalhoPosLogin::EnderecoInformacoes()
         // No parameter: the manual.
     }
     link = link.trimmed();
-    if (enderecoWeb(link))
+    // An address the shell may open: http or https with a host.
+    if (net::isWebAddress(QUrl(link, QUrl::StrictMode)))
         return link;
     const QString manual = EnderecoManual();
-    return enderecoWeb(manual) ? manual : QString();
+    return net::isWebAddress(QUrl(manual, QUrl::StrictMode)) ? manual : QString();
 }
 
 QString TTrabalhoPosLogin::EnderecoManual()
