@@ -2,6 +2,7 @@
 
 #include "framework/Configuracao.h"
 #include "framework/TParametrosBO.h"
+#include "framework/TextoColuna.h"
 #include "framework/funcoes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -195,9 +196,7 @@ void TAtualizarNFe::atualiza(const Tipo &tipo, bool RespeitaMarca)
         if (RespeitaMarca && tipo.marcado(q.fieldByName(tipo.colunaMarca)))
             return;
         // Blanks that pad the column are no part of the folder's name.
-        QString diretorio = q.fieldByName(QStringLiteral("DiretorioXSD")).asString();
-        while (!diretorio.isEmpty() && diretorio.back().isSpace())
-            diretorio.chop(1);
+        const QString diretorio = semBrancosFinais(q.fieldByName(QStringLiteral("DiretorioXSD")).asString());
         q.close();
         if (diretorio.trimmed().isEmpty() || !QFileInfo(diretorio).isDir())
             return;

@@ -3,6 +3,7 @@
 #include "framework/Mensagens.h"
 #include "framework/TConexao.h"
 #include "framework/TSessao.h"
+#include "framework/TextoColuna.h"
 #include "platform/db/Connection.h"
 
 #include <QRegularExpression>
@@ -25,13 +26,6 @@ QDate diaDoMes(int dia, int mes, int ano)
 QDate diaDoMes(int dia, const QDate &mes)
 {
     return diaDoMes(dia, mes.month(), mes.year());
-}
-
-QString semBrancosADireita(QString texto)
-{
-    while (!texto.isEmpty() && texto.back() == QLatin1Char(' '))
-        texto.chop(1);
-    return texto;
 }
 
 } // namespace
@@ -116,9 +110,9 @@ void TConfigAlertaFiscalController::verifica(const QString &CodEmpresa)
         return;
     if (!usuarios)
         return;
-    const QString logado = semBrancosADireita(TSessao::getInstancia()->getUsuarioLogado()->Usuario);
+    const QString logado = semBrancosFinais(TSessao::getInstancia()->getUsuarioLogado()->Usuario);
     for (int i = 0; i < usuarios->Count(); ++i) {
-        if (semBrancosADireita(usuarios->Items(i).Usuario) == logado) {
+        if (semBrancosFinais(usuarios->Items(i).Usuario) == logado) {
             msg::dialogo(TextoAlerta(referencia->month()), msg::Tipo::Alerta);
             return;
         }

@@ -1,5 +1,6 @@
 #include "framework/print/TDadosConfigImp.h"
 
+#include "framework/TextoColuna.h"
 #include "framework/funcoes.h"
 #include "framework/print/TPrintFast.h"
 #include "platform/db/Connection.h"
@@ -16,16 +17,9 @@ namespace
 const QString Sim = QStringLiteral("V");
 const QString Nao = QStringLiteral("F");
 
-QString semBrancosAoFim(QString texto)
-{
-    while (texto.endsWith(QLatin1Char(' ')))
-        texto.chop(1);
-    return texto;
-}
-
 QString texto(const db::DataSet &d, const char *campo)
 {
-    return semBrancosAoFim(d.fieldByName(QLatin1String(campo)).asString());
+    return semBrancosFinais(d.fieldByName(QLatin1String(campo)).asString());
 }
 
 bool marcado(const db::DataSet &d, const char *campo)
@@ -112,7 +106,7 @@ const QList<TOpcaoImpressao> &ListaCompressoes()
 
 int IndiceGravado(const QList<TOpcaoImpressao> &Lista, const QString &Gravado)
 {
-    const QString procurado = semBrancosAoFim(Gravado);
+    const QString procurado = semBrancosFinais(Gravado);
     for (int i = 0; i < Lista.size(); ++i)
         if (Lista[i].Gravado == procurado)
             return i;
