@@ -117,8 +117,7 @@ int ExecutaPrograma(int &argc, char **argv)
     TAplicacao aplicacao(argc, argv);
     TAplicacao::setApplicationName(QStringLiteral("Zirovuzur"));
     // Families the label layouts name, mapped to fonts installed here.
-    report::FontTable::global().applySetting(
-        Configuracao::instancia().valor(QStringLiteral("Relatorios"), QStringLiteral("Fontes"), QString()));
+    report::FontTable::global().applySetting(Configuracao::instancia().fontesRelatorios());
 
     const auto menuPrin = std::make_unique<TMenuPrin>();
     if (aquecimento)

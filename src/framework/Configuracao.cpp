@@ -170,3 +170,46 @@ QString Configuracao::empresaFiltroContendo() const
 {
     return valor(QStringLiteral("Pesquisa"), QStringLiteral("EmpresaFiltroContendo"));
 }
+
+QString Configuracao::enderecoManual() const
+{
+    return valor(QStringLiteral("Fabricante"), QStringLiteral("EnderecoManual")).trimmed();
+}
+
+QString Configuracao::codigoAcessoTotal() const
+{
+    return valor(QStringLiteral("Instalacao"), QStringLiteral("CodigoAcessoTotal"), QStringLiteral("38976"));
+}
+
+QString Configuracao::fontesRelatorios() const
+{
+    return valor(QStringLiteral("Relatorios"), QStringLiteral("Fontes"));
+}
+
+os::ExtractLimits Configuracao::limitesDescompactacao() const
+{
+    os::ExtractLimits limites;
+    const qint64 mb = valorInteiro(QStringLiteral("Descompactacao"), QStringLiteral("TamanhoMaximoMB"), 0);
+    if (mb > 0)
+        limites.maxBytes = mb * 1024 * 1024;
+    const int arquivos = valorInteiro(QStringLiteral("Descompactacao"), QStringLiteral("MaximoArquivos"), 0);
+    if (arquivos > 0)
+        limites.maxEntries = arquivos;
+    return limites;
+}
+
+QString Configuracao::pastaNFe(const QString &chave, const QString &padrao) const
+{
+    const QString v = valor(QStringLiteral("NFe"), chave, padrao);
+    return QDir::cleanPath(QDir(rtl::programDir()).absoluteFilePath(v.isEmpty() ? padrao : v));
+}
+
+QString Configuracao::pastaRecursosNFe() const
+{
+    return pastaNFe(QStringLiteral("PastaRecursos"), QStringLiteral("nfe"));
+}
+
+QString Configuracao::pastaAssinadoresNFe() const
+{
+    return pastaNFe(QStringLiteral("PastaAssinadores"), QStringLiteral("."));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/Archive.h"
 #include "platform/rtl/IniFile.h"
 
 #include <QString>
@@ -8,37 +9,8 @@
 
 // The installation's settings: ONE file, "Zirovuzur.ini", the first one found by rtl::locateFile
 // (the program's folder, then the user's and the system's folders; its name found whatever its case).
-// A missing file or key gives the default. The file is read on first use;
-// `recarrega` reads it again. Every key is listed in docs/settings.md.
-//
-//   [Modulos]       FAT, REC, PAG, BAN, CXA, LIV, CTB, MAT, PST, VD2, ORS, ECF, PED, SPD, CCT, CBI,
-//                   NFC, SAT, MXT, RGM, PLM, CTE, ETG, CBA, TWB, SPC, COC, CMT, COM, ITD
-//                                     module switches: "S" (or "1") on, "N" (or "0") off; default on
-//   [Instalacao]    CodCliente        the installation's client code; default ""
-//                   TextoFornecedor   supplier text of the main window's status bar; default ""
-//   [Banco]         SenhaAdministrador  default database administrator password; default ""
-//   [Criptografia]  ChaveConfiguracao   key of the settings-file descrambler; default ""
-//                   ChaveSenhaProxy     key of the proxy-password descrambler; default ""
-//   [Programas]     Calculadora       calculator program (run without a shell); default "gnome-calculator"
-//   [Firebird]      ProgramaServidor  the local Firebird server program, run with -z for its version;
-//                                     default "/usr/sbin/firebird"
-//                   VersoesRecusadas  engine version prefixes refused at login, separated by ";"
-//                                     (e.g. "3."); default "" (none)
-//   [Descompactacao] TamanhoMaximoMB  most megabytes one zip extraction may unpack; default 512
-//                   MaximoArquivos    most entries a zip may hold to be extracted; default 10000
-//   [ServicosWeb]   EnderecoBoletos   base address (http or https) of the maker's bills service; default ""
-//                   TempoLimite       seconds a web request may go without an answer; default 30
-//   [Fabricante]    NomeEmpresa       the maker's own firm name (its installations send no identity
-//                                     report); default "" (none)
-//   [Envasador]     EnvasadorNome, EnvasadorMarca, EnvasadorCidadeUF, EnvasadorCNPJ, EnvasadorFones
-//                                     the label owner's name, brand, "city - state", registration
-//                                     number and phones, printed on the packaging labels; default ""
-//   [Pesquisa]      EmpresasContendoDescricao2  company names, separated by ";", whose "containing"
-//                                     product search also looks in DESCRICAO2; default "" (none)
-//                   EmpresasEstoqueSegundaFilial  company-name prefixes, separated by ";", whose
-//                                     product search shows a second branch's stock; default "" (none)
-//                   EmpresaFiltroContendo  the company name whose supplier search starts with the
-//                                     "containing" filter; default "" (none)
+// A missing file or key gives the default. The file is read on first use; `recarrega` reads it again.
+// Every key, its default and who reads it: docs/settings.md. Each key has its typed getter here.
 //
 // Secrets (the password and the keys) are never logged or shown.
 class Configuracao
@@ -52,7 +24,7 @@ public:
     QString arquivo() const;
     void recarrega();
 
-    // Any key; later code adds its own keys through these.
+    // Any key. The program reads each key through its getter below, never through these.
     QString valor(const QString &secao, const QString &chave, const QString &padrao = QString()) const;
     int valorInteiro(const QString &secao, const QString &chave, int padrao) const;
     // "S"/"1" true, "N"/"0" false (not case-sensitive); anything else gives the default.
@@ -79,10 +51,19 @@ public:
     QString envasadorCidadeUF() const;
     QString envasadorCNPJ() const;
     QString envasadorFones() const;
+    QString enderecoManual() const; // trimmed
+    QString codigoAcessoTotal() const;
+    QString fontesRelatorios() const;
+    // The caps of one zip extraction; a value below 1 keeps the default.
+    os::ExtractLimits limitesDescompactacao() const;
+    // The invoice files' folders, absolute (a relative setting is taken from the program's folder).
+    QString pastaRecursosNFe() const;
+    QString pastaAssinadoresNFe() const;
 
 private:
     Configuracao();
     const rtl::IniFile &ini() const;
+    QString pastaNFe(const QString &chave, const QString &padrao) const;
 
     QString m_caminho; // fixed by a test; empty = the program's folder
     mutable std::unique_ptr<rtl::IniFile> m_ini;

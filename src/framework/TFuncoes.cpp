@@ -78,14 +78,5 @@ void TFuncoes::OrdenaColunaGrid(QAbstractItemModel *Modelo, int Coluna, db::Data
 
 void TFuncoes::DescompactaZip(const QString &ArquivoZip, const QString &Destino, const QString &Filtro)
 {
-    // The caps of the installation settings; a value below 1 keeps the default.
-    os::ExtractLimits limites;
-    const Configuracao &cfg = Configuracao::instancia();
-    const qint64 mb = cfg.valorInteiro(QStringLiteral("Descompactacao"), QStringLiteral("TamanhoMaximoMB"), 0);
-    if (mb > 0)
-        limites.maxBytes = mb * 1024 * 1024;
-    const int arquivos = cfg.valorInteiro(QStringLiteral("Descompactacao"), QStringLiteral("MaximoArquivos"), 0);
-    if (arquivos > 0)
-        limites.maxEntries = arquivos;
-    os::extractZip(ArquivoZip, Destino, Filtro, limites);
+    os::extractZip(ArquivoZip, Destino, Filtro, Configuracao::instancia().limitesDescompactacao());
 }

@@ -29,8 +29,7 @@ bool DireitosAcesso::AcessoTotal()
     const QString usuario = FUsuario.trimmed();
     if (usuario == QLatin1String("MESTRE") || usuario == QLatin1String("ADMIN"))
         return true;
-    const QString codigo = Configuracao::instancia().valor(
-        QStringLiteral("Instalacao"), QStringLiteral("CodigoAcessoTotal"), QStringLiteral("38976"));
+    const QString codigo = Configuracao::instancia().codigoAcessoTotal();
     if (!codigo.isEmpty() && FCadUsua.fieldByName(QStringLiteral("Alfa")).asString() == codigo)
         return true;
     return FTipoAcessoModulo() == 1;

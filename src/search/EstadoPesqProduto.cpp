@@ -15,13 +15,6 @@ const QString Secao = QStringLiteral("FPesqProduto");
 const QString SecaoGrade = QStringLiteral("DbGridPesquisaProd");
 const char Letras[] = {'N', 'R', 'F', 'C', 'O', 'E', 'S', 'D'};
 
-int inteiro(const rtl::IniFile &ini, const QString &secao, const QString &chave, int padrao)
-{
-    bool ok = false;
-    const int v = ini.readString(secao, chave).trimmed().toInt(&ok);
-    return ok ? v : padrao;
-}
-
 int indiceRadio(const rtl::IniFile &ini, const QString &chave)
 {
     const QString v = ini.readString(Secao, chave).trimmed();
@@ -70,13 +63,13 @@ EstadoPesqProduto EstadoPesqProduto::Le(int Ordens)
     EstadoPesqProduto e;
     e.criterio = CriterioDaLetra(
         ini.readString(Secao, QStringLiteral("ProcurarProdutoPor"), QStringLiteral("N")).trimmed());
-    e.ordem = inteiro(ini, Secao, QStringLiteral("Ordenar"), 0);
+    e.ordem = ini.readInteger(Secao, QStringLiteral("Ordenar"), 0);
     if (e.ordem < 0 || e.ordem >= Ordens)
         e.ordem = 0;
     e.produtosBloqueados = indiceRadio(ini, QStringLiteral("ProdutosBloqueados"));
     e.produtosAtivos = indiceRadio(ini, QStringLiteral("ProdutosAtivos"));
-    e.largura = inteiro(ini, Secao, QStringLiteral("Width"), 800);
-    e.altura = inteiro(ini, Secao, QStringLiteral("Height"), 476);
+    e.largura = ini.readInteger(Secao, QStringLiteral("Width"), 800);
+    e.altura = ini.readInteger(Secao, QStringLiteral("Height"), 476);
     return e;
 }
 
@@ -98,7 +91,7 @@ QList<int> EstadoPesqProduto::LeLarguras(int Colunas)
     const rtl::IniFile ini(Arquivo());
     QList<int> larguras;
     for (int i = 0; i < Colunas; ++i)
-        larguras << inteiro(ini, SecaoGrade, QStringLiteral("DbPesqProdCol%1").arg(i), 80);
+        larguras << ini.readInteger(SecaoGrade, QStringLiteral("DbPesqProdCol%1").arg(i), 80);
     return larguras;
 }
 

@@ -10,7 +10,6 @@
 #include "platform/os/FileVersion.h"
 #include "platform/rtl/Exception.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,14 +31,6 @@ bool existe(const QString &caminho)
 {
     const QFileInfo info(caminho);
     return info.exists() || info.isSymLink();
-}
-
-// A folder setting: absolute, or relative to the program's folder.
-QString pastaDaConfiguracao(const QString &chave, const QString &padrao)
-{
-    const QDir programa(QCoreApplication::applicationDirPath());
-    const QString valor = Configuracao::instancia().valor(QStringLiteral("NFe"), chave, padrao);
-    return QDir::cleanPath(programa.absoluteFilePath(valor.isEmpty() ? padrao : valor));
 }
 
 QString juntaCaminho(const QString &pasta, const QString &arquivo)
@@ -126,8 +117,8 @@ struct TAtualizarNFe::Tipo {
 
 TAtualizarNFe::TAtualizarNFe(db::Connection *Conexao, const QString &CodEmpresa)
     : FConexao(Conexao), FCodEmpresa(CodEmpresa),
-      FPastaRecursos(pastaDaConfiguracao(QStringLiteral("PastaRecursos"), QStringLiteral("nfe"))),
-      FPastaAssinadores(pastaDaConfiguracao(QStringLiteral("PastaAssinadores"), QStringLiteral("."))),
+      FPastaRecursos(Configuracao::instancia().pastaRecursosNFe()),
+      FPastaAssinadores(Configuracao::instancia().pastaAssinadoresNFe()),
       FHoje(&QDate::currentDate)
 {
 }

@@ -211,7 +211,5 @@ QString TTrabalhoPosLogin::EnderecoInformacoes()
 
 QString TTrabalhoPosLogin::EnderecoManual()
 {
-    return Configuracao::instancia()
-        .valor(QStringLiteral("Fabricante"), QStringLiteral("EnderecoManual"))
-        .trimmed();
+    return Configuracao::instancia().enderecoManual();
 }

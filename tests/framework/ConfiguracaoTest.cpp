@@ -1,6 +1,7 @@
 #include "framework/Configuracao.h"
 #include "framework/funcoes.h"
 #include "platform/db/AliasFile.h"
+#include "platform/rtl/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,13 @@ TEST_F(ConfiguracaoTest, WithoutAFileEverySettingHasItsDefault)
     EXPECT_EQ(c.programaCalculadora(), "gnome-calculator");
     EXPECT_EQ(c.valor("Outra", "Chave", "padrão"), "padrão");
     EXPECT_EQ(c.valorInteiro("Outra", "Numero", 42), 42);
+    EXPECT_EQ(c.enderecoManual(), "");
+    EXPECT_EQ(c.codigoAcessoTotal(), "38976");
+    EXPECT_EQ(c.fontesRelatorios(), "");
+    EXPECT_EQ(c.limitesDescompactacao().maxBytes, os::ExtractLimits().maxBytes);
+    EXPECT_EQ(c.limitesDescompactacao().maxEntries, os::ExtractLimits().maxEntries);
+    EXPECT_EQ(c.pastaRecursosNFe(), QDir(rtl::programDir()).filePath("nfe"));
+    EXPECT_EQ(c.pastaAssinadoresNFe(), QDir::cleanPath(rtl::programDir()));
     for (const ModuloSistema &m : ModulosSistema())
         EXPECT_TRUE(c.moduloAtivo(m.codigo)) << m.codigo;
 }
@@ -49,9 +57,13 @@ TEST_F(ConfiguracaoTest, ReadsTheSettingsOfTheFile)
 {
     escreve("[banco]\nsenhaadministrador=s3cr,et\\x\n"
             "[Criptografia]\nChaveConfiguracao=QWERTY\nChaveSenhaProxy=ZYXWVUTSRQPO\n"
-            "[Instalacao]\nCodCliente=0042\nTextoFornecedor=Fornecedor Exemplo\n"
+            "[Instalacao]\nCodCliente=0042\nTextoFornecedor=Fornecedor Exemplo\nCodigoAcessoTotal=\n"
             "[Programas]\nCalculadora=/usr/bin/galculator\n"
-            "[Modulos]\nCOM=N\nITD=0\nFAT=S\nREC=talvez\n");
+            "[Modulos]\nCOM=N\nITD=0\nFAT=S\nREC=talvez\n"
+            "[Fabricante]\nEnderecoManual= https://exemplo.com.br/manual \n"
+            "[Relatorios]\nFontes=Arial=DejaVu Sans\n"
+            "[Descompactacao]\nTamanhoMaximoMB=3\nMaximoArquivos=0\n"
+            "[NFe]\nPastaRecursos=/srv/nfe/\nPastaAssinadores=assinadores\n");
     const Configuracao &c = Configuracao::instancia();
     EXPECT_EQ(c.senhaAdministrador(), "s3cr,et\\x");
     EXPECT_EQ(c.chaveCriptografia(), "QWERTY");
@@ -59,6 +71,13 @@ TEST_F(ConfiguracaoTest, ReadsTheSettingsOfTheFile)
     EXPECT_EQ(c.codigoCliente(), "0042");
     EXPECT_EQ(c.textoFornecedor(), "Fornecedor Exemplo");
     EXPECT_EQ(c.programaCalculadora(), "/usr/bin/galculator");
+    EXPECT_EQ(c.enderecoManual(), "https://exemplo.com.br/manual");
+    EXPECT_EQ(c.codigoAcessoTotal(), ""); // empty: no code gives full rights
+    EXPECT_EQ(c.fontesRelatorios(), "Arial=DejaVu Sans");
+    EXPECT_EQ(c.limitesDescompactacao().maxBytes, 3 * 1024 * 1024);
+    EXPECT_EQ(c.limitesDescompactacao().maxEntries, os::ExtractLimits().maxEntries); // below 1: the default
+    EXPECT_EQ(c.pastaRecursosNFe(), "/srv/nfe");
+    EXPECT_EQ(c.pastaAssinadoresNFe(), QDir(rtl::programDir()).filePath("assinadores"));
 
     CarregaModulosSistema();
     EXPECT_FALSE(UsaModuloCOM);
