@@ -302,22 +302,19 @@ double maximum(const std::vector<double> &v)
 {
     return *std::max_element(v.begin(), v.end());
 }
-BENCHMARK_CAPTURE(firstPrintStep, FirstPrepareFromTemplate, 0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(11)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(firstPrintStep, FirstRender, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(11)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true);
+// Fresh processes, one iteration each: the median, min and max of the steps' times.
+void firstPrintRuns(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(11)
+        ->ComputeStatistics("min", minimum)
+        ->ComputeStatistics("max", maximum)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK_CAPTURE(firstPrintStep, FirstPrepareFromTemplate, 0)->Apply(firstPrintRuns);
+BENCHMARK_CAPTURE(firstPrintStep, FirstRender, 1)->Apply(firstPrintRuns);
 
 } // namespace
 
