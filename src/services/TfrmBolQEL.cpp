@@ -129,6 +129,15 @@ TfrmBolQEL *TfrmBolQEL::Abre(QWidget *Dono, const QString &CodCliente, const QSt
 {
     if (!frmBolQEL)
         frmBolQEL = new TfrmBolQEL(Dono);
+    else if (frmBolQEL->parentWidget() != Dono)
+        frmBolQEL->setParent(Dono, frmBolQEL->windowFlags()); // under a modal login only its own windows work
+    if (frmBolQEL->FDono != Dono) {
+        if (frmBolQEL->FDono)
+            frmBolQEL->FDono->removeEventFilter(frmBolQEL);
+        frmBolQEL->FDono = Dono;
+        if (Dono)
+            Dono->installEventFilter(frmBolQEL);
+    }
     frmBolQEL->Boletos().CodCliente = CodCliente;
     frmBolQEL->Boletos().CgcFilial = CgcFilial;
     frmBolQEL->show();
@@ -207,10 +216,31 @@ void TfrmBolQEL::criaControles()
     connect(esc, &QShortcut::activated, this, &QWidget::close);
 }
 
+// The login window hides after a login: the window moves over the login's parent, where the window
+// manager keeps it in front of the main window instead of leaving it behind.
+bool TfrmBolQEL::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FDono && event->type() == QEvent::Hide && parentWidget() == FDono && isVisible())
+        if (QWidget *acima = FDono->parentWidget())
+            mudaDono(acima->window());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmBolQEL::mudaDono(QWidget *dono)
+{
+    const QPoint lugar = pos();
+    FMudandoDono = true;
+    setParent(dono, windowFlags());
+    move(lugar);
+    show();
+    raise();
+    FMudandoDono = false;
+}
+
 void TfrmBolQEL::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    if (event->spontaneous() || FMudandoDono)
         return;
     if (QScreen *tela = screen())
         move(tela->availableGeometry().center() - rect().center());
@@ -219,7 +249,10 @@ void TfrmBolQEL::showEvent(QShowEvent *event)
 
 void TfrmBolQEL::closeEvent(QCloseEvent *event)
 {
-    if (!FBoletos->cdsTitulosAbertos().isEmpty() &&
+    // With its owner gone the program is ending: the window goes without a question (asking would
+    // hold the program's end, again at every answer).
+    const bool donoFechado = parentWidget() && !parentWidget()->isVisible();
+    if (!donoFechado && !FBoletos->cdsTitulosAbertos().isEmpty() &&
         msg::dialogo(QStringLiteral("Deseja abortar esta operação?"), msg::Tipo::Confirmacao,
                      msg::Sim | msg::Nao) != msg::Sim) {
         event->ignore();

@@ -28,7 +28,8 @@ struct Response;
 // "Boletos QEL": the open bills of the installation's client, marked with a click on "Baixar?" and
 // downloaded into a folder the user picks, where their boletos (HTML pages) are unpacked and, on
 // request, opened. The requests never block the window. One instance at a time, owned by the login
-// window; it frees itself when it closes with an empty list or after the user confirms.
+// window; while the login window is hidden it stays over the login's own parent (the main window). It
+// frees itself when it closes with an empty list or after the user confirms.
 class TfrmBolQEL : public QWidget
 {
     Q_OBJECT
@@ -36,8 +37,8 @@ public:
     explicit TfrmBolQEL(QWidget *dono = nullptr);
     ~TfrmBolQEL() override;
 
-    // Makes the window when none exists, gives it the client code and the branch's CGC and shows it
-    // without blocking.
+    // Makes the window when none exists (or takes it back from the main window), gives it the client code
+    // and the branch's CGC and shows it without blocking.
     static TfrmBolQEL *Abre(QWidget *Dono, const QString &CodCliente, const QString &CgcFilial);
     static TfrmBolQEL *Instancia();
 
@@ -64,11 +65,14 @@ public:
     void grdTitulosAbertosCellClick(const QModelIndex &indice);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void criaControles();
+    // Makes `dono` the window's owner (and so its transient parent), keeping place, state and list.
+    void mudaDono(QWidget *dono);
     void titulosRecebidos(const net::Response &resposta);
     void boletosRecebidos(const net::Response &resposta);
     void descompactaEMove();
@@ -83,6 +87,8 @@ private:
     QProgressBar *FBarra = nullptr;
     QList<QPixmap> FImagens;
 
+    QPointer<QWidget> FDono; // the login window that opened it
+    bool FMudandoDono = false;
     bool FCarregando = false;
     bool FBaixando = false;
     QPointer<net::Call> FChamada; // the request under way

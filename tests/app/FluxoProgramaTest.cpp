@@ -1,4 +1,6 @@
+#include "BaseBoletos.h"
 #include "BaseLogin.h"
+#include "ZipTeste.h"
 
 #include "app/Programa.h"
 #include "app/TMenuPrin.h"
@@ -8,20 +10,26 @@
 #include "labels/TformImprimeRotulo.h"
 #include "login/TTelaSenha.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/os/InternetState.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/PreviewDialog.h"
 #include "search/TFPesqProduto.h"
+#include "services/TBoletosQel.h"
+#include "services/TfrmBolQEL.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <vector>
 
 namespace
@@ -63,10 +71,12 @@ protected:
         GanchosRotulo::setPesquisaFornecedor({});
     }
 
-    // Shows the main window, which shows the login window; MESTRE logs in with the keyboard.
-    void iniciaPrograma()
+    // Shows the main window, which shows the login window; MESTRE logs in with the keyboard at branch
+    // 01. `antesDoOk` runs in the login window once every box is filled, before OK is pressed.
+    void iniciaPrograma(const QString &configuracao = QString(),
+                        const std::function<void(TTelaSenha &)> &antesDoOk = {})
     {
-        inicia(QString(), QString(), false);
+        inicia(QString(), configuracao, false);
         RegistraJanelas(menu());
         bool logou = false;
         pelaTelaDoPrograma([&](TTelaSenha &tela) {
@@ -85,6 +95,12 @@ protected:
                 QTest::keyClick(foco, Qt::Key_Return);
             }
             ASSERT_EQ(t->focusWidget(), t->BtOk());
+            if (antesDoOk) {
+                antesDoOk(*t);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+                t->BtOk()->setFocus();
+            }
             logou = true;
             QTest::keyClick(t->BtOk(), Qt::Key_Return);
         });
@@ -263,6 +279,105 @@ TEST_F(FluxoProgramaTest, AnotherUsersLoginTakesTheOpenRegistrationWindowsRights
     trocaUsuario(QStringLiteral("MESTRE"));
     EXPECT_TRUE(cadastro->BtInc->isEnabled());
     EXPECT_TRUE(cadastro->BtAlt->isEnabled());
+}
+
+// "Boletos QEL" from the login window's button, against a loopback bills service: it lists, downloads,
+// unpacks and opens a boleto while the login waits; when the login goes the window stays over the main
+// window, and the button of a later login brings it back usable under that login.
+TEST_F(FluxoProgramaTest, BillsFromTheLoginStayOverTheMainWindowWhenTheLoginGoes)
+{
+    ServidorHttp servidor;
+    os::FixedInternetState internet{true};
+    os::InternetState::setCurrent(&internet);
+    struct Desfaz {
+        ~Desfaz() { os::InternetState::setCurrent(nullptr); }
+    } desfaz;
+    const QString destino = pasta.filePath(QStringLiteral("boletos"));
+    ASSERT_TRUE(QDir().mkpath(destino));
+    QStringList abertos;
+    QPointer<TfrmBolQEL> janela;
+
+    iniciaPrograma(QStringLiteral("[ServicosWeb]\r\nEnderecoBoletos=%1\r\nTempoLimite=5").arg(servidor.base()),
+                   [&](TTelaSenha &t) {
+        // The service answers at the paths of this hour's token (and of the next minute's).
+        TBoletosQel caminhos;
+        caminhos.CodCliente = codigoCliente;
+        caminhos.CgcFilial = t.Filiais().fieldByName(QStringLiteral("CGC")).asString();
+        for (int segundos : {0, 60}) {
+            caminhos.Relogio = [segundos] { return QDateTime::currentDateTime().addSecs(segundos); };
+            servidor.responde(caminhos.Endereco(QString()).path().toUtf8(), 200,
+                              lista({titulo("NF-2"), titulo("NF-1")}), "application/json");
+            servidor.responde(caminhos.Endereco(QStringLiteral("baixarboletos/")).path().toUtf8(), 200,
+                              zipEmMemoria({{"NF-1.html", "<html>NF-1</html>"}}), "application/zip");
+        }
+        QTest::mouseClick(t.BtBoletoQel(), Qt::LeftButton);
+        janela = TfrmBolQEL::Instancia();
+        ASSERT_TRUE(janela);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !janela->Carregando(); }, 10000));
+        ASSERT_EQ(janela->grdTitulosAbertos()->model()->rowCount(), 2)
+            << mensagens.textos().join(QLatin1Char('|')).toStdString();
+        janela->EscolheArquivo = [&](QWidget *, const QString &, const QString &, const QString &) {
+            return QDir(destino).filePath(QStringLiteral("boletos.zip"));
+        };
+        janela->AbreArquivo = [&](const QString &arquivo) {
+            abertos << arquivo;
+            return true;
+        };
+        QTableView *g = janela->grdTitulosAbertos();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+        mensagens.responde(msg::Sim); // open the boletos
+        QTest::mouseClick(janela->btnBaixar(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !janela->Baixando(); }, 10000));
+        EXPECT_EQ(abertos, QStringList{QDir(destino).filePath(QStringLiteral("NF-1.html"))})
+            << mensagens.textos().join(QLatin1Char('|')).toStdString();
+        mensagens.clear();
+    });
+
+    // The login has gone; the window stays, over the main window (its transient parent now).
+    ASSERT_TRUE(janela);
+    EXPECT_FALSE(TelaSenha->isVisible());
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(janela->parentWidget(), &menu());
+    ASSERT_NE(janela->windowHandle(), nullptr);
+    EXPECT_EQ(janela->windowHandle()->transientParent(), menu().windowHandle());
+    EXPECT_EQ(janela->grdTitulosAbertos()->model()->rowCount(), 2);
+
+    // The login shown again: its button brings the same window back, and it takes clicks under that
+    // modal login.
+    bool clicou = false;
+    QTimer::singleShot(0, &menu(), [&] {
+        TTelaSenha *t = TelaSenha;
+        ASSERT_NE(t, nullptr);
+        auto *inicio = t->findChild<QTimer *>(QStringLiteral("Timer1"));
+        ASSERT_NE(inicio, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([t, inicio] { return t->isVisible() && !inicio->isActive(); }, 5000));
+        t->Usuario()->setText(QStringLiteral("MESTRE"));
+        t->Senha()->setText(QStringLiteral("1234"));
+        t->CodEmpresa()->setText(QStringLiteral("01"));
+        QTest::mouseClick(t->BtBoletoQel(), Qt::LeftButton);
+        EXPECT_EQ(TfrmBolQEL::Instancia(), janela.data());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return janela->isVisible() && !janela->Carregando(); }, 10000));
+        EXPECT_EQ(janela->parentWidget(), t);
+        QTableView *g = janela->grdTitulosAbertos();
+        const int marcados = janela->Boletos().QuantidadeMarcada();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center());
+        clicou = janela->Boletos().QuantidadeMarcada() == marcados + 1;
+        t->BtOkClick();
+        if (t->isVisible())
+            t->done(QDialog::Rejected);
+    });
+    menu().BtSenhaIniClick();
+    EXPECT_TRUE(clicou);
+    EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(janela->parentWidget(), &menu());
+
+    // The program ends with the bills listed (the main window closes, then the application's quit
+    // closes every window): the window goes with it, asking nothing.
+    menu().close();
+    QApplication::closeAllWindows();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return janela.isNull(); }, 5000));
+    EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
