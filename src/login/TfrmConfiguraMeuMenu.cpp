@@ -219,9 +219,8 @@ void TfrmConfiguraMeuMenu::PCriaMeuMenu(db::Connection &Conexao, const QString &
         });
     }
     meuMenu->addAction(configuracao);
-    QAction *separador = meuMenu->addSeparator();
-    separador->setText(QStringLiteral("-"));
-    defineHint(separador, QStringLiteral("-"));
+    // No caption: the style would draw it beside the line.
+    defineHint(meuMenu->addSeparator(), QStringLiteral("-"));
 
     // The user's options in caption order; each copy opens what its item opens, while that is enabled.
     for (const OpcoesMeuMenu::Opcao &opcao : OpcoesMeuMenu(&Conexao, Usuario, Sistema).PAbreMeuMenu()) {

@@ -8,21 +8,32 @@
 #include "framework/widgets/GanchosRotulo.h"
 #include "labels/TformCadastraRotulo.h"
 #include "labels/TformImprimeRotulo.h"
+#include "login/TFNovaSenha.h"
+#include "login/TFSenhaAlcada.h"
 #include "login/TTelaSenha.h"
+#include "login/TfrmConfiguraMeuMenu.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/os/InternetState.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/PreviewDialog.h"
 #include "search/TFPesqProduto.h"
 #include "services/TBoletosQel.h"
+#include "services/TConfigAlertaFiscalController.h"
+#include "services/TfHTMLView.h"
 #include "services/TfrmBolQEL.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -135,6 +146,42 @@ protected:
         menu().BtSenhaIniClick();
         ASSERT_TRUE(logou);
         ASSERT_EQ(UsuarioLogado, usuario) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    }
+
+    // Runs `acao` once, in whatever modal loop runs then, as soon as `janela` gives a visible window.
+    void quandoVisivel(const std::function<QWidget *()> &janela, const std::function<void()> &acao)
+    {
+        auto *espera = new QTimer(&menu());
+        espera->setInterval(10);
+        QObject::connect(espera, &QTimer::timeout, [espera, janela, acao] {
+            QWidget *w = janela();
+            if (!w || !w->isVisible())
+                return;
+            espera->stop();
+            espera->deleteLater();
+            acao();
+        });
+        espera->start();
+    }
+
+    // Types into a box with the keyboard and leaves it with Enter.
+    static void digita(QWidget *caixa, const QString &texto)
+    {
+        caixa->setFocus();
+        QTest::keyClicks(caixa, texto);
+        QTest::keyClick(caixa, Qt::Key_Return);
+    }
+
+    // The captions of the "M&eu Menu" entry, a disabled one marked " (off)".
+    QStringList meuMenu()
+    {
+        QStringList r;
+        QAction *entrada = menu().MainMenu1()->actions().value(0);
+        if (entrada && entrada->menu())
+            for (QAction *a : entrada->menu()->actions())
+                if (!a->isSeparator())
+                    r << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        return r;
     }
 
     // Presses a button of the main window's toolbar and returns the child window it opened.
@@ -378,6 +425,138 @@ TEST_F(FluxoProgramaTest, BillsFromTheLoginStayOverTheMainWindowWhenTheLoginGoes
     QApplication::closeAllWindows();
     EXPECT_TRUE(QTest::qWaitFor([&] { return janela.isNull(); }, 5000));
     EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+}
+
+// A user, from the login, changes his password; the old one fails, the new one logs him in. At branch
+// 00 (state PR, listed) the fiscal reminder and then the benefit-code notice show; acknowledged with
+// the administrator's approval, the notice is logged once. He builds his personal menu, and at the
+// next login his entry is there, opens what its item opens, and the notice does not come back.
+TEST_F(FluxoProgramaTest, PasswordPersonalMenuAndAcknowledgedNoticeLastAcrossLogins)
+{
+    inicia(QString(), QString(), false);
+    RegistraJanelas(menu());
+    const QString lembrete = TConfigAlertaFiscalController::TextoAlerta(
+        QDate::fromString(dataServidor(), QStringLiteral("dd/MM/yyyy")).addMonths(-1).month());
+    int avisos = 0;
+
+    // A step that fails leaves no dialog waiting for ever.
+    auto *vigia = new QTimer(&menu());
+    QObject::connect(vigia, &QTimer::timeout, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                d->done(QDialog::Rejected);
+    });
+    vigia->start(30000);
+
+    bool trocou = false;
+    menu().show();
+    QTimer::singleShot(0, &menu(), [&] {
+        TTelaSenha *t = TelaSenha;
+        ASSERT_NE(t, nullptr);
+        auto *inicio = t->findChild<QTimer *>(QStringLiteral("Timer1"));
+        ASSERT_TRUE(QTest::qWaitFor([t, inicio] { return t->isVisible() && !inicio->isActive(); }, 5000));
+
+        // The change-password picture after the user and his password: "Altera Senha".
+        t->Usuario()->setText(QStringLiteral("GERENTE"));
+        t->Senha()->setText(QStringLiteral("1234"));
+        quandoVisivel([] { return FNovaSenha; }, [&] {
+            TFNovaSenha *d = FNovaSenha;
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Altera Senha"));
+            digita(d->SenhaNova(), QStringLiteral("nova12"));
+            digita(d->ConfirmaSenha(), QStringLiteral("nova12"));
+            ASSERT_EQ(d->focusWidget(), d->BtOk());
+            QTest::mouseClick(d->BtOk(), Qt::LeftButton);
+            trocou = true;
+        });
+        QTest::mouseClick(t->Image1(), Qt::LeftButton);
+        ASSERT_TRUE(trocou);
+        EXPECT_EQ(FNovaSenha, nullptr);
+        EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+
+        // The old password is refused.
+        t->Usuario()->setText(QStringLiteral("GERENTE"));
+        t->Senha()->setText(QStringLiteral("1234"));
+        t->CodEmpresa()->setText(QStringLiteral("00"));
+        t->BtOkClick();
+        EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Senha inválida!")});
+        ASSERT_TRUE(t->isVisible());
+        mensagens.clear();
+
+        // The new one (typed in upper case, as the boxes gave it) logs in. The notice asks for the
+        // acknowledgement and the administrator's release.
+        quandoVisivel([] { return fHTMLView; }, [&] {
+            ++avisos;
+            quandoVisivel([] { return FSenhaAlcada; }, [] {
+                FSenhaAlcada->EdUsuario()->setText(QStringLiteral("ADMIN"));
+                FSenhaAlcada->EdSenha()->setText(QStringLiteral("1234"));
+                QTest::mouseClick(FSenhaAlcada->BtOk(), Qt::LeftButton);
+            });
+            fHTMLView->chkCiencia()->setChecked(true);
+            QTest::mouseClick(fHTMLView->btnOk(), Qt::LeftButton);
+        });
+        t->Usuario()->setText(QStringLiteral("GERENTE"));
+        t->Senha()->setText(QStringLiteral("NOVA12"));
+        t->CodEmpresa()->setText(QStringLiteral("00"));
+        t->BtOkClick();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu().LoginExibido() && !TelaSenha->isVisible(); }, 30000));
+    ASSERT_EQ(UsuarioLogado, QStringLiteral("GERENTE"));
+    EXPECT_EQ(mensagens.textos(), QStringList{lembrete});
+    EXPECT_EQ(avisos, 1);
+    EXPECT_EQ(fHTMLView, nullptr);
+    const auto registros = [this] {
+        db::SqlQuery q(&conexao());
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM MOVLOG WHERE NOMETAB = 'NT2019001'"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    EXPECT_EQ(registros(), 1);
+
+    // "M&eu Menu" -> "Configuração": "Imprimir Etiqueta" ticked, OK.
+    EXPECT_EQ(meuMenu(), QStringList{QStringLiteral("Configuração")});
+    bool configurou = false;
+    quandoVisivel([] { return QApplication::activeModalWidget(); }, [&] {
+        auto *d = qobject_cast<TfrmConfiguraMeuMenu *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Opção de Menu"));
+        const QList<QListWidgetItem *> linha =
+            d->OpcaoMenu()->findItems(QStringLiteral("Arquivo->Imprimir Etiqueta"), Qt::MatchExactly);
+        ASSERT_EQ(linha.size(), 1);
+        linha[0]->setCheckState(Qt::Checked);
+        QTest::mouseClick(d->btOk(), Qt::LeftButton);
+        configurou = true;
+    });
+    menu().MainMenu1()->actions().value(0)->menu()->actions().value(0)->trigger();
+    ASSERT_TRUE(configurou);
+    EXPECT_EQ(meuMenu(), QStringList({QStringLiteral("Configuração"), QStringLiteral("Imprimir Etiqueta")}));
+
+    // The next login: the reminder again, the notice not, the personal entry rebuilt.
+    mensagens.clear();
+    avisos = 0;
+    quandoVisivel([] { return fHTMLView; }, [&] {
+        ++avisos;
+        fHTMLView->done(QDialog::Rejected);
+    });
+    QTimer::singleShot(0, &menu(), [&] {
+        TTelaSenha *t = TelaSenha;
+        auto *inicio = t->findChild<QTimer *>(QStringLiteral("Timer1"));
+        ASSERT_TRUE(QTest::qWaitFor([t, inicio] { return t->isVisible() && !inicio->isActive(); }, 5000));
+        t->Usuario()->setText(QStringLiteral("GERENTE"));
+        t->Senha()->setText(QStringLiteral("NOVA12"));
+        t->CodEmpresa()->setText(QStringLiteral("00"));
+        t->BtOkClick();
+        if (t->isVisible())
+            t->done(QDialog::Rejected);
+    });
+    menu().BtSenhaIniClick();
+    EXPECT_EQ(mensagens.textos(), QStringList{lembrete});
+    QTest::qWait(50);
+    EXPECT_EQ(avisos, 0);
+    EXPECT_EQ(registros(), 1);
+    ASSERT_EQ(meuMenu(), QStringList({QStringLiteral("Configuração"), QStringLiteral("Imprimir Etiqueta")}));
+    menu().MainMenu1()->actions().value(0)->menu()->actions().last()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_NE(menu().janelaAberta(TMenuPrin::JanelaFilha::ImprimeRotulo), nullptr);
 }
 
 } // namespace

@@ -54,13 +54,14 @@ protected:
         return r;
     }
     QMenu *meuMenu() { return menu().MainMenu1()->actions().value(0)->menu(); }
-    // The entry's items as "caption" with " (off)" for a disabled one.
+    // The entry's items as "caption" with " (off)" for a disabled one, "-" for the separator.
     QStringList entrada()
     {
         QStringList r;
         if (QMenu *m = meuMenu())
             for (QAction *a : m->actions())
-                r << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+                r << (a->isSeparator() ? QStringLiteral("-")
+                                       : a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)")));
         return r;
     }
     QString linhasMeuMenu()
@@ -88,6 +89,8 @@ TEST_F(MeuMenuTest, TickedOptionsShowAtTheNextLoginFollowingTheirItemsRights)
     logaOperador();
     EXPECT_EQ(menu().MainMenu1()->actions().value(0)->text(), QStringLiteral("M&eu Menu"));
     EXPECT_EQ(entrada(), QStringList({QStringLiteral("Configuração"), QStringLiteral("-")}));
+    // A plain line: a caption on the separator would be drawn beside it.
+    EXPECT_EQ(meuMenu()->actions().value(1)->text(), QString());
 
     auto d = dialogo();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Opção de Menu"));
