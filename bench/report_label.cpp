@@ -1,6 +1,6 @@
 // Preparing and painting a 100 x 170 mm nutrition label (nine nutrient rows and an EAN-13 barcode)
-// to PDF and to a 300 dpi image, and 1,000 such labels (a row each) into one PDF. Goal: under 20 ms per
-// label prepared, under 50 ms per page painted, on one core.
+// to PDF and to a 300 dpi image (with the PNG export's grey copy), and 1,000 such labels (a row each) into
+// one PDF. Goal: under 20 ms per label prepared, under 50 ms per page painted, on one core.
 // The first print of a session, as the user waits for it: a fresh process (its windows shown, so the
 // application font is loaded) reads the label template "RL_EF0301.fr3", prepares it and renders its first
 // page for the preview at 100 %; the figures are the median of fresh processes.
@@ -214,6 +214,24 @@ void BM_PaintImage300dpi(benchmark::State &state)
         benchmark::DoNotOptimize(renderPage(prepared.pages[0], 300).width());
 }
 BENCHMARK(BM_PaintImage300dpi)->Unit(benchmark::kMillisecond);
+
+// The grey copy of the 300 dpi page that the PNG export makes, and Qt's grey conversion of the same page
+// (what the export does for a page with colour).
+void BM_GreyLevels300dpi(benchmark::State &state)
+{
+    const QImage page = renderPage(preparedLabel().pages[0], 300);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(greyLevels(page).width());
+}
+BENCHMARK(BM_GreyLevels300dpi)->Unit(benchmark::kMillisecond);
+
+void BM_QtGreyConversion300dpi(benchmark::State &state)
+{
+    const QImage page = renderPage(preparedLabel().pages[0], 300);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(page.convertToFormat(QImage::Format_Grayscale8).width());
+}
+BENCHMARK(BM_QtGreyConversion300dpi)->Unit(benchmark::kMillisecond);
 
 void BM_ExportPng300dpi(benchmark::State &state)
 {

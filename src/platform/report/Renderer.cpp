@@ -144,8 +144,10 @@ QPageLayout layoutFor(const PreparedReport &report)
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
-// The page in grey levels when every pixel is grey already (Qt's grey conversion keeps such a pixel's level,
-// through a colour transform that costs ten times more than this copy); null when a pixel has colour.
+} // namespace
+
+// A copy of each pixel's blue level: Qt's grey conversion keeps a grey pixel's level too, but through a colour
+// transform that costs ten times more.
 QImage greyLevels(const QImage &page)
 {
     Q_ASSERT(page.format() == QImage::Format_RGB32);
@@ -168,8 +170,6 @@ QImage greyLevels(const QImage &page)
     }
     return grey;
 }
-
-} // namespace
 
 void paintPage(QPainter &painter, const PreparedPage &page, double dpi, const QPointF &origin)
 {

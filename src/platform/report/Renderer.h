@@ -21,6 +21,10 @@ void paintPage(QPainter &painter, const PreparedPage &page, double dpi, const QP
 // The page on a white image at `dpi` (the image's dots per metre are set to match).
 QImage renderPage(const PreparedPage &page, double dpi);
 
+// `page` (RGB32, as renderPage makes it) in grey levels when every pixel is grey, each keeping its level;
+// a null image when a pixel has colour.
+QImage greyLevels(const QImage &page);
+
 // Every page into one PDF of the report's page size. Raises ReportError when the file cannot be written.
 void exportPdf(const PreparedReport &report, const QString &path);
 
