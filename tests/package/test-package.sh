@@ -2,7 +2,7 @@
 # test-package.sh <build folder>: builds the Debian package from the build folder (cpack), checks its
 # dependencies and files, unpacks it into a scratch root, validates the desktop entry and the AppStream
 # data, creates the demo database with the packaged tool and scripts, and starts the packaged program
-# offscreen on it until its login window shows. The scratch root goes away at the end.
+# through the desktop entry's Exec line, offscreen, on it until its login window shows. The scratch root goes away at the end.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 tmp=$(mktemp -d)
@@ -58,11 +58,15 @@ mkdir -p "$tmp/work" "$tmp/home/.config/zirovuzur"
 printf '[QUORIAN]\nSERVER NAME=%s\nUSER NAME=SYSDBA\n' "$tmp/work/DEMO.FDB" >"$tmp/home/.config/zirovuzur/Aliases.ini"
 printf '[Instalacao]\nCodCliente=0001\n' >"$tmp/home/.config/zirovuzur/Zirovuzur.ini"
 
-# The packaged program, from a folder without the ERP's files, until the login window shows.
+# The packaged program started as the menu starts it: the desktop entry's Exec line, found on the PATH
+# (the unpacked /usr/bin first), from the user's home folder, which holds none of the ERP's files; it
+# runs until its login window shows.
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")
+read -r -a comando <<<"$exec_line"
 status=0
-(cd "$tmp/work" && env -i PATH=/usr/bin:/bin HOME="$tmp/home" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
-   ZIROVUZUR_TESTE_PARTIDA=1 QT_LOGGING_RULES='zv.rtl.debug=true' \
-   timeout -k 10 120 "$root/usr/bin/zirovuzur" >"$tmp/run.out" 2>"$tmp/run.err") || status=$?
+(cd "$tmp/home" && env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$tmp/home" LANG=C.UTF-8 \
+   QT_QPA_PLATFORM=offscreen ZIROVUZUR_TESTE_PARTIDA=1 QT_LOGGING_RULES='zv.rtl.debug=true' \
+   timeout -k 10 120 "${comando[@]}" >"$tmp/run.out" 2>"$tmp/run.err") || status=$?
 cat "$tmp/run.out"
 if [ "$status" != 0 ] || ! grep -q "janela de login aberta" "$tmp/run.out"; then
   cat "$tmp/run.err"; fail "o programa instalado terminou com $status sem abrir a janela de login"
