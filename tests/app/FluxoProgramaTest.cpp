@@ -5,6 +5,9 @@
 #include "app/Programa.h"
 #include "app/TMenuPrin.h"
 #include "framework/funcoes.h"
+#include "framework/print/TConfigImp.h"
+#include "framework/print/TTelaImp.h"
+#include "framework/widgets/TNumEdit.h"
 #include "framework/widgets/GanchosRotulo.h"
 #include "labels/TformCadastraRotulo.h"
 #include "labels/TformImprimeRotulo.h"
@@ -27,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,6 +40,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -557,6 +562,130 @@ TEST_F(FluxoProgramaTest, PasswordPersonalMenuAndAcknowledgedNoticeLastAcrossLog
     menu().MainMenu1()->actions().value(0)->menu()->actions().last()->trigger();
     QCoreApplication::processEvents();
     EXPECT_NE(menu().janelaAberta(TMenuPrin::JanelaFilha::ImprimeRotulo), nullptr);
+}
+
+// A text report's print choice in the program: the dialog made at start-up, shown for a report without
+// settings, stores them for this computer through "C&onfigurar"; the main window's lookup finds them
+// from then on, the settings dialog shows them again, and the choice to print pages "1;3;5-12;4" into
+// a .txt file reaches the report.
+TEST_F(FluxoProgramaTest, PrintChoiceStoresTheReportsSettingsAndChoosesAFile)
+{
+    iniciaPrograma();
+    const std::unique_ptr<TTelaImp> escolha(CriaTelaImp(menu()));
+    ASSERT_EQ(TelaImp, escolha.get());
+    const QString naoConfigurado =
+        QStringLiteral("Relatório não configurado.\rClique no botão CONFIGURAR para configurá-lo.");
+    const QString arquivo = pasta.filePath(QStringLiteral("relvenda.txt"));
+    struct Limpa {
+        ~Limpa()
+        {
+            OpcaoImpressao.clear();
+            PaginasImpressao.clear();
+            ArquivoImpressao.clear();
+        }
+    } limpa;
+
+    // Shows the dialog modally for the report, as a report does, and runs `naTela` once it is up.
+    const auto mostra = [&](const std::function<void(TTelaImp &)> &naTela) {
+        bool rodou = false;
+        QTimer::singleShot(0, &menu(), [&] {
+            TTelaImp *t = TelaImp;
+            QTimer::singleShot(20000, t, [t] {
+                if (t->isVisible())
+                    t->reject();
+            });
+            ASSERT_TRUE(QTest::qWaitFor([t] { return t->isVisible(); }, 5000));
+            QTest::qWait(20); // its activation
+            rodou = true;
+            naTela(*t);
+        });
+        TelaImp->setOpcaoMenu(QStringLiteral("RELVENDA"));
+        TelaImp->exec();
+        EXPECT_TRUE(rodou);
+    };
+    // "C&onfigurar", with `naConfiguracao` run in the settings dialog once it shows.
+    const auto configura = [&](TTelaImp &t, const std::function<void(TConfigImp &)> &naConfiguracao) {
+        bool rodou = false;
+        quandoVisivel([] { return ConfigImp; }, [&] {
+            rodou = true;
+            naConfiguracao(*ConfigImp);
+            if (ConfigImp && ConfigImp->isVisible())
+                ConfigImp->BtCancelar->click();
+        });
+        QTest::mouseClick(t.BtConfigurar, Qt::LeftButton);
+        EXPECT_TRUE(rodou);
+        EXPECT_EQ(ConfigImp, nullptr);
+    };
+
+    mostra([&](TTelaImp &t) {
+        EXPECT_EQ(mensagens.textos(), QStringList{naoConfigurado});
+        configura(t, [](TConfigImp &c) {
+            c.Linhas->setValue(72);
+            c.MostraImpressoras->setCurrentIndex(5); // "Epson 24 Agulhas"
+            c.MostraPorta->setCurrentIndex(2);       // "LPT2"
+            c.CheckNegrito->setChecked(true);
+            c.CheckLocal->setChecked(true);
+            QTest::mouseClick(c.BtOK, Qt::LeftButton);
+        });
+        // Found now: the dialog says nothing more.
+        QTest::qWait(20);
+        EXPECT_EQ(mensagens.textos(), QStringList{naoConfigurado});
+
+        // Read back: this computer's row, which it may not untick until a number changes.
+        configura(t, [](TConfigImp &c) {
+            EXPECT_EQ(c.Linhas->Value(), 72);
+            EXPECT_EQ(c.MostraImpressoras->currentIndex(), 5);
+            EXPECT_EQ(c.MostraPorta->currentText(), QStringLiteral("LPT2"));
+            EXPECT_TRUE(c.CheckNegrito->isChecked());
+            EXPECT_TRUE(c.CheckLocal->isChecked());
+            EXPECT_FALSE(c.CheckLocal->isEnabled());
+            EXPECT_TRUE(c.Panel1->text().endsWith(QStringLiteral(" (") + NomeComputador() + QLatin1Char(')')))
+                << c.Panel1->text().toStdString();
+        });
+
+        // Pages and a file to save the report to, then "&Imprimir" (the user back in the dialog; here no
+        // window manager gives it back the activation).
+        t.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        QTest::mouseClick(t.BtArqPag, Qt::LeftButton);
+        ASSERT_TRUE(t.GroupBox2->isVisible());
+        QTest::mouseClick(t.cbSalvarArq, Qt::LeftButton);
+        ASSERT_TRUE(t.edSalvarArq->hasFocus());
+        QTest::keyClicks(t.edSalvarArq, arquivo);
+        QTest::mouseClick(t.edPaginas, Qt::LeftButton);
+        QTest::keyClicks(t.edPaginas, QStringLiteral("1;3;5-12;4"));
+        EXPECT_TRUE(t.pgPaginas->isChecked());
+        QTest::mouseClick(t.BtImprimir, Qt::LeftButton);
+    });
+    EXPECT_EQ(mensagens.textos(), QStringList{naoConfigurado});
+    EXPECT_EQ(OpcaoImpressao, QStringLiteral("I"));
+    EXPECT_EQ(ArquivoImpressao, arquivo);
+    EXPECT_FALSE(ImprimeArquivoSalvo);
+    EXPECT_EQ(PaginasImpressao, QStringLiteral("1;3;5-12;4"));
+    EXPECT_FALSE(ImprimeTodasPaginas);
+
+    db::SqlQuery linha(&conexao());
+    linha.setSql(QStringLiteral("SELECT CONFIGLOCAL, TAMANHOFORM, IMPRESSORA, PORTA, NEGRITO FROM RELATORP "
+                                "WHERE SISTEMA = 'CRV' AND OPCAOMENU = 'RELVENDA'"));
+    linha.open();
+    ASSERT_FALSE(linha.isEmpty());
+    EXPECT_EQ(linha.field(0).asString().trimmed(), NomeComputador());
+    EXPECT_EQ(linha.field(1).asInteger(), 72);
+    EXPECT_EQ(linha.field(2).asString().trimmed(), QStringLiteral("pfEpson24pinos"));
+    EXPECT_EQ(linha.field(3).asString().trimmed(), QStringLiteral("LPT2"));
+    EXPECT_EQ(linha.field(4).asString().trimmed(), QStringLiteral("V"));
+    linha.next();
+    EXPECT_TRUE(linha.eof());
+
+    // The next report's showing starts afresh and finds the settings.
+    mensagens.clear();
+    mostra([](TTelaImp &t) {
+        EXPECT_FALSE(t.GroupBox2->isVisible());
+        EXPECT_TRUE(t.pgTodas->isChecked());
+        QTest::keyClick(&t, Qt::Key_Escape);
+    });
+    EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(OpcaoImpressao, QStringLiteral("C"));
 }
 
 } // namespace

@@ -135,6 +135,40 @@ TEST_F(PosLoginTest, NoNoticeForAnUnlistedStateOrOnceAcknowledged)
     EXPECT_TRUE(data(QStringLiteral("SELECT DATAINI FROM PERICXA WHERE CODEMPRESA = '01'")).isValid());
 }
 
+// Branch 00's fiscal reminder (last month's file, due from the 1st) goes to the users its configuration
+// lists, at every login, and to nobody once the log holds that month.
+TEST_F(PosLoginTest, TheFiscalReminderGoesToTheListedUsersUntilTheMonthIsLogged)
+{
+    inicia();
+    const QDate devido = QDate::fromString(dataServidor(), QStringLiteral("dd/MM/yyyy")).addMonths(-1);
+    const QString lembrete = TConfigAlertaFiscalController::TextoAlerta(devido.month());
+    const struct {
+        const char *usuario;
+        bool lembra;
+    } casos[] = {{"MESTRE", true}, {"OPERADOR", false}, {"GERENTE", true}, {"MESTRE", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.usuario);
+        mensagens.clear();
+        mostra();
+        loga(QString::fromLatin1(c.usuario), QStringLiteral("1234"), QStringLiteral("00"));
+        ASSERT_TRUE(tela().LoginEfetuado());
+        EXPECT_EQ(mensagens.textos(), c.lembra ? QStringList{lembrete} : QStringList());
+    }
+
+    conexao().execute(QStringLiteral("INSERT INTO LOGALERTAFISCAL (ID, CODEMPRESA, MESANO, USUARIO, DATAHORA, "
+                                     "ENVIOUEMAIL, ALERTASINTEGRA) VALUES (2, '00', :MESANO, 'GERENTE', "
+                                     "CURRENT_TIMESTAMP, 0, 1)"),
+                      {{QStringLiteral("MESANO"), devido.toString(QStringLiteral("MM/yyyy"))}});
+    for (const char *usuario : {"MESTRE", "GERENTE"}) {
+        SCOPED_TRACE(usuario);
+        mensagens.clear();
+        mostra();
+        loga(QString::fromLatin1(usuario), QStringLiteral("1234"), QStringLiteral("00"));
+        ASSERT_TRUE(tela().LoginEfetuado());
+        EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 const QString kBancoEmAtualizacao =
     QStringLiteral("UPDATE PARADIV SET CAMPOINTEGER = 1 WHERE ID_DESCRICAO = 'ATUALIZANDO_BD';\n"
                    "UPDATE PARADIV SET CAMPOSTRING = 'CAIXA-03' WHERE ID_DESCRICAO = 'MAQUINA_ATLZ_BD';\n");
