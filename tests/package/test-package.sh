@@ -28,6 +28,11 @@ for dep in libqt6widgets6 libqt6core6 libfbclient2 libzint libarchive13 libc6 \
   [[ ", $depends" == *", $dep"* ]] || fail "Depends sem $dep: $depends"
 done
 
+# Nothing runs at installation or removal and nothing is kept as a configuration file: removing the
+# package removes every file it brought.
+controle=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort | tr '\n' ' ')
+[ "$controle" = "control md5sums " ] || fail "o pacote tem scripts ou arquivos de configuração: $controle"
+
 # Files where the desktop and the program look for them.
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
