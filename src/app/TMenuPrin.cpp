@@ -156,11 +156,11 @@ void TMenuPrin::criaComponentes()
         cn->params().setLines(parametros);
     }
 
-    auto tabela = [](std::unique_ptr<db::Table> &t, const char *nome, const char *tabela) {
+    auto tabela = [](std::unique_ptr<db::Table> &t, const char *nome, const char *nomeTabela) {
         t = std::make_unique<db::Table>();
         t->setObjectName(QString::fromLatin1(nome));
         t->setDatabaseName(QStringLiteral("DbQuorian"));
-        t->setTableName(QString::fromLatin1(tabela));
+        t->setTableName(QString::fromLatin1(nomeTabela));
     };
     tabela(FParaCad, "ParaCad", "PARACAD");
     tabela(FEmpresa, "Empresa", "EMPRESA");

@@ -12,24 +12,24 @@ TLogBO *TLogBO::getInstancia()
     return instancia;
 }
 
-QString TLogBO::TextoAcao(int Acao)
+QString TLogBO::TextoAcao(int CodAcao)
 {
     static const char *const kTextos[] = {
         "Inclusão", "Exclusão",    "Alteração",     "Desativou", "Liquidação",
         "Protesto", "Prorrogação", "Transferência", "Estorno",   "Liberação",
         "Recusa",   "Reimpressao", "Acesso Remoto", "Erro",      "Conferência Cega",
     };
-    if (Acao < 0 || Acao >= int(std::size(kTextos)))
+    if (CodAcao < 0 || CodAcao >= int(std::size(kTextos)))
         return QString();
-    return QString::fromUtf8(kTextos[Acao]);
+    return QString::fromUtf8(kTextos[CodAcao]);
 }
 
-bool TLogBO::RegistraLog(const QString &NomeTab, const QString &Chave, const QString &Observacao, int Acao)
+bool TLogBO::RegistraLog(const QString &NomeTab, const QString &Chave, const QString &Observacao, int CodAcao)
 {
     return entidade::carregaOuFalha(QStringLiteral("Falha ao registrar Log da movimentação."), [&] {
         TMovlogDao dao(TConexao::getInstancia()->getConexao());
         TMovlog movlog;
-        movlog.setAcao(TextoAcao(Acao));
+        movlog.setAcao(TextoAcao(CodAcao));
         movlog.setHora(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
         TSessao *sessao = TSessao::getInstancia();
         movlog.setData(sessao->getDataHoraServidor());

@@ -31,13 +31,13 @@ public:
     static TLogBO *getInstancia();
 
     // The text of an action code.
-    static QString TextoAcao(int Acao);
+    static QString TextoAcao(int CodAcao);
 
     // Writes one row: NomeTab upper-cased, the action's text, the logged user's login name, the
     // server's date and time, the computer's time and the session's module code. Returns true.
     // Any failure (no logged user, no server time, the insert) is raised as
     // "Falha ao registrar Log da movimentação." + CR + the inner message.
-    bool RegistraLog(const QString &NomeTab, const QString &Chave, const QString &Observacao, int Acao);
+    bool RegistraLog(const QString &NomeTab, const QString &Chave, const QString &Observacao, int CodAcao);
 
     // Whether MOVLOG has a row for the table or subject NomeTab (compared as given, bound), written
     // by any user. False for an empty NomeTab, without asking the database. A failure is raised as

@@ -41,7 +41,7 @@ public:
     const QDateTime &getDataSessao() const { return FDataSessao; }
     void setVersao(const QString &Versao) { FVersao = Versao; }
     const QString &getVersao() const { return FVersao; }
-    void setCodCliente(const QString &CodCliente) { FCodCliente = CodCliente; }
+    void setCodCliente(const QString &Codigo) { FCodCliente = Codigo; }
     const QString &getCodCliente() const { return FCodCliente; }
 
     // The module by its three-letter code (exact case); "CMP" counts as "COM", an unknown code

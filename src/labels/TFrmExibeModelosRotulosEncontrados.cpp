@@ -152,9 +152,9 @@ TFrmExibeModelosRotulosEncontrados::TFrmExibeModelosRotulosEncontrados(db::DataS
     // Right-aligned, each at least 79 pixels and as wide as its caption.
     int direita = width() - 8;
     for (QPushButton *b : {btnSair, btnSelecionar}) {
-        const int largura = std::max(79, b->sizeHint().width());
-        b->setGeometry(direita - largura, 176, largura, 25);
-        direita -= largura + 5;
+        const int larguraBotao = std::max(79, b->sizeHint().width());
+        b->setGeometry(direita - larguraBotao, 176, larguraBotao, 25);
+        direita -= larguraBotao + 5;
     }
 
     dbgSelecionaModeloRotulo->setFocus();

@@ -166,7 +166,7 @@ void TformCadastraRotulo::criaControles()
         m->setMaxLength(limite);
         return m;
     };
-    auto data = [this](const char *nome, int x, int y) {
+    auto campoData = [this](const char *nome, int x, int y) {
         auto *d = new TMaskEditData(this);
         d->setObjectName(QLatin1String(nome));
         d->setGeometry(x, y, 80, 21);
@@ -270,9 +270,9 @@ void TformCadastraRotulo::criaControles()
 
     // Dates, batch, contents, dosage, observation.
     auto *lblFabricacao = rotulo(this, QStringLiteral("Fabricação"), 456, 360);
-    MaskEditDataFabricacao = data("MaskEditDataFabricacao", 456, 376);
+    MaskEditDataFabricacao = campoData("MaskEditDataFabricacao", 456, 376);
     auto *lblValidade = rotulo(this, QStringLiteral("Validade"), 544, 360);
-    MaskEditDataValidade = data("MaskEditDataValidade", 544, 376);
+    MaskEditDataValidade = campoData("MaskEditDataValidade", 544, 376);
     auto *lblLote = rotulo(this, QStringLiteral("Lote"), 632, 360);
     EditLote = edit(this, "EditLote", 632, 376, 130, 20);
     auto *lblContem = rotulo(this, QStringLiteral("Contém"), 770, 360);

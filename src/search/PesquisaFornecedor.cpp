@@ -84,12 +84,12 @@ QStringList PesquisaFornecedor::MontaSqlFornecedor()
     return colunas;
 }
 
-bool PesquisaFornecedor::Pesquisa(int Tipo, bool Contendo, const QString &Texto)
+bool PesquisaFornecedor::Pesquisa(int TipoPesquisa, bool Contendo, const QString &Texto)
 {
     FFornece->close();
     QString campo = QStringLiteral("Fornece.Nome");
     QString texto = Texto;
-    switch (Tipo) {
+    switch (TipoPesquisa) {
     case NomeFantasia:
         campo = QStringLiteral("Fornece.NomeFantasia");
         break;

@@ -39,7 +39,7 @@ public:
 
     // Searches the active suppliers (Ativo "S" or null) by the kind's column, beginning with the text
     // or containing it, ordered by name; true when some were found.
-    bool Pesquisa(int Tipo, bool Contendo, const QString &Texto);
+    bool Pesquisa(int TipoPesquisa, bool Contendo, const QString &Texto);
     void Limpa();
 
     // The logged user may configure the columns (MESTRE, ADMIN or a manager).

@@ -15,16 +15,16 @@ const QString kSelectId =
 
 } // namespace
 
-bool TIdBancoDados::FIdBancoDadosAusente(const QString &CodCliente)
+bool TIdBancoDados::FIdBancoDadosAusente(const QString &CodigoCliente)
 {
-    return !Le(CodCliente).has_value();
+    return !Le(CodigoCliente).has_value();
 }
 
-std::optional<TIdBancoDados::Linha> TIdBancoDados::Le(const QString &CodCliente)
+std::optional<TIdBancoDados::Linha> TIdBancoDados::Le(const QString &CodigoCliente)
 {
     db::SqlQuery q(&FConexao);
     q.setSql(kSelectId);
-    q.paramByName(QStringLiteral("CODCLIENTE")).setAsString(CodCliente);
+    q.paramByName(QStringLiteral("CODCLIENTE")).setAsString(CodigoCliente);
     q.open();
     if (q.isEmpty())
         return std::nullopt;
@@ -33,23 +33,23 @@ std::optional<TIdBancoDados::Linha> TIdBancoDados::Le(const QString &CodCliente)
                  q.fieldByName(QStringLiteral("CODCLIENTE")).asString()};
 }
 
-QString TIdBancoDados::Identidade(const QString &Cgc, const QString &CodCliente, const QDateTime &Agora)
+QString TIdBancoDados::Identidade(const QString &Cgc, const QString &CodigoCliente, const QDateTime &Agora)
 {
-    const QString texto = Cgc + CodCliente + Agora.toString(QStringLiteral("ddMMyyyyHHmm"));
+    const QString texto = Cgc + CodigoCliente + Agora.toString(QStringLiteral("ddMMyyyyHHmm"));
     return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Md5).toHex())
         .toUpper();
 }
 
-void TIdBancoDados::PGeraIdBancoDados(const QString &Cgc, const QString &CodCliente, const QDateTime &Agora)
+void TIdBancoDados::PGeraIdBancoDados(const QString &Cgc, const QString &CodigoCliente, const QDateTime &Agora)
 {
-    if (CodCliente.isEmpty())
+    if (CodigoCliente.isEmpty())
         return;
     db::SqlQuery q(&FConexao);
     q.setSql(QStringLiteral(
         "INSERT INTO ID_BANCODADOS (DATA, IDBANCO, CODCLIENTE) VALUES (:DATA, :IDBANCO, :CODCLIENTE)"));
     q.paramByName(QStringLiteral("DATA")).setAsDate(Agora.date());
-    q.paramByName(QStringLiteral("IDBANCO")).setAsString(Identidade(Cgc, CodCliente, Agora));
-    q.paramByName(QStringLiteral("CODCLIENTE")).setAsString(CodCliente);
+    q.paramByName(QStringLiteral("IDBANCO")).setAsString(Identidade(Cgc, CodigoCliente, Agora));
+    q.paramByName(QStringLiteral("CODCLIENTE")).setAsString(CodigoCliente);
     q.execSql();
 }
 
@@ -62,26 +62,26 @@ bool EmpresaDoFabricante(const QString &EmpresaSistema)
     return !fabricante.isEmpty() && EmpresaSistema.left(15).startsWith(fabricante);
 }
 
-void IdentidadeBanco(db::ConnectionBase &CnQuorian, const QString &EmpresaSistema, const QString &CodCliente,
+void IdentidadeBanco(db::ConnectionBase &CnQuorian, const QString &EmpresaSistema, const QString &CodigoCliente,
                      const QString &CgcFilial, const QDateTime &Agora)
 {
     if (EmpresaDoFabricante(EmpresaSistema) || !ExisteTabela(&CnQuorian, QStringLiteral("ID_BANCODADOS")))
         return;
     TIdBancoDados id(CnQuorian);
-    if (id.FIdBancoDadosAusente(CodCliente))
-        id.PGeraIdBancoDados(CgcFilial, CodCliente, Agora);
-    if (const auto linha = id.Le(CodCliente))
+    if (id.FIdBancoDadosAusente(CodigoCliente))
+        id.PGeraIdBancoDados(CgcFilial, CodigoCliente, Agora);
+    if (const auto linha = id.Le(CodigoCliente))
         TTransmiteIdBanco::Inicia(CnQuorian, linha->Data.toString(QStringLiteral("dd/MM/yyyy")),
                                   linha->IdBanco, linha->CodCliente);
 }
 
-void RelatorioVersao(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &CodCliente,
+void RelatorioVersao(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &CodigoCliente,
                      const QString &CodSistema, const QString &Versao)
 {
-    if (Usuario.isEmpty() || Usuario == QLatin1String("ADMIN") || CodCliente.isEmpty() ||
+    if (Usuario.isEmpty() || Usuario == QLatin1String("ADMIN") || CodigoCliente.isEmpty() ||
         CodSistema.isEmpty() || Versao.isEmpty())
         return;
-    TTransmiteVersaoCliente::Inicia(CnQuorian, CodCliente, CodSistema, Versao);
+    TTransmiteVersaoCliente::Inicia(CnQuorian, CodigoCliente, CodSistema, Versao);
 }
 
 bool FAcessoTotalBoletoQel(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &Sistema)

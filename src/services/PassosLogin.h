@@ -22,13 +22,13 @@ public:
     explicit TIdBancoDados(db::ConnectionBase &Conexao) : FConexao(Conexao) {}
 
     // True when there is no row for the client code.
-    bool FIdBancoDadosAusente(const QString &CodCliente);
+    bool FIdBancoDadosAusente(const QString &CodigoCliente);
     // Writes the row of the client code with today's date (nothing when the code is empty).
-    void PGeraIdBancoDados(const QString &Cgc, const QString &CodCliente, const QDateTime &Agora);
-    std::optional<Linha> Le(const QString &CodCliente);
+    void PGeraIdBancoDados(const QString &Cgc, const QString &CodigoCliente, const QDateTime &Agora);
+    std::optional<Linha> Le(const QString &CodigoCliente);
 
-    // MD5 of Cgc + CodCliente + Agora as "ddMMyyyyHHmm", in 32 upper-case hexadecimal digits.
-    static QString Identidade(const QString &Cgc, const QString &CodCliente, const QDateTime &Agora);
+    // MD5 of Cgc + CodigoCliente + Agora as "ddMMyyyyHHmm", in 32 upper-case hexadecimal digits.
+    static QString Identidade(const QString &Cgc, const QString &CodigoCliente, const QDateTime &Agora);
 
 private:
     db::ConnectionBase &FConexao;
@@ -43,10 +43,10 @@ bool EmpresaDoFabricante(const QString &EmpresaSistema);
 
 // Unless the company is the maker's own and when ID_BANCODADOS exists: the identity row (written
 // when missing) and its report.
-void IdentidadeBanco(db::ConnectionBase &CnQuorian, const QString &EmpresaSistema, const QString &CodCliente,
+void IdentidadeBanco(db::ConnectionBase &CnQuorian, const QString &EmpresaSistema, const QString &CodigoCliente,
                      const QString &CgcFilial, const QDateTime &Agora);
 // The version report, for a user other than "ADMIN" with client code, system and version known.
-void RelatorioVersao(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &CodCliente,
+void RelatorioVersao(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &CodigoCliente,
                      const QString &CodSistema, const QString &Versao);
 
 // The user's full right to the bills: ACESSOS level "3" of the option "FBOLQEL"; without that row,

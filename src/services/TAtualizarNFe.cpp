@@ -107,7 +107,7 @@ bool apartirDe(const QDate &hoje, const QDateTime &data)
 } // namespace
 
 // What differs between the two invoice kinds.
-struct TAtualizarNFe::Tipo {
+struct TAtualizarNFe::Documento {
     QString tabela, colunaMarca;
     QString sqlLe, sqlMarca, parametro;
     std::function<bool(const db::Field &)> marcado;
@@ -142,7 +142,7 @@ QString TAtualizarNFe::RecursoDe(const QString &Arquivo)
 
 void TAtualizarNFe::AtualizaNFe(bool RespeitaMarca)
 {
-    static const Tipo nfe{
+    static const Documento nfe{
         QStringLiteral("ParaNFE"),
         QStringLiteral("AtualizouXSD"),
         QStringLiteral("Select DiretorioXSD,AtualizouXSD From ParaNFe  Where CodEmpresa = :PCodEmpresa "),
@@ -158,7 +158,7 @@ void TAtualizarNFe::AtualizaNFe(bool RespeitaMarca)
 
 void TAtualizarNFe::AtualizaNFCe(bool RespeitaMarca)
 {
-    static const Tipo nfce{
+    static const Documento nfce{
         QStringLiteral("PARANFCE"),
         QStringLiteral("ATUALIZOUXSD"),
         QStringLiteral(" SELECT DIRETORIOXSD,                    ATUALIZOUXSD                FROM PARANFCE   "
@@ -173,7 +173,7 @@ void TAtualizarNFe::AtualizaNFCe(bool RespeitaMarca)
     atualiza(nfce, RespeitaMarca);
 }
 
-void TAtualizarNFe::atualiza(const Tipo &tipo, bool RespeitaMarca)
+void TAtualizarNFe::atualiza(const Documento &tipo, bool RespeitaMarca)
 {
     try {
         if (!ExisteCampo(FConexao, tipo.tabela, tipo.colunaMarca))

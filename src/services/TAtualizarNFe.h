@@ -60,8 +60,8 @@ public:
     void setHoje(std::function<QDate()> Hoje) { FHoje = std::move(Hoje); }
 
 private:
-    struct Tipo;
-    void atualiza(const Tipo &tipo, bool RespeitaMarca);
+    struct Documento;
+    void atualiza(const Documento &tipo, bool RespeitaMarca);
     void escreve(const QString &Arquivo, const QByteArray &Dados);
 
     db::Connection *FConexao;

@@ -68,7 +68,7 @@ bool TTrabalhoPosLogin::AtualizacaoEmAndamento(const QString &Usuario)
 
 // --- cash-posting period --------------------------------------------------------------------------
 
-void TTrabalhoPosLogin::PAtualizaPeriodoCaixa(const QString &CodEmpresa, const QDate &DataMovimento,
+void TTrabalhoPosLogin::PAtualizaPeriodoCaixa(const QString &CodEmpresa, const QDate &DataMov,
                                               const QStringList &Filiais)
 {
     int anteriores = 0, posteriores = 0;
@@ -105,16 +105,16 @@ void TTrabalhoPosLogin::PAtualizaPeriodoCaixa(const QString &CodEmpresa, const Q
     periodo.paramByName(QStringLiteral("PCodEmpresa")).setAsString(CodEmpresa);
     periodo.open();
     const bool existe = !periodo.isEmpty();
-    if (existe && DataMovimento < periodo.fieldByName(QStringLiteral("DataIni")).asDateTime().date())
+    if (existe && DataMov < periodo.fieldByName(QStringLiteral("DataIni")).asDateTime().date())
         return;
     periodo.close();
 
     try {
         db::TransactionGuard transacao(*FConexao, db::TransactionDesc{1, 0, db::Isolation::ReadCommitted});
         if (existe)
-            PAlteraPeriodoCaixa(CodEmpresa, DataMovimento, anteriores, posteriores);
+            PAlteraPeriodoCaixa(CodEmpresa, DataMov, anteriores, posteriores);
         else
-            PInserePeriodoCaixa(CodEmpresa, DataMovimento, anteriores, posteriores);
+            PInserePeriodoCaixa(CodEmpresa, DataMov, anteriores, posteriores);
         if (ExisteCampo(FConexao, QStringLiteral("PARACAD"), QStringLiteral("TipoDoctosF"))) {
             // Every active branch, the logged one again among them.
             for (const QString &filial : Filiais) {
@@ -124,9 +124,9 @@ void TTrabalhoPosLogin::PAtualizaPeriodoCaixa(const QString &CodEmpresa, const Q
                 total.paramByName(QStringLiteral("PCodEmpresa")).setAsString(filial);
                 total.open();
                 if (total.fieldByName(QStringLiteral("Total")).asInteger() != 0)
-                    PAlteraPeriodoCaixa(filial, DataMovimento, anteriores, posteriores);
+                    PAlteraPeriodoCaixa(filial, DataMov, anteriores, posteriores);
                 else
-                    PInserePeriodoCaixa(filial, DataMovimento, anteriores, posteriores);
+                    PInserePeriodoCaixa(filial, DataMov, anteriores, posteriores);
             }
         }
         transacao.commit();
@@ -142,31 +142,31 @@ void TTrabalhoPosLogin::PAtualizaPeriodoCaixa(const QString &CodEmpresa, const Q
     }
 }
 
-void TTrabalhoPosLogin::PInserePeriodoCaixa(const QString &CodEmpresa, const QDate &DataMovimento,
+void TTrabalhoPosLogin::PInserePeriodoCaixa(const QString &CodEmpresa, const QDate &DataMov,
                                             int DiasAnteriores, int DiasPosteriores)
 {
     gravaPeriodo(QStringLiteral("Insert into PeriCxa (CodEmpresa, DataIni, DataFim) Values "
                                 "(:PCodEmpresa,:PDataIni,:PDataFim)"),
-                 CodEmpresa, DataMovimento, DiasAnteriores, DiasPosteriores);
+                 CodEmpresa, DataMov, DiasAnteriores, DiasPosteriores);
 }
 
-void TTrabalhoPosLogin::PAlteraPeriodoCaixa(const QString &CodEmpresa, const QDate &DataMovimento,
+void TTrabalhoPosLogin::PAlteraPeriodoCaixa(const QString &CodEmpresa, const QDate &DataMov,
                                             int DiasAnteriores, int DiasPosteriores)
 {
     gravaPeriodo(
         QStringLiteral(
             "Update PeriCxa Set DataIni = :PDataIni, DataFim = :PDataFim Where CodEmpresa = :PCodEmpresa"),
-        CodEmpresa, DataMovimento, DiasAnteriores, DiasPosteriores);
+        CodEmpresa, DataMov, DiasAnteriores, DiasPosteriores);
 }
 
 void TTrabalhoPosLogin::gravaPeriodo(const QString &Sql, const QString &CodEmpresa,
-                                     const QDate &DataMovimento, int DiasAnteriores, int DiasPosteriores)
+                                     const QDate &DataMov, int DiasAnteriores, int DiasPosteriores)
 {
     db::SqlQuery q(FConexao);
     q.setSql(Sql);
     q.paramByName(QStringLiteral("PCodEmpresa")).setAsString(CodEmpresa);
-    q.paramByName(QStringLiteral("PDataIni")).setAsDate(DataMovimento.addDays(-qint64(DiasAnteriores)));
-    q.paramByName(QStringLiteral("PDataFim")).setAsDate(DataMovimento.addDays(DiasPosteriores));
+    q.paramByName(QStringLiteral("PDataIni")).setAsDate(DataMov.addDays(-qint64(DiasAnteriores)));
+    q.paramByName(QStringLiteral("PDataFim")).setAsDate(DataMov.addDays(DiasPosteriores));
     q.execSql();
 }
 

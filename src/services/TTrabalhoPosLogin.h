@@ -30,14 +30,14 @@ public:
     bool AtualizacaoEmAndamento(const QString &Usuario);
 
     // With PARACXA.PerLancAut "S": the open cash-posting period of the logged branch (and, when
-    // PARACAD has TipoDoctosF, of every active branch in Filiais) from DataMovimento minus the days
-    // before to DataMovimento plus the days after, inserted or updated in one transaction. A failure
+    // PARACAD has TipoDoctosF, of every active branch in Filiais) from DataMov minus the days
+    // before to DataMov plus the days after, inserted or updated in one transaction. A failure
     // rolls it back and is shown; nothing is raised from the writes.
-    void PAtualizaPeriodoCaixa(const QString &CodEmpresa, const QDate &DataMovimento,
+    void PAtualizaPeriodoCaixa(const QString &CodEmpresa, const QDate &DataMov,
                                const QStringList &Filiais);
-    void PInserePeriodoCaixa(const QString &CodEmpresa, const QDate &DataMovimento, int DiasAnteriores,
+    void PInserePeriodoCaixa(const QString &CodEmpresa, const QDate &DataMov, int DiasAnteriores,
                              int DiasPosteriores);
-    void PAlteraPeriodoCaixa(const QString &CodEmpresa, const QDate &DataMovimento, int DiasAnteriores,
+    void PAlteraPeriodoCaixa(const QString &CodEmpresa, const QDate &DataMov, int DiasAnteriores,
                              int DiasPosteriores);
 
     // PALTERA_CONTEXTO with the user, the branch and the caption (trimmed), when the procedure exists.
@@ -53,7 +53,7 @@ public:
     static QString EnderecoManual();
 
 private:
-    void gravaPeriodo(const QString &Sql, const QString &CodEmpresa, const QDate &DataMovimento,
+    void gravaPeriodo(const QString &Sql, const QString &CodEmpresa, const QDate &DataMov,
                       int DiasAnteriores, int DiasPosteriores);
 
     db::Connection *FConexao;
