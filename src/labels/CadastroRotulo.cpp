@@ -1,6 +1,5 @@
 #include "labels/CadastroRotulo.h"
 
-#include "framework/TConexao.h"
 #include "framework/TSessao.h"
 #include "framework/TextoColuna.h"
 #include "platform/db/Connection.h"
@@ -330,18 +329,22 @@ std::optional<CadastroRotulo::Recusa> CadastroRotulo::grava(const CamposRotulo &
     return std::nullopt;
 }
 
-std::optional<CadastroRotulo::Recusa> CadastroRotulo::excluiRotulo()
+std::optional<CadastroRotulo::Recusa> CadastroRotulo::excluiRotulo(bool comNutrientes)
 {
     if (!direitoDeGravar())
         return Recusa{Recusa::SemDireito};
     if (!temRotulo())
         return Recusa{Recusa::Alterado};
+    const QString codProd = chave()->codProd;
+    // The row and the nutrients go together or not at all.
     db::TransactionGuard transacao(*FCnQuorian, TransacaoRotulo);
     db::SqlQuery rotulos(FCnQuorian);
     if (!travaRotuloLido(rotulos))
         return Recusa{Recusa::Alterado};
     rotulos.remove();
     aplica(rotulos);
+    if (comNutrientes && !produtoTemRotulos(codProd))
+        FExcluiNutrientesProduto(codProd);
     transacao.commit();
     esqueceRotulo();
     return std::nullopt;
@@ -352,14 +355,9 @@ bool CadastroRotulo::FExcluiNutrientesProduto(const QString &CodProd)
     if (CodProd.trimmed().isEmpty())
         return false;
     try {
-        db::Connection *conexao = TConexao::getInstancia()->getConexao();
-        db::TransactionGuard transacao(*conexao, TransacaoRotulo);
-        const int excluidos = conexao->execute(QStringLiteral("Delete From Prodnutrientes P  Where P.Codprod = :CodProd  "),
-                                               db::Params{{QStringLiteral("CodProd"), CodProd}});
-        if (excluidos == 0)
-            return false; // rolled back
-        transacao.commit();
-        return true;
+        return FCnQuorian->execute(
+                   QStringLiteral("Delete From Prodnutrientes P  Where P.Codprod = :CodProd  "),
+                   db::Params{{QStringLiteral("CodProd"), CodProd}}) > 0;
     } catch (const std::exception &e) {
         throw rtl::Exception(QStringLiteral("Houve um erro ao excluir os itens da tabela \"PRODNUTRIENTES\".\r")
                              + rtl::Exception::messageOf(e) + QLatin1Char('\r') + nomeDaClasse(e));

@@ -113,12 +113,10 @@ public:
     // then the row saved is the row read. Database failures are raised.
     std::optional<Recusa> grava(const CamposRotulo &campos, bool sobreOLido,
                                 const std::optional<QList<Nutriente>> &nutrientes);
-    // Deletes the row read, in a transaction of its own; nothing when deleted (no row is read then).
-    std::optional<Recusa> excluiRotulo();
-    // Deletes every nutrient of the product in a transaction of the connection singleton (`TConexao`);
-    // false when the code is blank or there was nothing to delete. A failure is raised as "Houve um erro
-    // ao excluir os itens da tabela "PRODNUTRIENTES"." CR message CR class name.
-    static bool FExcluiNutrientesProduto(const QString &CodProd);
+    // Deletes the row read in a transaction of its own; `comNutrientes`: when it was the product's last
+    // label, every nutrient of the product goes in the same transaction. Nothing when deleted (no row is
+    // read then). Database failures are raised and delete nothing.
+    std::optional<Recusa> excluiRotulo(bool comNutrientes = false);
 
     // The datasets the window's data components were.
     const std::unique_ptr<db::SqlQuery> SDSRotulos;    // the label row read (CnQuorian)
@@ -132,6 +130,10 @@ private:
     // Locks the rows of the key of the row read and opens `rotulos` on the one that still equals it;
     // false when none does. Runs inside the write's transaction.
     bool travaRotuloLido(db::SqlQuery &rotulos);
+    // Deletes every nutrient of the product inside the caller's transaction; false when the code is blank
+    // or there was nothing to delete. A failure is raised as "Houve um erro ao excluir os itens da tabela
+    // "PRODNUTRIENTES"." CR message CR class name.
+    bool FExcluiNutrientesProduto(const QString &CodProd);
     // Locks the product's nutrients; false when they differ from the last reading of that product.
     bool travaNutrientes(const QString &CodProd);
     void gravaNutrientes(const QString &CodProd, const QList<Nutriente> &nutrientes);

@@ -1323,15 +1323,12 @@ void TformCadastraRotulo::excluiRotuloCarregado()
 {
     if (!confereDireito() || !TMessageUtil::Confirma(QStringLiteral("Confirma exclusão do rótulo?")))
         return;
-    const QString codProd = FCadastro->chave()->codProd;
-    if (const auto recusa = FCadastro->excluiRotulo()) {
+    // The nutrients belong to the product: they go with its last label, in the same transaction.
+    if (const auto recusa = FCadastro->excluiRotulo(true)) {
         mostraRecusa(*recusa);
         return;
     }
     PLimpaGradeNutrientes();
-    // The nutrients belong to the product: they go with its last label.
-    if (!FCadastro->produtoTemRotulos(codProd))
-        FExcluiNutrientesProduto(codProd);
     btnCancelarClick();
 }
 
@@ -1348,9 +1345,4 @@ void TformCadastraRotulo::PCarregaGradeNutrientes()
         return;
     StrGrdNutricional->PCarregaGradeNutrientes(nutrientes);
     FNutrientesDe = FCadastro->produtoDosNutrientes();
-}
-
-bool TformCadastraRotulo::FExcluiNutrientesProduto(const QString &CodProd)
-{
-    return CadastroRotulo::FExcluiNutrientesProduto(CodProd);
 }

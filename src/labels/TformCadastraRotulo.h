@@ -139,8 +139,6 @@ public:
     // The nutrients the save writes: the grid's rows, or nothing when a packaging label leaves the
     // product's nutrients alone (the grid does not show them).
     std::optional<QList<Nutriente>> PGravaNutrientes();
-    // See CadastroRotulo::FExcluiNutrientesProduto.
-    static bool FExcluiNutrientesProduto(const QString &CodProd);
 
     // The fields as a label record shows them, and back.
     CamposRotulo campos() const;

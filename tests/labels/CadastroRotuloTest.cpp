@@ -1,19 +1,25 @@
 #include "BaseRotulos.h"
 
 #include "labels/CadastroRotulo.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/rtl/Exception.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Inserting a nutrient named "FALHA" fails inside the database.
+// Inserting a nutrient named "FALHA" fails inside the database; so does deleting a nutrient in a
+// session whose context FALHA_EXCLUSAO is "S".
 const char *const FalhaSimulada = R"SQL(
 CREATE EXCEPTION E_FALHA_SIMULADA 'falha simulada';
 SET TERM ^ ;
 CREATE TRIGGER TRG_FALHA_NUTRIENTE FOR PRODNUTRIENTES BEFORE INSERT AS
 BEGIN
   IF (NEW.DESCRICAO = 'FALHA') THEN EXCEPTION E_FALHA_SIMULADA;
+END^
+CREATE TRIGGER TRG_FALHA_EXCLUSAO FOR PRODNUTRIENTES BEFORE DELETE AS
+BEGIN
+  IF (RDB$GET_CONTEXT('USER_SESSION', 'FALHA_EXCLUSAO') = 'S') THEN EXCEPTION E_FALHA_SIMULADA;
 END^
 SET TERM ; ^
 )SQL";
@@ -178,20 +184,56 @@ TEST_F(CadastroRotuloTest, AFailedSaveWritesNothing)
     EXPECT_EQ(rotulos(QStringLiteral("000050")), QStringLiteral("2|Novo nome;8|"));
 }
 
-TEST_F(CadastroRotuloTest, DeletesTheRowReadAndAProductsNutrients)
+TEST_F(CadastroRotuloTest, DeletesTheRowReadAndWithTheLastLabelTheProductsNutrients)
+{
+    const QString contagem = QStringLiteral("Select Count(*) From ProdNutrientes Where CodProd = '000050'");
+    ASSERT_TRUE(cadastro.buscaRotulo(QStringLiteral("000050"), 8));
+    EXPECT_EQ(cadastro.excluiRotulo(true), std::nullopt);
+    EXPECT_FALSE(cadastro.temRotulo());
+    EXPECT_EQ(rotulos(QStringLiteral("000050")), QStringLiteral("2|Achocolatado"));
+    EXPECT_EQ(base.valor(contagem), QStringLiteral("2")) << "another label of the product is left";
+
+    // The nutrients' deletion fails after the row's: neither is deleted.
+    const auto falhaNaExclusao = [this](const char *valor) {
+        db::SqlQuery q(&base.cnQuorian());
+        q.setSql(
+            QStringLiteral("Select RDB$SET_CONTEXT('USER_SESSION', 'FALHA_EXCLUSAO', '%1') From RDB$DATABASE")
+                .arg(QLatin1String(valor)));
+        q.open();
+    };
+    ASSERT_TRUE(cadastro.buscaRotulo(QStringLiteral("000050"), 2));
+    const QString antes = nutrientes(QStringLiteral("000050"));
+    falhaNaExclusao("S");
+    try {
+        cadastro.excluiRotulo(true);
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception &e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Houve um erro ao excluir os itens da tabela \"PRODNUTRIENTES\".\r")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("falha simulada"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(rotulos(QStringLiteral("000050")), QStringLiteral("2|Achocolatado"));
+    EXPECT_EQ(nutrientes(QStringLiteral("000050")), antes);
+    EXPECT_FALSE(base.cnQuorian().inTransaction());
+
+    // Deleted again once the fault is gone: the last label takes the nutrients with it.
+    falhaNaExclusao("N");
+    EXPECT_EQ(cadastro.excluiRotulo(true), std::nullopt);
+    EXPECT_EQ(rotulos(QStringLiteral("000050")), QString());
+    EXPECT_EQ(nutrientes(QStringLiteral("000050")), QString());
+    EXPECT_FALSE(base.cnQuorian().inTransaction());
+}
+
+TEST_F(CadastroRotuloTest, DeletingByCodeLeavesTheNutrients)
 {
     ASSERT_TRUE(cadastro.buscaRotulo(QStringLiteral("000050"), 8));
     EXPECT_EQ(cadastro.excluiRotulo(), std::nullopt);
-    EXPECT_FALSE(cadastro.temRotulo());
-    EXPECT_EQ(rotulos(QStringLiteral("000050")), QStringLiteral("2|Achocolatado"));
+    ASSERT_TRUE(cadastro.buscaRotulo(QStringLiteral("000050"), 2));
+    EXPECT_EQ(cadastro.excluiRotulo(), std::nullopt);
+    EXPECT_EQ(rotulos(QStringLiteral("000050")), QString());
     EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdNutrientes Where CodProd = '000050'")),
               QStringLiteral("2"));
-
-    EXPECT_FALSE(CadastroRotulo::FExcluiNutrientesProduto(QStringLiteral("  ")));
-    EXPECT_FALSE(CadastroRotulo::FExcluiNutrientesProduto(QStringLiteral("000060")));
-    EXPECT_TRUE(CadastroRotulo::FExcluiNutrientesProduto(QStringLiteral("000050")));
-    EXPECT_EQ(nutrientes(QStringLiteral("000050")), QString());
-    EXPECT_FALSE(base.conexao().inTransaction());
 }
 
 TEST_F(CadastroRotuloTest, ColumnSizesComeFromTheDatabase)
