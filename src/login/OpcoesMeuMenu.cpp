@@ -19,8 +19,8 @@ QList<OpcoesMeuMenu::Opcao> OpcoesMeuMenu::PAbreMeuMenu(const QString &OpcaoMenu
     if (!OpcaoMenu.isEmpty())
         sql += QStringLiteral(" And OpcaoMenu =:POpcao");
     q.setSql(sql + QStringLiteral(" Order By Extenso"));
-    q.paramByName(QStringLiteral("PUsuario")).setAsString(FUsuario.left(10).toUpper());
-    q.paramByName(QStringLiteral("PSistema")).setAsString(FSistema.left(10).toUpper());
+    q.paramByName(QStringLiteral("PUsuario")).setAsString(chaveUsuario());
+    q.paramByName(QStringLiteral("PSistema")).setAsString(chaveSistema());
     if (!OpcaoMenu.isEmpty())
         q.paramByName(QStringLiteral("POpcao")).setAsString(OpcaoMenu.left(8).toUpper());
     q.open();
@@ -29,6 +29,17 @@ QList<OpcoesMeuMenu::Opcao> OpcoesMeuMenu::PAbreMeuMenu(const QString &OpcaoMenu
         opcoes.append({q.fieldByName(QStringLiteral("OpcaoMenu")).asString(),
                        q.fieldByName(QStringLiteral("Extenso")).asString()});
     return opcoes;
+}
+
+// The user's rows are read, added and deleted by the same key.
+QString OpcoesMeuMenu::chaveUsuario() const
+{
+    return FUsuario.left(10).toUpper();
+}
+
+QString OpcoesMeuMenu::chaveSistema() const
+{
+    return FSistema.left(10).toUpper();
 }
 
 bool OpcoesMeuMenu::existe(const QString &OpcaoMenu) const
@@ -64,16 +75,16 @@ bool OpcoesMeuMenu::Grava(const QList<Marca> &Marcas, bool Ordena)
         if (m.marcada && !existe) {
             FConexao->execute(QStringLiteral("Insert Into MeuMenu (Usuario, SistemaC, OpcaoMenu, Extenso) "
                                              "Values (:Usuario, :SistemaC, :OpcaoMenu, :Extenso)"),
-                              {{QStringLiteral("Usuario"), FUsuario},
-                               {QStringLiteral("SistemaC"), FSistema},
+                              {{QStringLiteral("Usuario"), chaveUsuario()},
+                               {QStringLiteral("SistemaC"), chaveSistema()},
                                {QStringLiteral("OpcaoMenu"), m.OpcaoMenu.toUpper()},
                                {QStringLiteral("Extenso"), m.Extenso}});
             alterou = true;
         } else if (!m.marcada && existe) {
             FConexao->execute(QStringLiteral("Delete From MeuMenu Where Usuario = :Usuario And SistemaC = "
                                              ":SistemaC And OpcaoMenu = :OpcaoMenu"),
-                              {{QStringLiteral("Usuario"), FUsuario.left(10).toUpper()},
-                               {QStringLiteral("SistemaC"), FSistema.left(10).toUpper()},
+                              {{QStringLiteral("Usuario"), chaveUsuario()},
+                               {QStringLiteral("SistemaC"), chaveSistema()},
                                {QStringLiteral("OpcaoMenu"), m.OpcaoMenu.left(8).toUpper()}});
             alterou = true;
         }

@@ -39,6 +39,8 @@ public:
     bool Grava(const QList<Marca> &Marcas, bool Ordena);
 
 private:
+    QString chaveUsuario() const;
+    QString chaveSistema() const;
     bool existe(const QString &OpcaoMenu) const;
 
     db::Connection *FConexao;

@@ -4,6 +4,7 @@
 #include "app/ServicosUsuario.h"
 #include "app/TMenuPrin.h"
 #include "framework/TTratamentoOffline.h"
+#include "login/OpcoesMeuMenu.h"
 #include "login/TTelaSenha.h"
 #include "platform/db/SqlQuery.h"
 
@@ -267,6 +268,25 @@ TEST_F(MeuMenuTest, StaleRowsAreKeptButNotShownAndOtherUsersRowsAreNotTouched)
     EXPECT_EQ(q.field(0).asInteger(), 1);
     EXPECT_EQ(entrada(), QStringList({QStringLiteral("Configuração"), QStringLiteral("-"),
                                       QStringLiteral("Imprimir Etiqueta")}));
+}
+
+// The rows are written under the key they are read by: a user given in lower case finds the row he
+// saved, saving again adds no second row, and unticking deletes it.
+TEST_F(MeuMenuTest, TheRowsAreReadAndWrittenByTheSameKey)
+{
+    logaOperador();
+    OpcoesMeuMenu opcoes(&menu().CnQuorian(), QStringLiteral("operador"), QStringLiteral("crv"));
+    QList<OpcoesMeuMenu::Marca> marcas{
+        {QStringLiteral("etiqueta"), QStringLiteral("Imprimir Etiqueta"), true}};
+    EXPECT_TRUE(opcoes.Grava(marcas, false));
+    EXPECT_EQ(linhasMeuMenu(), QStringLiteral("ETIQUETA=Imprimir Etiqueta"));
+    EXPECT_EQ(opcoes.PAbreMeuMenu().size(), 1);
+    EXPECT_FALSE(opcoes.Alteraria(marcas));
+    EXPECT_FALSE(opcoes.Grava(marcas, false));
+    marcas[0].marcada = false;
+    EXPECT_TRUE(opcoes.Grava(marcas, false));
+    EXPECT_EQ(linhasMeuMenu(), QString());
+    EXPECT_FALSE(menu().CnQuorian().inTransaction());
 }
 
 TEST_F(MeuMenuTest, ConfiguracaoOpensTheDialogAndTheOrderBoxTellsWhenItApplies)

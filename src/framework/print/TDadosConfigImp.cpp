@@ -9,8 +9,6 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/rtl/Exception.h"
 
-#include <optional>
-
 namespace
 {
 
@@ -189,10 +187,11 @@ void TDadosConfigImp::RestauraPadrao(const QString &OpcaoMenu, TValoresConfigImp
 void TDadosConfigImp::Grava(const QString &OpcaoMenu, const TValoresConfigImp &Valores)
 {
     const QString chave = Chave(OpcaoMenu);
-    // One transaction of its own (id 1, read committed); none is started when one is already open.
-    std::optional<db::TransactionGuard> transacao;
-    if (!FCnQuorian->inTransaction())
-        transacao.emplace(*FCnQuorian, db::TransactionDesc{1, 0, db::Isolation::ReadCommitted});
+    // One transaction of its own (id 1, read committed); a transaction found open on the connection is
+    // committed first, so the save is never left inside it uncommitted.
+    if (FCnQuorian->inTransaction())
+        FCnQuorian->commit();
+    db::TransactionGuard transacao(*FCnQuorian, db::TransactionDesc{1, 0, db::Isolation::ReadCommitted});
     if (Valores.Local) {
         abreRelatorP(chave, NomeComputador());
     } else {
@@ -230,8 +229,7 @@ void TDadosConfigImp::Grava(const QString &OpcaoMenu, const TValoresConfigImp &V
     d.post();
     if (d.applyUpdates(0) > 0)
         throw rtl::Exception(d.applyErrors().join(QLatin1Char('\r')));
-    if (transacao)
-        transacao->commit();
+    transacao.commit();
     if (FRelatorPPrincipal) {
         FRelatorPPrincipal->close();
         FRelatorPPrincipal->open();

@@ -202,6 +202,21 @@ TEST_F(TDadosConfigImpTest, AFailedSaveIsRolledBackAndRaised)
     EXPECT_EQ(base->linhas(), antes);
 }
 
+// A transaction found open on the connection does not keep the save from being committed: no other
+// attachment would see it, and it would be lost with that transaction.
+TEST_F(TDadosConfigImpTest, ASaveIsCommittedAlsoWhenATransactionWasOpen)
+{
+    base->erp.cnQuorian().startTransaction();
+    TValoresConfigImp v;
+    v.Linhas = 55;
+    v.Padrao = true;
+    dados->Grava(QStringLiteral("RelAberto"), v);
+    EXPECT_FALSE(base->erp.cnQuorian().inTransaction());
+    EXPECT_EQ(
+        base->erp.valor(QStringLiteral("SELECT TAMANHOFORM FROM RELATORP WHERE OPCAOMENU = 'RelAberto'")),
+        QStringLiteral("55"));
+}
+
 TEST_F(TDadosConfigImpTest, RunOnlySettingsGoToVetorImpressao)
 {
     TValoresConfigImp v;
