@@ -197,6 +197,7 @@ net::Call *TBoletosQel::PedeTitulos()
     FCliente->setTimeout(TempoLimite);
     net::Request pedido;
     pedido.url = Endereco(QString());
+    pedido.secrets << pedido.url.path().section(QLatin1Char('/'), -1); // the token
     pedido.headers = {{"Content-Type", "text/html"}, {"Accept", "text/html, */*"}};
     return FCliente->start(pedido);
 }
@@ -306,6 +307,7 @@ net::Call *TBoletosQel::PedeBoletos(const QByteArray &corpo)
     net::Request pedido;
     pedido.method = "POST";
     pedido.url = Endereco(QStringLiteral("baixarboletos/"));
+    pedido.secrets << pedido.url.path().section(QLatin1Char('/'), -1); // the token
     pedido.headers = {{"Content-Type", "application/json;charset=UTF-8"}};
     pedido.body = corpo;
     net::Call *chamada = cliente->start(pedido);

@@ -1,4 +1,5 @@
 #include "BaseBoletos.h"
+#include "LogCapturado.h"
 #include "ZipTeste.h"
 
 #include "platform/db/Field.h"
@@ -76,6 +77,40 @@ TEST_F(TBoletosQelTest, TokenAndAddresses)
     boletos->EnderecoBase = QStringLiteral("file:///etc");
     EXPECT_FALSE(pede(boletos->PedeTitulos()).ok());
     EXPECT_TRUE(servidor.pedidos.isEmpty());
+}
+
+// The token is the service's key: failed requests, logged at debug level, name the address with "***"
+// in its place, in the log and in the error text.
+TEST_F(TBoletosQelTest, TheTokenReachesNoLogNorErrorText)
+{
+    const struct {
+        const char *nome;
+        int status;
+    } casos[] = {{"not found", 404}, {"a server error", 500}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString log, erro;
+        {
+            const LogCapturado captura;
+            servidor.responde(caminhoLista(), c.status, "falhou", "text/plain");
+            try {
+                boletos->CarregaTitulos(pede(boletos->PedeTitulos()));
+                ADD_FAILURE() << "no error";
+            } catch (const rtl::Exception &e) {
+                erro = e.message();
+            }
+            servidor.responde(caminhoDownload(), c.status, "falhou", "text/plain");
+            erro += QLatin1Char('\n') + pede(boletos->PedeBoletos("[]")).error;
+            log = LogCapturado::texto();
+        }
+        EXPECT_TRUE(log.contains(QStringLiteral("zv.net: GET"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("/titulos/0042/***"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("/baixarboletos/0042/***"))) << log.toStdString();
+        EXPECT_FALSE(erro.trimmed().isEmpty());
+        for (const QString &texto : {log, erro})
+            EXPECT_FALSE(texto.contains(QString::fromLatin1(token()), Qt::CaseInsensitive))
+                << texto.toStdString();
+    }
 }
 
 TEST_F(TBoletosQelTest, ListIsReadSortedAndTyped)

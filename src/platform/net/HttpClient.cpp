@@ -15,6 +15,33 @@
 namespace net
 {
 
+namespace
+{
+
+// The address as it may be shown: without its query and user part, the secrets masked.
+QString shownAddress(const Request &request)
+{
+    QString shown = request.url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    for (const QString &secret : request.secrets)
+        if (!secret.isEmpty())
+            shown.replace(secret, QLatin1String("***"));
+    return shown;
+}
+
+// Qt's error texts name the whole address ("Error transferring <address> - server replied: ...").
+QString withoutSecrets(QString text, const Request &request, const QString &shown)
+{
+    for (const QString &whole :
+         {request.url.toString(), request.url.toString(QUrl::FullyEncoded), request.url.toDisplayString()})
+        text.replace(whole, shown);
+    for (const QString &secret : request.secrets)
+        if (!secret.isEmpty())
+            text.replace(secret, QLatin1String("***"));
+    return text;
+}
+
+} // namespace
+
 bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -85,8 +112,8 @@ Call *Client::start(const Request &request)
             call, [call, r] { call->finish(r); }, Qt::QueuedConnection);
         return call;
     }
-    // The address without its query and user part: those may carry a token or a password.
-    const QString endereco = request.url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    // The query and the user part may carry a token or a password; the secrets are masked.
+    const QString endereco = shownAddress(request);
     qCDebug(lcNet).noquote() << request.method << endereco;
     QNetworkRequest req(request.url);
     req.setTransferTimeout(m_timeout);
@@ -97,7 +124,7 @@ Call *Client::start(const Request &request)
                                ? m_manager->get(req)
                                : m_manager->sendCustomRequest(req, request.method, request.body);
     call->m_reply = reply;
-    connect(reply, &QNetworkReply::finished, call, [call, reply, endereco] {
+    connect(reply, &QNetworkReply::finished, call, [call, reply, endereco, request] {
         Response r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->isOpen())
@@ -105,7 +132,7 @@ Call *Client::start(const Request &request)
         if (reply->error() == QNetworkReply::OperationCanceledError)
             r.error = QStringLiteral("A requisição foi cancelada ou o tempo de espera se esgotou.");
         else if (reply->error() != QNetworkReply::NoError)
-            r.error = reply->errorString();
+            r.error = withoutSecrets(reply->errorString(), request, endereco);
         else if (r.status < 200 || r.status > 299)
             r.error = QStringLiteral("Resposta HTTP %1.").arg(r.status);
         qCDebug(lcNet).noquote() << endereco << r.status << reply->error();

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -29,6 +30,9 @@ struct Request {
     QUrl url;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // Parts of the address that are secrets (a token in its path): shown as "***" in the log and in
+    // the error text. The query and the user part of the address are never shown.
+    QStringList secrets;
 };
 
 struct Response {

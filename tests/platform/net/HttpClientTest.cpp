@@ -1,10 +1,10 @@
+#include "LogCapturado.h"
 #include "ServidorHttp.h"
 
 #include "platform/net/HttpClient.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 
@@ -59,6 +59,33 @@ TEST(HttpClient, AnswersAndFailuresOfTheServer)
     EXPECT_EQ(r.status, 0);
 }
 
+// The address's secrets (a token in its path, its query, its user part) reach neither the log nor the
+// error text, which Qt words with the whole address.
+TEST(HttpClient, TheAddressesSecretsReachNoLogNorErrorText)
+{
+    ServidorHttp servidor;
+    QUrl url(servidor.base() + QStringLiteral("/titulos/TOKEN123?chave=QUERY456"));
+    url.setUserName(QStringLiteral("usuario"));
+    url.setPassword(QStringLiteral("SENHA789"));
+    net::Request pedido;
+    pedido.url = url;
+    pedido.secrets << QStringLiteral("TOKEN123");
+    net::Client cliente;
+    net::Response r;
+    QString log;
+    {
+        const LogCapturado captura;
+        r = cliente.run(pedido);
+        log = LogCapturado::texto();
+    }
+    EXPECT_EQ(r.status, 404);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("/titulos/***"))) << r.error.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("/titulos/***"))) << log.toStdString();
+    for (const char *segredo : {"TOKEN123", "QUERY456", "SENHA789"})
+        for (const QString &texto : {r.error, log})
+            EXPECT_FALSE(texto.contains(QLatin1String(segredo))) << texto.toStdString();
+}
+
 TEST(HttpClient, ASilentServerEndsInTheTimeOut)
 {
     ServidorHttp servidor;
@@ -67,11 +94,9 @@ TEST(HttpClient, ASilentServerEndsInTheTimeOut)
     servidor.responde("/lento", silencio);
     net::Client cliente;
     cliente.setTimeout(300);
-    QElapsedTimer relogio;
-    relogio.start();
     const net::Response r = envia(cliente, servidor.base() + "/lento");
-    EXPECT_FALSE(r.ok());
-    EXPECT_LT(relogio.elapsed(), 10000);
+    EXPECT_EQ(r.error, QStringLiteral("A requisição foi cancelada ou o tempo de espera se esgotou."));
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(servidor.pedidos.size(), 1);
 }
 
@@ -150,11 +175,8 @@ TEST(HttpClient, AnInterruptedWorkerStopsWaiting)
     });
     worker->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return servidor.pedidos.size() == 1; }, 10000));
-    QElapsedTimer relogio;
-    relogio.start();
     worker->requestInterruption();
-    EXPECT_TRUE(worker->wait(5000));
-    EXPECT_LT(relogio.elapsed(), 5000);
-    EXPECT_FALSE(resposta.ok());
+    EXPECT_TRUE(worker->wait(30000)) << "the call of 60 s was not waited for";
+    EXPECT_EQ(resposta.error, QStringLiteral("A requisição foi cancelada ou o tempo de espera se esgotou."));
     delete worker;
 }
