@@ -154,3 +154,16 @@ bool UsuarioGerente(db::ConnectionBase *Conexao, const QString &Login)
                                           QStringLiteral("USUARIO = :USUARIO"), {{QStringLiteral("USUARIO"), Login}});
     return gerente == QLatin1String("S") || Login == QLatin1String("ADMIN") || Login == QLatin1String("MESTRE");
 }
+
+int TipoAcessoModulo(db::ConnectionBase *Conexao, const QString &Usuario, const QString &Sistema)
+{
+    db::SqlQuery q(Conexao);
+    q.setSql(QStringList{
+        QStringLiteral(
+            "Select Coalesce(TipoAcesso,0) as TipoAcesso From AcessoModulo Where SistemaC =:PSistemaC "),
+        QStringLiteral("And Usuario  =:PUsuario")});
+    q.paramByName(QStringLiteral("PSistemaC")).setAsString(Sistema);
+    q.paramByName(QStringLiteral("PUsuario")).setAsString(Usuario);
+    q.open();
+    return q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("TipoAcesso")).asInteger();
+}

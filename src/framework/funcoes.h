@@ -115,6 +115,8 @@ void DefineNivelAcessoForms(const QString &Nivel, const QStringList *Excecoes = 
 
 // CADUSUA.GERENTE is "S" for the user, or the user is "ADMIN" or "MESTRE".
 bool UsuarioGerente(db::ConnectionBase *Conexao, const QString &Login);
+// Coalesce(TipoAcesso, 0) of the user's ACESSOMODULO row for the system; 0 without a row.
+int TipoAcessoModulo(db::ConnectionBase *Conexao, const QString &Usuario, const QString &Sistema);
 
 // --- text ----------------------------------------------------------------------------------
 QString ZerosEsquerda(const QString &Texto, int Tamanho);

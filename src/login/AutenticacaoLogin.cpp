@@ -252,7 +252,7 @@ ResultadoLogin AutenticacaoLogin::Autentica(const EntradaLogin &Entrada)
             return recusa(S::DigitalRecusada,
                           MensagemLogin::dialogo(QStringLiteral("Permissão não concedida.")),
                           CampoLogin::Senha, {CampoLogin::Senha}, true);
-    } else if (senhaArmazenada() != Entrada.senha.trimmed()) {
+    } else if (!SenhaConfere(Entrada.senha.trimmed())) {
         return recusa(S::SenhaInvalida, MensagemLogin::dialogo(QStringLiteral("Senha inválida!")),
                       CampoLogin::Senha, {CampoLogin::Senha}, true);
     }
@@ -299,15 +299,26 @@ bool AutenticacaoLogin::ContaTentativa()
     return FTentativas >= MaximoTentativas;
 }
 
-// The stored password, decoded only to be compared.
-QString AutenticacaoLogin::senhaArmazenada() const
+// The stored password is decoded only to be compared.
+bool AutenticacaoLogin::SenhaConfere(const QString &SenhaGravada, const QString &Senha)
 {
-    return DecodificaCodigos(FCadUsua->fieldByName(QStringLiteral("Senha")).asString(), 8).trimmed();
+    return DecodificaCodigos(SenhaGravada, 8).trimmed() == Senha;
 }
 
 bool AutenticacaoLogin::SenhaConfere(const QString &Senha) const
 {
-    return senhaArmazenada() == Senha;
+    return SenhaConfere(FCadUsua->fieldByName(QStringLiteral("Senha")).asString(), Senha);
+}
+
+AutenticacaoLogin::PermissaoBoletos AutenticacaoLogin::PermiteBaixarBoletos(const QString &Senha) const
+{
+    if (FCadUsua->isEmpty() || !SenhaConfere(Senha))
+        return PermissaoBoletos::SenhaInvalida;
+    const QString usuario = FCadUsua->fieldByName(QStringLiteral("Usuario")).asString();
+    if (!UsuarioGerente(FConexao, usuario) &&
+        !DireitosAcesso::FAcessoTotalBoletoQel(*FConexao, usuario, CodSistema))
+        return PermissaoBoletos::SemDireito;
+    return PermissaoBoletos::Permitida;
 }
 
 QString AutenticacaoLogin::CodigoCliente()

@@ -137,8 +137,15 @@ public:
     // One more failed attempt; true when it is the fifth of the run (the program ends, with
     // MensagemSemPermissao instead of the attempt's own message).
     bool ContaTentativa();
-    // The decoded stored password of the row read equals the text as typed (the password change).
+    // A user's stored password (CADUSUA.SENHA as stored), decoded and trimmed, equals `Senha`: the one
+    // comparison of a typed password with a stored one. Callers trim the typed text where their check does.
+    static bool SenhaConfere(const QString &SenhaGravada, const QString &Senha);
+    // The same for the row read, the text as typed (the password change, the bills button).
     bool SenhaConfere(const QString &Senha) const;
+    // The bills button's checks once the user and the branch were accepted: the password as typed
+    // against the row read, then a manager (UsuarioGerente) or a user with full right to the bills.
+    enum class PermissaoBoletos { Permitida, SenhaInvalida, SemDireito };
+    PermissaoBoletos PermiteBaixarBoletos(const QString &Senha) const;
     // The client code of the installation.
     static QString CodigoCliente();
 
@@ -174,7 +181,6 @@ public:
 private:
     static ResultadoLogin recusa(ResultadoLogin::Situacao situacao, const MensagemLogin &mensagem,
                                  CampoLogin foco, QList<CampoLogin> limpa = {}, bool conta = false);
-    QString senhaArmazenada() const;
 
     db::Connection *FConexao;
     std::unique_ptr<db::SqlQuery> FCadUsua, FEmpresa, FParacad, FFiliais, FHoraServ;

@@ -37,15 +37,21 @@ bool DireitosAcesso::AcessoTotal()
 
 int DireitosAcesso::FTipoAcessoModulo()
 {
-    db::SqlQuery q(FConexao);
-    q.setSql(QStringList{
-        QStringLiteral(
-            "Select Coalesce(TipoAcesso,0) as TipoAcesso From AcessoModulo Where SistemaC =:PSistemaC "),
-        QStringLiteral("And Usuario  =:PUsuario")});
-    q.paramByName(QStringLiteral("PSistemaC")).setAsString(CodSistema);
-    q.paramByName(QStringLiteral("PUsuario")).setAsString(FUsuario);
+    return TipoAcessoModulo(FConexao, FUsuario, CodSistema);
+}
+
+bool DireitosAcesso::FAcessoTotalBoletoQel(db::ConnectionBase &CnQuorian, const QString &Usuario,
+                                           const QString &Sistema)
+{
+    db::SqlQuery q(&CnQuorian);
+    q.setSql(QStringLiteral("SELECT ACESSOS.NIVELACESS FROM ACESSOS WHERE ACESSOS.USUARIO = :PUSUARIO AND "
+                            "ACESSOS.SISTEMAC = :PSISTEMA AND ACESSOS.OPCAOMENU = \"FBOLQEL\""));
+    q.paramByName(QStringLiteral("PUSUARIO")).setAsString(Usuario);
+    q.paramByName(QStringLiteral("PSISTEMA")).setAsString(Sistema);
     q.open();
-    return q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("TipoAcesso")).asInteger();
+    if (!q.isEmpty())
+        return q.fieldByName(QStringLiteral("NIVELACESS")).asString() == QLatin1String("3");
+    return TipoAcessoModulo(&CnQuorian, Usuario, Sistema) != 2;
 }
 
 QString DireitosAcesso::Nivel(const QString &OpcaoMenu)

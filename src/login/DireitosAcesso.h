@@ -8,6 +8,7 @@
 namespace db
 {
 class Connection;
+class ConnectionBase;
 class DataSet;
 class SqlQuery;
 } // namespace db
@@ -51,6 +52,10 @@ public:
     bool AcessoTotal();
     // Coalesce(TipoAcesso, 0) of the user's ACESSOMODULO row for this system; 0 without a row.
     int FTipoAcessoModulo();
+    // The user's full right to the bills: ACESSOS level "3" of the option "FBOLQEL"; without that row,
+    // any module access type but 2.
+    static bool FAcessoTotalBoletoQel(db::ConnectionBase &CnQuorian, const QString &Usuario,
+                                      const QString &Sistema);
     // The level of a menu option: "3" with full access, else the first character of its ACESSOS
     // level, empty without a row.
     QString Nivel(const QString &OpcaoMenu);

@@ -1,6 +1,6 @@
 #include "login/LiberacaoAdministrador.h"
 
-#include "framework/TCriptografia.h"
+#include "login/AutenticacaoLogin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
@@ -37,10 +37,8 @@ LiberacaoAdministrador::Resposta LiberacaoAdministrador::Verifica(const QString 
         return Resposta::UsuarioNaoCadastrado;
     if (Usuario.toUpper() != QLatin1String("ADMIN"))
         return Resposta::NaoAdministrador;
-    const QString armazenada =
-        TCriptografia::DecodificaCodigos(FCadUsua->fieldByName(QStringLiteral("Senha")).asString(), 8)
-            .trimmed();
-    if (armazenada != Senha.trimmed())
+    if (!AutenticacaoLogin::SenhaConfere(FCadUsua->fieldByName(QStringLiteral("Senha")).asString(),
+                                         Senha.trimmed()))
         return Resposta::SenhaInvalida;
     return Resposta::Liberado;
 }

@@ -726,6 +726,36 @@ void TTelaSenha::Image1Click()
         Ganchos().TrocaSenha(*this);
 }
 
+bool TTelaSenha::FPermiteBaixarBoletos()
+{
+    if (FUsuario->text().trimmed().isEmpty() || FSenha->text().isEmpty() ||
+        FCodEmpresa->text().trimmed().isEmpty()) {
+        msg::dialogo(QStringLiteral(
+                         "Para baixar os boletos é necessário informar todos os dados de acesso ao sistema."),
+                     msg::Tipo::Alerta);
+        return false;
+    }
+    if (!UsuarioExit2() || !CodEmpresaExit2())
+        return false;
+    switch (FLogin->PermiteBaixarBoletos(FSenha->text())) {
+    case AutenticacaoLogin::PermissaoBoletos::Permitida:
+        return true;
+    case AutenticacaoLogin::PermissaoBoletos::SenhaInvalida:
+        if (PContaTentativa())
+            return false; // the fifth failure of the run: the program ends
+        msg::dialogo(QStringLiteral("Senha inválida!"), msg::Tipo::Alerta);
+        foca(FSenha);
+        return false;
+    case AutenticacaoLogin::PermissaoBoletos::SemDireito:
+        msg::dialogo(
+            QStringLiteral("Apenas usuários gerente ou com acesso total a rotina Boleto QEL podem baixar os "
+                           "boletos."),
+            msg::Tipo::Alerta);
+        return false;
+    }
+    return false;
+}
+
 // --- login core ---------------------------------------------------------------------------------
 
 bool TTelaSenha::PContaTentativa()

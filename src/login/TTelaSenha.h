@@ -146,6 +146,10 @@ public:
     void BtOkClick();
     void BtCancelarClick() { PEncerraSistema(); }
     void Image1Click();
+    // The bills button's checks: every access datum filled, user and branch accepted, the password right
+    // (a wrong one counts as a failed attempt of the run) and a manager or a user with full right to the
+    // bills. Each refusal shows its message.
+    bool FPermiteBaixarBoletos();
     void BtReativarLeitorClick() { PReativaLeitorBiometrico(); }
     // The login core: user, password, activity and branch, then the session set-up and the work after it.
     void PEfetuaLogin();

@@ -84,23 +84,4 @@ void RelatorioVersao(db::ConnectionBase &CnQuorian, const QString &Usuario, cons
     TTransmiteVersaoCliente::Inicia(CnQuorian, CodigoCliente, CodSistema, Versao);
 }
 
-bool FAcessoTotalBoletoQel(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &Sistema)
-{
-    const auto abre = [&](db::SqlQuery &q, const QString &sql) {
-        q.setSql(sql);
-        q.paramByName(QStringLiteral("PUSUARIO")).setAsString(Usuario);
-        q.paramByName(QStringLiteral("PSISTEMA")).setAsString(Sistema);
-        q.open();
-    };
-    db::SqlQuery q(&CnQuorian);
-    abre(q, QStringLiteral("SELECT ACESSOS.NIVELACESS FROM ACESSOS WHERE ACESSOS.USUARIO = :PUSUARIO AND "
-                           "ACESSOS.SISTEMAC = :PSISTEMA AND ACESSOS.OPCAOMENU = \"FBOLQEL\""));
-    if (!q.isEmpty())
-        return q.fieldByName(QStringLiteral("NIVELACESS")).asString() == QLatin1String("3");
-    db::SqlQuery m(&CnQuorian);
-    abre(m, QStringLiteral("SELECT ACESSOMODULO.TIPOACESSO FROM ACESSOMODULO WHERE ACESSOMODULO.USUARIO = "
-                           ":PUSUARIO AND ACESSOMODULO.SISTEMAC = :PSISTEMA"));
-    return m.isEmpty() || m.fieldByName(QStringLiteral("TIPOACESSO")).asInteger() != 2;
-}
-
 } // namespace PassosLogin

@@ -49,8 +49,4 @@ void IdentidadeBanco(db::ConnectionBase &CnQuorian, const QString &EmpresaSistem
 void RelatorioVersao(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &CodigoCliente,
                      const QString &CodSistema, const QString &Versao);
 
-// The user's full right to the bills: ACESSOS level "3" of the option "FBOLQEL"; without that row,
-// anything but module access type 2.
-bool FAcessoTotalBoletoQel(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &Sistema);
-
 } // namespace PassosLogin

@@ -472,4 +472,37 @@ TEST_F(AutenticacaoLoginTest, AnIncompleteBranchIsNoticedAndMissingColumnsChange
     EXPECT_EQ(login->OrdenaMenu(), std::nullopt);
 }
 
+// The right to the bills: the option's level decides; without it, the module access (type 2 refuses).
+TEST_F(AutenticacaoLoginTest, BillsRight)
+{
+    prepara();
+    const struct {
+        const char *nivel; // ACESSOS.NIVELACESS of "FBOLQEL"; null: no row
+        int modulo;        // ACESSOMODULO.TIPOACESSO; -1: no row, -2: null
+        bool direito;
+    } casos[] = {
+        {"3", -1, true},    {"3", 2, true},     {"2", 1, false},     {"0", -1, false},    {nullptr, -1, true},
+        {nullptr, 0, true}, {nullptr, 1, true}, {nullptr, 2, false}, {nullptr, -2, true},
+    };
+    for (const auto &c : casos) {
+        conexao().execute(QStringLiteral("DELETE FROM ACESSOS"));
+        conexao().execute(QStringLiteral("DELETE FROM ACESSOMODULO"));
+        if (c.nivel)
+            conexao().execute(QStringLiteral("INSERT INTO ACESSOS (USUARIO, SISTEMAC, OPCAOMENU, NIVELACESS) "
+                                             "VALUES ('ANA', 'CRV', 'FBOLQEL', '%1')")
+                                  .arg(QLatin1String(c.nivel)));
+        if (c.modulo != -1)
+            conexao().execute(QStringLiteral("INSERT INTO ACESSOMODULO (USUARIO, SISTEMAC, TIPOACESSO) "
+                                             "VALUES ('ANA', 'CRV', %1)")
+                                  .arg(c.modulo == -2 ? QStringLiteral("NULL") : QString::number(c.modulo)));
+        // Another system's rows do not count.
+        conexao().execute(QStringLiteral(
+            "INSERT INTO ACESSOMODULO (USUARIO, SISTEMAC, TIPOACESSO) VALUES ('ANA', 'FAT', 2)"));
+        EXPECT_EQ(
+            DireitosAcesso::FAcessoTotalBoletoQel(conexao(), QStringLiteral("ANA"), QStringLiteral("CRV")),
+            c.direito)
+            << (c.nivel ? c.nivel : "-") << " " << c.modulo;
+    }
+}
+
 } // namespace

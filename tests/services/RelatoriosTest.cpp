@@ -434,34 +434,3 @@ TEST_F(RelatoriosTest, WithoutTheIdentityTableNothingIsWrittenOrSent)
                                                  QDateTime::currentDateTime()));
     nadaMais(0);
 }
-
-// The right to the bills: the option's level decides; without it, the module access (type 2 refuses).
-TEST_F(RelatoriosTest, BillsRight)
-{
-    const struct {
-        const char *nivel; // ACESSOS.NIVELACESS of "FBOLQEL"; null: no row
-        int modulo;        // ACESSOMODULO.TIPOACESSO; -1: no row
-        bool direito;
-    } casos[] = {
-        {"3", -1, true},     {"3", 2, true},     {"2", 1, false},    {"0", -1, false},
-        {nullptr, -1, true}, {nullptr, 0, true}, {nullptr, 1, true}, {nullptr, 2, false},
-    };
-    for (const auto &c : casos) {
-        conn().execute(QStringLiteral("DELETE FROM ACESSOS"));
-        conn().execute(QStringLiteral("DELETE FROM ACESSOMODULO"));
-        if (c.nivel)
-            conn().execute(QStringLiteral("INSERT INTO ACESSOS (USUARIO, SISTEMAC, OPCAOMENU, NIVELACESS) "
-                                          "VALUES ('ANA', 'CRV', 'FBOLQEL', '%1')")
-                               .arg(QLatin1String(c.nivel)));
-        if (c.modulo >= 0)
-            conn().execute(QStringLiteral("INSERT INTO ACESSOMODULO (USUARIO, SISTEMAC, TIPOACESSO) "
-                                          "VALUES ('ANA', 'CRV', %1)")
-                               .arg(c.modulo));
-        // Another system's rows do not count.
-        conn().execute(QStringLiteral(
-            "INSERT INTO ACESSOMODULO (USUARIO, SISTEMAC, TIPOACESSO) VALUES ('ANA', 'FAT', 2)"));
-        EXPECT_EQ(PassosLogin::FAcessoTotalBoletoQel(conn(), QStringLiteral("ANA"), QStringLiteral("CRV")),
-                  c.direito)
-            << (c.nivel ? c.nivel : "-") << " " << c.modulo;
-    }
-}
