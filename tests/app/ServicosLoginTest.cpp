@@ -9,7 +9,6 @@
 #include "services/TTransmiteVersoes.h"
 #include "services/TfrmBolQEL.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -119,11 +118,11 @@ TEST_F(ServicosLoginTest, ALoginSendsBothReportsOncePerRunWithoutWaitingForThem)
     EXPECT_TRUE(servidor.pedidos.isEmpty());
     EXPECT_TRUE(identidades().isEmpty());
 
-    QElapsedTimer relogio;
-    relogio.start();
     loga(QStringLiteral("OPERADOR"), QStringLiteral("1234"));
     ASSERT_TRUE(tela().LoginEfetuado());
-    EXPECT_LT(relogio.elapsed(), 1500);
+    // The login is done while the reports still wait for the service's answer.
+    EXPECT_TRUE(TTransmiteVersaoCliente::getInstancia().isRunning() ||
+                TTransmiteIdBanco::getInstancia().isRunning());
     EXPECT_TRUE(identidades().startsWith(QStringLiteral("12345678|")));
     EXPECT_EQ(identidades().size(), 9 + 32);
     esperaRelatorios();

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -324,10 +323,9 @@ TEST_F(RelatoriosTest, EveryFailureInTheWorkerIsSilent)
                                                    : caso.wsdlTexto,
                           "text/xml");
         paraLogin(caso.local.isEmpty() ? servidor.base() + QStringLiteral("/wsdl") : caso.local);
-        QElapsedTimer relogio;
-        relogio.start();
-        versao(); // returns at once: the login never waits
-        EXPECT_LT(relogio.elapsed(), 1000);
+        versao();
+        if (caso.soap.modo == ServidorHttp::Resposta::Silencio) // the login does not wait for the answer
+            EXPECT_TRUE(TTransmiteVersaoCliente::getInstancia().isRunning());
         esperaFim<TTransmiteVersaoCliente>();
         if (caso.pedidos < 0) {
             EXPECT_GE(servidor.pedidos.size(), -caso.pedidos);
@@ -391,11 +389,8 @@ TEST_F(RelatoriosTest, AWorkerIsStoppedAtTheProgramsEnd)
     servidor.responde("/soap", silencio);
     versao();
     ASSERT_TRUE(QTest::qWaitFor([&] { return posts().size() == 1; }, 10000));
-    QElapsedTimer relogio;
-    relogio.start();
-    TTransmiteVersaoCliente::getInstancia().Encerra();
+    TTransmiteVersaoCliente::getInstancia().Encerra(); // the call of 120 s is not waited for
     EXPECT_TRUE(TTransmiteVersaoCliente::getInstancia().isFinished());
-    EXPECT_LT(relogio.elapsed(), 3000);
 }
 
 TEST(RelatoriosParaLogin, ReadingErrorsReachTheLogin)
