@@ -8,10 +8,10 @@
 #include "platform/os/InternetState.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 QString TFuncoes::AlinhaDireita(const QString &Texto, int Tamanho) { return ::AlinhaDireita(Texto, Tamanho); }
 
@@ -50,8 +50,7 @@ void TFuncoes::ExtraiRecurso(const QString &Recurso, const QString &Arquivo, con
     const QByteArray dados = recurso.readAll();
 
     const QString destino = QDir(pasta).filePath(Arquivo);
-    QSaveFile saida(destino);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(dados) != dados.size() || !saida.commit())
+    if (!rtl::writeFileAtomically(destino, dados))
         throw rtl::Exception(QStringLiteral("Não foi possível criar o arquivo %1.").arg(QDir::toNativeSeparators(destino)));
 }
 

@@ -9,12 +9,11 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/os/FileVersion.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
 
 namespace
 {
@@ -219,24 +218,12 @@ void TAtualizarNFe::SalvaRecurso(const QString &Arquivo, const QString &Recurso,
     escreve(Arquivo, dados);
 }
 
-// A temporary file in the target's folder, renamed over the target: whatever was there (a
-// read-only file, a link) is replaced, and a link is never followed.
+// Written whole or not at all: whatever was there (a read-only file, a link) is replaced, and a link is
+// never followed.
 void TAtualizarNFe::escreve(const QString &Arquivo, const QByteArray &Dados)
 {
-    const QFileInfo destino(Arquivo);
-    const auto falha = [&Arquivo] {
-        return ErroGravacao(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(Arquivo));
-    };
-    QTemporaryFile temporario(juntaCaminho(destino.absolutePath(), QStringLiteral(".zvnfe-XXXXXX")));
-    if (!temporario.open() || temporario.write(Dados) != Dados.size() || !temporario.flush())
-        throw falha();
-    temporario.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                              QFileDevice::ReadOther);
-    temporario.close();
-    if (std::rename(QFile::encodeName(temporario.fileName()).constData(),
-                    QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
-        throw falha(); // the temporary file goes with its object
-    temporario.setAutoRemove(false);
+    if (!rtl::writeFileAtomically(QFileInfo(Arquivo).absoluteFilePath(), Dados, rtl::Replace::Entry))
+        throw ErroGravacao(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(Arquivo));
 }
 
 QString TAtualizarNFe::VersaoArquivo(const QString &Arquivo)

@@ -4,6 +4,7 @@
 #include "services/TAtualizarNFe.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -199,7 +200,9 @@ TEST_P(AtualizarNFeTest, DeploysOnceWhereTheRowsSay)
         EXPECT_EQ(le(a.xsd + QStringLiteral("/vssver.scc")), QByteArray("vssver\n"));
         EXPECT_EQ(a.marca(c.nfce), c.nfce ? QStringLiteral("1") : QStringLiteral("S"));
         // No temporary file stays behind.
-        EXPECT_EQ(QDir(a.assinadores).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".zvnfe")),
+        EXPECT_EQ(QDir(a.assinadores)
+                      .entryList(QDir::Files | QDir::Hidden)
+                      .filter(QRegularExpression(QStringLiteral("^\\."))),
                   QStringList());
     } else {
         EXPECT_EQ(a.esquemas(), antes);

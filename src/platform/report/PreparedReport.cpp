@@ -2,10 +2,10 @@
 
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportObjects.h"
+#include "platform/rtl/SafeWrite.h"
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 namespace report
 {
@@ -123,11 +123,8 @@ QStringList PreparedPage::texts() const
 
 void PreparedReport::save(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Não foi possível gravar o relatório em \"%1\": %2")
-                              .arg(path, file.errorString()));
-    QDataStream s(&file);
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_4);
     s << kMagic << kVersion << name << warnings << quint32(pages.size());
     for (const PreparedPage &page : pages) {
@@ -135,9 +132,9 @@ void PreparedReport::save(const QString &path) const
         for (const PreparedItem &item : page.items)
             std::visit(Writer{s}, item);
     }
-    if (s.status() != QDataStream::Ok || !file.commit())
-        throw ReportError(QStringLiteral("Não foi possível gravar o relatório em \"%1\": %2")
-                              .arg(path, file.errorString()));
+    QString erro;
+    if (s.status() != QDataStream::Ok || !rtl::writeFileAtomically(path, bytes, rtl::Replace::Contents, &erro))
+        throw ReportError(QStringLiteral("Não foi possível gravar o relatório em \"%1\": %2").arg(path, erro));
 }
 
 PreparedReport PreparedReport::load(const QString &path)

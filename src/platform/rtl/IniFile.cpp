@@ -1,13 +1,13 @@
 #include "platform/rtl/IniFile.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SafeWrite.h"
 #include "platform/rtl/Win1252.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace rtl {
@@ -184,8 +184,7 @@ void IniFile::save() const
     QByteArray bytes = m_utf8 ? text.toUtf8() : Win1252::encode(text);
     if (m_bom)
         bytes.prepend("\xEF\xBB\xBF");
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!writeFileAtomically(m_path, bytes))
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(m_path)));
 }
 
