@@ -168,19 +168,7 @@ void TMenuPrin::criaComponentes()
     tabela(FCadUsua, "CadUsua", "CADUSUA");
     tabela(FFiliais, "Filiais", "FILIAIS");
 
-    FRelatorP = std::make_unique<db::SqlQuery>();
-    FRelatorP->setObjectName(QStringLiteral("RelatorP"));
-    FRelatorP->setDatabaseName(QStringLiteral("DbQuorian"));
-    FRelatorP->setSql(QStringList{QStringLiteral("select *"), QStringLiteral("from RelatorP"),
-                                  QStringLiteral("where"), QStringLiteral("    Sistema = :Sistema and"),
-                                  QStringLiteral("    OpcaoMenu = :OpcaoMenu and"),
-                                  QStringLiteral("    ConfigLocal = :ConfigLocal")});
-    for (const char *p : {"Sistema", "OpcaoMenu", "ConfigLocal"})
-        FRelatorP->paramByName(QString::fromLatin1(p)).setAsString(QString());
-    FRlPadrao = std::make_unique<db::SqlQuery>();
-    FRlPadrao->setObjectName(QStringLiteral("RlPadrao"));
-    FRlPadrao->setDatabaseName(QStringLiteral("DbQuorian"));
-    FRlPadrao->setSql(QStringList{QStringLiteral("select *"), QStringLiteral("from RlPadrao")});
+    FConsultasImpressao = std::make_unique<ConsultasImpressao>(QStringLiteral("DbQuorian"));
 }
 
 void TMenuPrin::criaControles()
@@ -357,8 +345,7 @@ void TMenuPrin::FormCreate()
     FParaCad->open();
     FCadUsua->open();
     FFiliais->open();
-    FRelatorP->open();
-    FRlPadrao->open();
+    FConsultasImpressao->abre();
 
     montaMenuEmpresas();
     FLoginExibido = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/print/ConsultasImpressao.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -62,8 +64,8 @@ public:
     db::Table &Acessos() const { return *FAcessos; }
     db::Table &CadUsua() const { return *FCadUsua; }
     db::Table &Filiais() const { return *FFiliais; }
-    db::SqlQuery &RelatorP() const { return *FRelatorP; }
-    db::SqlQuery &RlPadrao() const { return *FRlPadrao; }
+    db::SqlQuery &RelatorP() const { return FConsultasImpressao->RelatorP(); }
+    db::SqlQuery &RlPadrao() const { return FConsultasImpressao->RlPadrao(); }
 
     // --- controls other windows use ---
     QMenuBar *MainMenu1() const { return FMainMenu1; }
@@ -120,7 +122,7 @@ private:
     std::unique_ptr<db::Connection> FCnQuorian;
     std::unique_ptr<db::Connection> FCnQuorianLocal;
     std::unique_ptr<db::Table> FParaCad, FEmpresa, FAcessos, FCadUsua, FFiliais;
-    std::unique_ptr<db::SqlQuery> FRelatorP, FRlPadrao;
+    std::unique_ptr<ConsultasImpressao> FConsultasImpressao; // RelatorP and RlPadrao
 
     QMdiArea *FMdiArea = nullptr;
     QMenuBar *FMainMenu1 = nullptr;

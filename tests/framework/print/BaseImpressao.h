@@ -4,6 +4,7 @@
 
 #include "framework/funcoes.h"
 #include "framework/print/AmbienteImpressao.h"
+#include "framework/print/ConsultasImpressao.h"
 #include "framework/print/TDadosConfigImp.h"
 #include "platform/db/SqlQuery.h"
 
@@ -11,8 +12,8 @@
 #include <memory>
 
 // A fixture database with the main window's pieces that the print dialogs use: CnQuorian, DbQuorian
-// and the settings queries RelatorP and RlPadrao on DbQuorian. The system code is "CRV", the logged
-// branch "01".
+// and the settings queries RelatorP and RlPadrao on DbQuorian (as the main window makes them). The
+// system code is "CRV", the logged branch "01".
 class BaseImpressao
 {
 public:
@@ -21,11 +22,6 @@ public:
     {
         CodSistema = QStringLiteral("CRV");
         limpaSaidas();
-        relatorP.setConnection(&erp.dbQuorian());
-        relatorP.setSql(QStringLiteral("select * from RelatorP where Sistema = :Sistema and "
-                                       "OpcaoMenu = :OpcaoMenu and ConfigLocal = :ConfigLocal"));
-        rlPadrao.setConnection(&erp.dbQuorian());
-        rlPadrao.setSql(QStringLiteral("select * from RlPadrao"));
     }
     ~BaseImpressao()
     {
@@ -106,8 +102,9 @@ public:
     }
 
     BaseErp erp;
-    db::SqlQuery relatorP;
-    db::SqlQuery rlPadrao;
+    ConsultasImpressao consultas{&erp.dbQuorian()};
+    db::SqlQuery &relatorP = consultas.RelatorP();
+    db::SqlQuery &rlPadrao = consultas.RlPadrao();
 
 private:
     // One row of a settings table: the key columns, the three numbers, port, model, pitch, and each
