@@ -7,6 +7,7 @@
 #include "app/TAplicacao.h"
 #include "app/TMenuPrin.h"
 #include "framework/Configuracao.h"
+#include "framework/ErroNaoTratado.h"
 #include "framework/funcoes.h"
 #include "framework/print/TTelaImp.h"
 #include "labels/TformCadastraRotulo.h"
@@ -50,8 +51,7 @@ TTelaSenha *CriaTelaSenha(TMenuPrin &menu)
 void RegistraTelaSenha()
 {
     TMenuPrin::setLoginWindowFactory([](TMenuPrin &menu) -> QDialog * { return CriaTelaSenha(menu); });
-    TTelaSenha::Ganchos().MostraExcecao = [](const std::exception &e) { TAplicacao::MostraExcecao(e); };
-    fingerprint::setErrorDisplay([](const std::exception &e) { TAplicacao::MostraExcecao(e); });
+    fingerprint::setErrorDisplay([](const std::exception &e) { ErroNaoTratado::mostra(e); });
     RegistraServicosLogin();
     RegistraPosLogin();
 }
@@ -71,7 +71,6 @@ void RegistraJanelas(TMenuPrin &menu)
         if (TformCadastraRotulo *cadastro = TformCadastraRotulo::instancia())
             cadastro->aplicaDireitos();
     });
-    TformImprimeRotulo::setMostraExcecao([](const std::exception &e) { TAplicacao::MostraExcecao(e); });
     TformImprimeRotulo::ligaCadastro([] {
         if (MenuPrin)
             MenuPrin->EtiquetaClick();

@@ -1,6 +1,7 @@
 #include "app/TAplicacao.h"
 
 #include "app/Log.h"
+#include "framework/ErroNaoTratado.h"
 #include "framework/Mensagens.h"
 #include "framework/widgets/MensagensQt.h"
 #include "login/TTelaSenha.h"
@@ -128,21 +129,10 @@ bool TAplicacao::entregaProtegida(const std::function<bool()> &entrega, const QO
 
 QString TAplicacao::textoExcecao(const QString &mensagem)
 {
-    // A message that ends in a character above "." gets a full stop, as the classic error box did.
-    if (!mensagem.isEmpty() && mensagem.back() > QLatin1Char('.'))
-        return mensagem + QLatin1Char('.');
-    return mensagem;
+    return ErroNaoTratado::texto(mensagem);
 }
 
 void TAplicacao::MostraExcecao(const std::exception &e, const QString &contexto)
 {
-    try {
-        const QString onde = contexto.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(contexto);
-        qCCritical(lcApp).noquote()
-            << QStringLiteral("erro não tratado%1: %2").arg(onde, rtl::Exception::messageOf(e));
-        msg::caixa(textoExcecao(rtl::Exception::messageOf(e)), QGuiApplication::applicationDisplayName(),
-                   msg::Icone::Erro, msg::OK);
-    } catch (...) {
-        // Showing the error failed too; there is nothing left to report it with.
-    }
+    ErroNaoTratado::mostra(e, contexto);
 }

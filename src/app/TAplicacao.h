@@ -23,9 +23,8 @@ public:
     // receiver and the event, when given, name where it happened in the log.
     static bool entregaProtegida(const std::function<bool()> &entrega, const QObject *receptor = nullptr,
                                  const QEvent *evento = nullptr);
-    // The error box of an uncaught exception: its message, with a full stop added unless it already
-    // ends in punctuation or a blank, and the error icon. The exception is logged first ("zv.app"),
-    // with `contexto` when given.
+    // The error box of an uncaught exception (ErroNaoTratado::mostra, logged first with `contexto`
+    // when given) and its text (ErroNaoTratado::texto).
     static void MostraExcecao(const std::exception &e, const QString &contexto = QString());
     static QString textoExcecao(const QString &mensagem);
     // Qt's own dialogs and buttons in Portuguese (Brazil), from the translations of the Qt

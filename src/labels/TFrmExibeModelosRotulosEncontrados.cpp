@@ -1,5 +1,6 @@
 #include "labels/TFrmExibeModelosRotulosEncontrados.h"
 
+#include "framework/widgets/FuncoesJanela.h"
 #include "platform/db/DataSet.h"
 
 #include <QAbstractTableModel>
@@ -108,16 +109,9 @@ TFrmExibeModelosRotulosEncontrados::TFrmExibeModelosRotulosEncontrados(db::DataS
     // Each column as wide as its title and its texts, at least its width of the layout.
     dbgSelecionaModeloRotulo->ensurePolished();
     dbgSelecionaModeloRotulo->verticalHeader()->ensurePolished();
-    QHeaderView *cabecalho = dbgSelecionaModeloRotulo->horizontalHeader();
-    const int margensTexto =
-        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, dbgSelecionaModeloRotulo) + 1) + 2;
-    const QFontMetricsF fm(dbgSelecionaModeloRotulo->font());
     int larguraColunas = 0;
     for (int i = 0; i < int(std::size(ColunasGrade)); ++i) {
-        int largura = std::max(ColunasGrade[i].largura, cabecalho->sectionSizeHint(i));
-        for (int l = 0; l < FColunas->rowCount(); ++l)
-            largura = std::max(largura, int(std::ceil(fm.horizontalAdvance(FColunas->index(l, i).data().toString())))
-                                            + margensTexto);
+        const int largura = std::max(ColunasGrade[i].largura, LarguraParaTextos(dbgSelecionaModeloRotulo, i));
         dbgSelecionaModeloRotulo->setColumnWidth(i, largura);
         larguraColunas += largura;
     }

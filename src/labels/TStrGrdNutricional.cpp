@@ -1,5 +1,7 @@
 #include "labels/TStrGrdNutricional.h"
 
+#include "framework/widgets/FuncoesJanela.h"
+
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -101,15 +103,9 @@ void TStrGrdNutricional::mostra()
 void TStrGrdNutricional::ajustaColunas()
 {
     static constexpr std::array<int, GradeNutrientes::Colunas> Minimas = {138, 62, 60};
-    // The cell's text margins (as the item delegate draws them), the grid line and a pixel for the
-    // fractional advances of the drawn text.
-    const int margens = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
-    const QFontMetricsF fm(font());
     std::array<int, GradeNutrientes::Colunas> larguras = Minimas;
     for (int c = 0; c < GradeNutrientes::Colunas; ++c)
-        for (int l = 0; l < m_dados.linhas(); ++l)
-            larguras[size_t(c)] =
-                std::max(larguras[size_t(c)], int(std::ceil(fm.horizontalAdvance(m_dados.celula(l, c)))) + margens);
+        larguras[size_t(c)] = std::max(larguras[size_t(c)], LarguraParaTextos(this, c));
     const int sobra = maximumViewportSize().width() - std::accumulate(larguras.begin(), larguras.end(), 0);
     if (sobra > 0)
         larguras[GradeNutrientes::ColunaDescricao] += sobra;

@@ -1,19 +1,17 @@
 #include "labels/TformImprimeRotulo.h"
 
+#include "framework/ErroNaoTratado.h"
 #include "framework/TeclasWindows.h"
-#include "framework/Configuracao.h"
 #include "framework/widgets/MensagensQt.h"
 #include "framework/funcoes.h"
 #include "framework/widgets/GanchosRotulo.h"
-#include "labels/Log.h"
+#include "labels/ImpressaoRotulo.h"
 #include "labels/ModelosRotulo.h"
 #include "labels/RelatoriosEmbalagem.h"
 #include "framework/TClassProdutoDAO.h"
 #include "labels/TFrmExibeModelosRotulosEncontrados.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
-#include "platform/rtl/FileLookup.h"
-#include "platform/rtl/IniFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,10 +29,6 @@ namespace
 {
 
 QPointer<TformImprimeRotulo> formImprimeRotulo;
-QString gDiretorioModelos; // empty: the program's folder
-TformImprimeRotulo::MostraExcecao gMostraExcecao;
-
-
 
 // Runs `fim` when the scope ends, however it ends.
 template <class F> class AoSair
@@ -62,32 +56,18 @@ public:
 } // namespace
 
 TformImprimeRotulo::TformImprimeRotulo(db::Connection *CnQuorian, db::DataSet *Filiais, QWidget *parent)
-    : QWidget(parent), FCnQuorian(CnQuorian), FFiliais(Filiais)
+    : QWidget(parent), FCnQuorian(CnQuorian), FImpressao(new ImpressaoRotulo(CnQuorian, Filiais, this))
 {
     setObjectName(QStringLiteral("formImprimeRotulo"));
     setWindowTitle(QStringLiteral("Impressão de rótulos de produtos"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(456, 425);
 
-    SDSRotulos = new db::SqlQuery(FCnQuorian, this);
-    SDSRotulos->setObjectName(QStringLiteral("SDSRotulos"));
-    SDSRotulos->setSql(QStringLiteral(
-        "select prodcorvelin.*, produto.referencia AS CODBARRA, cadfabr.cgccpf, cadfabr.descricao "
-        "from prodcorvelin, produto "
-        "left join cadfabr on cadfabr.codfabric = produto.codFabric "
-        "where ProdCorvelin.CodProd = :CodProd and ProdCorvelin.MODELOROTULO = :Modelo "
-        "and produto.codprod = prodcorvelin.codprod"));
-    SDSNutrientes = new db::SqlQuery(FCnQuorian, this);
-    SDSNutrientes->setObjectName(QStringLiteral("SDSNutrientes"));
-    SDSNutrientes->setSql(QStringLiteral(
-        "Select * From ProdNutrientes Where ProdNutrientes.CodProd = :CodProd Order By ID_PRODNUTRIENTES"));
-    SDSCadFabr = new db::SqlQuery(FCnQuorian, this);
-    SDSCadFabr->setObjectName(QStringLiteral("SDSCadFabr"));
-    SDSCadFabr->setSql(QStringLiteral("Select * From FORNECE where FORNECE.CODFORNEC = :CodFornec"));
-    Produto = new db::SqlQuery(FCnQuorian, this);
-    Produto->setObjectName(QStringLiteral("Produto"));
-    cdsProdutosAux = new db::DataSet(this);
-    cdsProdutosAux->setObjectName(QStringLiteral("cdsProdutosAux"));
+    SDSRotulos = FImpressao->SDSRotulos;
+    SDSNutrientes = FImpressao->SDSNutrientes;
+    SDSCadFabr = FImpressao->SDSCadFabr;
+    Produto = FImpressao->Produto;
+    cdsProdutosAux = FImpressao->cdsProdutosAux;
 
     RelatoriosEmbalagem::monta(5, FRCaixa);
     RelatoriosEmbalagem::monta(6, FRDulvix);
@@ -97,7 +77,8 @@ TformImprimeRotulo::TformImprimeRotulo(db::Connection *CnQuorian, db::DataSet *F
     RelatoriosEmbalagem::monta(10, FRPo1Kg);
     for (report::Report *r :
          {&FRCorvelin, &FRCaixa, &FRDulvix, &FRLeiteChocolateEmPo, &FROutros, &FRPasta, &FRPo1Kg})
-        registraDataSets(*r);
+        for (const auto &[nome, dados] : FImpressao->dataSets())
+            r->setDataSet(nome, dados);
 
     criaControles();
     formImprimeRotulo = this;
@@ -114,37 +95,19 @@ TformImprimeRotulo *TformImprimeRotulo::instancia()
     return formImprimeRotulo;
 }
 
+db::DataSet *TformImprimeRotulo::Filiais() const
+{
+    return FImpressao->Filiais();
+}
+
 void TformImprimeRotulo::defineDiretorioModelos(const QString &diretorio)
 {
-    gDiretorioModelos = diretorio;
+    ImpressaoRotulo::defineDiretorioModelos(diretorio);
 }
 
 QString TformImprimeRotulo::localizaModelo(const QString &arquivo)
 {
-    const QString caminho =
-        gDiretorioModelos.isEmpty() ? rtl::locateFile(arquivo) : rtl::findFileNoCase(gDiretorioModelos, arquivo);
-    if (caminho.isEmpty())
-        qCWarning(lcLabels) << "modelo de rótulo" << arquivo << "não encontrado em"
-                            << (gDiretorioModelos.isEmpty() ? rtl::searchFolders() : QStringList{gDiretorioModelos});
-    return caminho;
-}
-
-void TformImprimeRotulo::setMostraExcecao(MostraExcecao mostra)
-{
-    gMostraExcecao = std::move(mostra);
-}
-
-template <class F> void TformImprimeRotulo::protegido(F &&comando)
-{
-    if (!gMostraExcecao) {
-        comando();
-        return;
-    }
-    try {
-        comando();
-    } catch (const std::exception &e) {
-        gMostraExcecao(e);
-    }
+    return ImpressaoRotulo::localizaModelo(arquivo);
 }
 
 void TformImprimeRotulo::ligaCadastro(std::function<void()> abreJanela)
@@ -156,16 +119,6 @@ void TformImprimeRotulo::ligaCadastro(std::function<void()> abreJanela)
             if (TformImprimeRotulo *janela = instancia())
                 janela->recebeProduto(codProd, descricao, modelo);
         });
-}
-
-void TformImprimeRotulo::registraDataSets(report::Report &r)
-{
-    r.setDataSet(QStringLiteral("FRDBRotulos"), SDSRotulos);
-    r.setDataSet(QStringLiteral("FRDBNutrientes"), SDSNutrientes);
-    r.setDataSet(QStringLiteral("FRDBCadFabr"), SDSCadFabr);
-    r.setDataSet(QStringLiteral("FRDBProdutos"), cdsProdutosAux);
-    if (FFiliais)
-        r.setDataSet(QStringLiteral("FRDBFiliais"), FFiliais);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -199,7 +152,7 @@ void TformImprimeRotulo::criaControles()
     BitBtnCancelar->setObjectName(QStringLiteral("BitBtnCancelar"));
     BitBtnCancelar->setGeometry(352, 350, 88, 30);
     connect(BitBtnImprimir, &QPushButton::clicked, this,
-            [this] { protegido([this] { BitBtnImprimirClick(); }); });
+            [this] { ErroNaoTratado::protegido([this] { BitBtnImprimirClick(); }); });
     connect(BitBtnCancelar, &QPushButton::clicked, this, &TformImprimeRotulo::BitBtnCancelarClick);
 
     StatusBar1 = new QStatusBar(this);
@@ -237,7 +190,7 @@ bool TformImprimeRotulo::eventFilter(QObject *watched, QEvent *event)
             focusNextChild();
             FSaindoComEnter = false;
             if (w == EditCodigoProduto && EditCodigoProduto->isEnabled())
-                protegido([this] { EditCodigoProdutoExit(); });
+                ErroNaoTratado::protegido([this] { EditCodigoProdutoExit(); });
             return true;
         }
         // The product code takes digits only (and the editing keys).
@@ -252,7 +205,7 @@ bool TformImprimeRotulo::eventFilter(QObject *watched, QEvent *event)
             motivo != Qt::PopupFocusReason && motivo != Qt::MenuBarFocusReason)
             QTimer::singleShot(0, this, [this] {
                 if (EditCodigoProduto->isEnabled())
-                    protegido([this] { EditCodigoProdutoExit(); });
+                    ErroNaoTratado::protegido([this] { EditCodigoProdutoExit(); });
             });
     }
     return QWidget::eventFilter(watched, event);
@@ -364,22 +317,7 @@ void TformImprimeRotulo::BitBtnImprimirClick()
 
 void TformImprimeRotulo::imprimeRegulatorio(int modelo, const QString &codigo)
 {
-    SDSRotulos->close();
-    SDSRotulos->paramByName(QStringLiteral("CodProd")).setAsString(codigo);
-    SDSRotulos->paramByName(QStringLiteral("Modelo")).setAsInteger(modelo);
-    SDSRotulos->open();
-
-    SDSNutrientes->close();
-    SDSNutrientes->paramByName(QStringLiteral("CodProd")).setAsString(codigo);
-    SDSNutrientes->open();
-
-    SDSCadFabr->close();
-    SDSCadFabr->paramByName(QStringLiteral("CodFornec"))
-        .setAsString(SDSRotulos->isEmpty() ? QString()
-                                           : SDSRotulos->fieldByName(QStringLiteral("CODFORNEC")).asString());
-    SDSCadFabr->open();
-
-    if (SDSRotulos->isEmpty()) {
+    if (!FImpressao->abreRotulo(codigo, modelo)) {
         TMessageUtil::Alerta(
             QStringLiteral("Não foi encontrado nenhum modelo de rótulo para o produto informado!"));
         focaSePuder(EditCodigoProduto);
@@ -396,44 +334,20 @@ void TformImprimeRotulo::imprimeRegulatorio(int modelo, const QString &codigo)
         return;
     }
     FRCorvelin.loadFromFile(caminho);
-    FRCorvelin.setVariable(QStringLiteral("CNPJ"),
-                           SDSRotulos->fieldByName(QStringLiteral("CGCCPF")).asString());
-    FRCorvelin.setVariable(QStringLiteral("DescFabri"),
-                           SDSRotulos->fieldByName(QStringLiteral("DESCRICAO")).asString());
+    for (const auto &[nome, valor] : FImpressao->variaveisRotulo())
+        FRCorvelin.setVariable(nome, valor);
     FRCorvelin.prepare();
     FRCorvelin.showPreview(this);
 }
 
 void TformImprimeRotulo::PBuscaEtiqueta(const QString &Codigo)
 {
+    bool achou;
     {
         CursorEspera espera;
-        const QString base =
-            QStringLiteral("select produto.*, prodcorvelin.*, cadfabr.cgccpf, cadfabr.descricao "
-                           "from produto "
-                           "inner join prodcorvelin on prodcorvelin.codprod = produto.codprod "
-                           "left join cadfabr on cadfabr.codfabric = produto.codfabric "
-                           "where PRODCORVELIN.codprod = :CodProd");
-        Produto->close();
-        Produto->setSql(base + QStringLiteral(" and ProdCorvelin.MODELOROTULO = :Modelo"));
-        Produto->paramByName(QStringLiteral("CodProd")).setAsString(Codigo);
-        Produto->paramByName(QStringLiteral("Modelo"))
-            .setAsString(QString::number(ComboBoxModeloRotulo->currentIndex()));
-        Produto->open();
-        if (Produto->isEmpty()) {
-            // Every label row of the product, whatever its model.
-            Produto->close();
-            Produto->setSql(base);
-            Produto->paramByName(QStringLiteral("CodProd")).setAsString(Codigo);
-            Produto->open();
-        }
-        if (FFiliais) {
-            if (db::Field *cgc = FFiliais->findField(QStringLiteral("CGC")))
-                cgc->setEditMask(QStringLiteral("99.999.999/9999-99;0; "));
-        }
+        achou = FImpressao->buscaEtiquetas(Codigo, ComboBoxModeloRotulo->currentIndex());
     }
-
-    if (Produto->isEmpty()) {
+    if (!achou) {
         TMessageUtil::Alerta(QStringLiteral("Não existe etiqueta cadastrada para este produto!"));
         return;
     }
@@ -451,35 +365,13 @@ bool TformImprimeRotulo::FSelecionaModelo()
 
 void TformImprimeRotulo::PPreencheCDSProdutoAux()
 {
-    if (cdsProdutosAux->isActive())
-        cdsProdutosAux->emptyDataSet();
-    if (cdsProdutosAux->fieldCount() != Produto->fieldCount()) {
-        cdsProdutosAux->clearFieldDefs();
-        for (int i = 0; i < Produto->fieldCount(); ++i) {
-            const db::Field &f = Produto->field(i);
-            cdsProdutosAux->addFieldDef(f.name(), f.type(), f.size(), f.scale());
-        }
-        cdsProdutosAux->createDataSet();
-    } else if (!cdsProdutosAux->isActive()) {
-        cdsProdutosAux->createDataSet();
-    }
-    cdsProdutosAux->append();
-    for (int i = 0; i < Produto->fieldCount(); ++i)
-        cdsProdutosAux->field(i).setValue(Produto->field(i).value());
-    cdsProdutosAux->post();
-}
-
-void TformImprimeRotulo::posicionaFilialLogada()
-{
-    if (FFiliais && FFiliais->isActive())
-        FFiliais->locate(QStringLiteral("CODEMPRESA"), CodEmpresaLogada);
+    FImpressao->copiaEtiquetaEscolhida();
 }
 
 void TformImprimeRotulo::MontaEtiquetas()
 {
     const int modelo = ComboBoxModeloRotulo->currentIndex();
-    if (modelo == 5 || modelo == 6)
-        posicionaFilialLogada();
+    FImpressao->posicionaFilial(modelo);
     switch (modelo) {
     case 5:
         PImprimeCaixa();
@@ -506,12 +398,8 @@ void TformImprimeRotulo::MontaEtiquetas()
 
 void TformImprimeRotulo::imprimeEmbalagem(report::Report &r)
 {
-    const Configuracao &c = Configuracao::instancia();
-    r.setVariable(QStringLiteral("EnvasadorNome"), c.envasadorNome());
-    r.setVariable(QStringLiteral("EnvasadorMarca"), c.envasadorMarca());
-    r.setVariable(QStringLiteral("EnvasadorCidadeUF"), c.envasadorCidadeUF());
-    r.setVariable(QStringLiteral("EnvasadorCNPJ"), c.envasadorCNPJ());
-    r.setVariable(QStringLiteral("EnvasadorFones"), c.envasadorFones());
+    for (const auto &[nome, valor] : ImpressaoRotulo::variaveisEmbalagem())
+        r.setVariable(nome, valor);
     r.prepare();
     r.showPreview(this);
 }

@@ -11,6 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class ImpressaoRotulo;
 
 namespace db
 {
@@ -25,7 +26,7 @@ class SqlQuery;
 // the variables "CNPJ" and "DescFabri"; models 5 to 10 list the product's label rows in a picker, copy
 // the row chosen ("FRDBProdutos") and print the model's built-in report, "Caixa" and "Dulvix" with the
 // logged branch ("FRDBFiliais"). Every report is shown in the modal preview, from which the user
-// prints; nothing is written to the database. Every query binds its values as parameters.
+// prints. The queries and the print data are ImpressaoRotulo's; the window maps its controls to it.
 //
 // At most one window exists at a time; it frees itself when it closes.
 class TformImprimeRotulo : public QWidget
@@ -45,11 +46,6 @@ public:
     // The path of a template file, its name found whatever its case; empty when there is none.
     static QString localizaModelo(const QString &arquivo);
 
-    // Where errors of the window's commands go when they come from a click or a key: the application's
-    // error display, which the program sets at start-up. Without one they reach the caller.
-    using MostraExcecao = std::function<void(const std::exception &)>;
-    static void setMostraExcecao(MostraExcecao mostra);
-
     // Makes the registration window's "Imprimir" open this window: `abreJanela` opens it (creating
     // it when it does not exist), then the product and model are passed to it (recebeProduto).
     static void ligaCadastro(std::function<void()> abreJanela);
@@ -62,13 +58,14 @@ public:
     QPushButton *BitBtnCancelar;
     QStatusBar *StatusBar1;
 
-    // --- data (the SQL datasets on CnQuorian) ---
+    // --- data (ImpressaoRotulo's datasets on CnQuorian) ---
+    ImpressaoRotulo &Impressao() const { return *FImpressao; }
     db::SqlQuery *SDSRotulos;    // "FRDBRotulos": the label record of the product and model
     db::SqlQuery *SDSNutrientes; // "FRDBNutrientes": the product's nutrients
     db::SqlQuery *SDSCadFabr;    // "FRDBCadFabr": the FORNECE row of the label's supplier
     db::SqlQuery *Produto;       // the packaging label rows found
     db::DataSet *cdsProdutosAux; // "FRDBProdutos": the copy of the row chosen
-    db::DataSet *Filiais() const { return FFiliais; } // "FRDBFiliais"
+    db::DataSet *Filiais() const;  // "FRDBFiliais"
 
     // --- reports ---
     report::Report FRCorvelin; // models 0 to 4, from the template file
@@ -84,7 +81,8 @@ public:
 
     // --- commands ---
     // "Imprimir": both buttons are disabled while it runs and enabled again whatever happens; errors
-    // of the queries, the template and the report engine reach the caller.
+    // of the queries, the template and the report engine reach the caller (from a click or a key,
+    // ErroNaoTratado shows them).
     void BitBtnImprimirClick();
     void BitBtnCancelarClick(); // "Cancelar": closes the window
 
@@ -116,16 +114,12 @@ protected:
 
 private:
     void criaControles();
-    void registraDataSets(report::Report &r);
     void imprimeRegulatorio(int modelo, const QString &codigo);
     void imprimeEmbalagem(report::Report &r);
-    void posicionaFilialLogada();
     static void focaSePuder(QWidget *w);
-    // Runs a command; an exception goes to the error display (never through Qt's event code).
-    template <class F> void protegido(F &&comando);
 
     db::Connection *FCnQuorian;
-    db::DataSet *FFiliais;
+    ImpressaoRotulo *FImpressao;
     quint16 FUltimaTecla = 0;
     bool FSaindoComEnter = false;
 };

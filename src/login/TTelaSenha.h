@@ -48,7 +48,7 @@ struct TJanelaPrincipalLogin {
 struct TGanchosLogin {
     // Tells the application to terminate (default: every event loop of the program quits).
     std::function<void()> EncerraAplicacao;
-    // Shows an error that no code caught (default: an error box with the message).
+    // Shows an error that no code caught (default: ErroNaoTratado::mostra).
     std::function<void(const std::exception &)> MostraExcecao;
 
     // --- post-login work ---

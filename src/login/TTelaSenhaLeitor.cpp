@@ -1,5 +1,6 @@
 // The login window and the fingerprint reader: started at every showing, a user identified at each
 // read, reactivated by F2, let go when the window closes and when it goes.
+#include "framework/ErroNaoTratado.h"
 #include "login/LeitorBiometrico.h"
 #include "login/TTelaSenha.h"
 #include "platform/db/Connection.h"
@@ -117,5 +118,5 @@ void TTelaSenha::mostraExcecao(const std::exception &e)
     if (Ganchos().MostraExcecao)
         Ganchos().MostraExcecao(e);
     else
-        msg::caixa(rtl::Exception::messageOf(e), QGuiApplication::applicationDisplayName(), msg::Icone::Erro);
+        ErroNaoTratado::mostra(e);
 }

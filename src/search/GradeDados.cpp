@@ -1,5 +1,7 @@
 #include "search/GradeDados.h"
 
+#include "framework/widgets/FuncoesJanela.h"
+
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 
@@ -70,22 +72,7 @@ void GradeDados::setLarguraColuna(int i, int largura)
 
 void GradeDados::ajustaLargurasAosTextos()
 {
-    QStyleOptionViewItem opcao;
-    initViewItemOption(&opcao);
-    const int linhas = m_modelo->rowCount();
-    const int grade = showGrid() ? 1 : 0;
-    for (int i = 0; i < colunasExibidas(); ++i) {
-        if (isColumnHidden(i))
-            continue;
-        int largura = horizontalHeader()->sectionSizeHint(i);
-        for (int linha = 0; linha < linhas; ++linha) {
-            const QModelIndex indice = m_modelo->index(linha, i);
-            largura =
-                std::max(largura, itemDelegateForIndex(indice)->sizeHint(opcao, indice).width() + grade);
-        }
-        if (largura > columnWidth(i))
-            setLarguraColuna(i, largura);
-    }
+    AjustaColunasAosTextos(this); // each width the grid takes is kept by its column (sectionResized)
 }
 
 void GradeDados::limpaColunas()

@@ -1,8 +1,5 @@
 #include "search/JanelaPesquisa.h"
 
-#include "framework/Mensagens.h"
-#include "platform/rtl/Exception.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -58,29 +55,6 @@ bool FocaSePuder(QWidget *Controle)
         return false;
     Controle->setFocus(Qt::OtherFocusReason);
     return true;
-}
-
-void MostraErro(const std::exception &e)
-{
-    QString texto = rtl::Exception::messageOf(e);
-    if (!texto.isEmpty() && texto.back() > QLatin1Char('.'))
-        texto += QLatin1Char('.');
-    try {
-        msg::caixa(texto, QGuiApplication::applicationDisplayName(), msg::Icone::Erro, msg::OK);
-    } catch (...) {
-        // Nothing is left to report the error with.
-    }
-}
-
-bool Protegido(const std::function<void()> &Tratador)
-{
-    try {
-        Tratador();
-        return true;
-    } catch (const std::exception &e) {
-        MostraErro(e);
-    }
-    return false;
 }
 
 } // namespace JanelaPesquisa

@@ -11,8 +11,8 @@ class QKeyEvent;
 class QObject;
 class QWidget;
 
-// Small pieces shared by the search windows: Windows key codes, focus moves and the error box of
-// an error that no handler catches.
+// Small pieces shared by the search windows: Windows key codes and focus moves (an error that no
+// handler catches goes to ErroNaoTratado).
 namespace JanelaPesquisa
 {
 
@@ -39,11 +39,5 @@ QWidget *AlvoDaTecla(const QWidget *Janela, const QObject *Objeto, const QEvent 
 void FocaProximo(QWidget *Janela, bool Adiante);
 // Gives the focus when the widget is visible and enabled; false otherwise.
 bool FocaSePuder(QWidget *Controle);
-
-// The error box of an error that reached the window's handlers: its message (a full stop added
-// when it ends in a character above "."), the error icon, the application's title as caption.
-void MostraErro(const std::exception &e);
-// Runs the handler; an error that leaves it is shown with MostraErro. False when one did.
-bool Protegido(const std::function<void()> &Tratador);
 
 } // namespace JanelaPesquisa

@@ -1,5 +1,6 @@
 #include "search/TFConfPesq.h"
 
+#include "framework/ErroNaoTratado.h"
 #include "framework/Mensagens.h"
 #include "framework/widgets/TNumEdit.h"
 #include "framework/funcoes.h"
@@ -65,7 +66,7 @@ TFConfPesq::TFConfPesq(db::ConnectionBase *DbQuorian, db::Connection *CnQuorian,
     LbTabela->setText(Tabela());
     StatusBar1->showMessage(QString::fromUtf8(TextoIncluir));
     FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
-        [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
+        this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 TFConfPesq::~TFConfPesq()
@@ -310,7 +311,7 @@ void TFConfPesq::BtOkClick()
         FConfiguracao->Grava(itens(ListaCamposSelecionados), CkSomenteFilialAtiva->isChecked(),
                              int(Decimais->Value()));
     } catch (const std::exception &e) {
-        MostraErro(e);
+        ErroNaoTratado::mostra(e);
         return;
     }
     FocaSePuder(BtSair);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "search/ConfiguracaoPesquisa.h"
-#include "search/FiltroAplicacao.h"
+#include "framework/widgets/FiltroAplicacao.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "search/TFPesqFornece.h"
 
 #include "framework/Configuracao.h"
+#include "framework/ErroNaoTratado.h"
 #include "framework/Mensagens.h"
 #include "framework/funcoes.h"
 #include "framework/widgets/EdicaoMaiuscula.h"
@@ -67,7 +68,7 @@ TFPesqFornece::TFPesqFornece(db::ConnectionBase *DbQuorian, db::Connection *CnQu
         rbContendo->setChecked(true);
     PMontaSqlFornecedor();
     FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
-        [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
+        this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 TFPesqFornece::~TFPesqFornece()
@@ -247,7 +248,7 @@ void TFPesqFornece::aposDialogo()
 
 bool TFPesqFornece::protegido(const std::function<void()> &Tratador)
 {
-    if (Protegido(Tratador))
+    if (ErroNaoTratado::protegido(Tratador))
         return true;
     aposDialogo();
     return false;

@@ -1,5 +1,6 @@
 #include "search/TFPesqProduto.h"
 
+#include "framework/ErroNaoTratado.h"
 #include "framework/Mensagens.h"
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
@@ -129,7 +130,7 @@ TFPesqProduto::TFPesqProduto(db::Connection *CnQuorian, db::ConnectionBase *DbQu
     criaControles();
     FormCreate();
     FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
-        [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
+        this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 TFPesqProduto::~TFPesqProduto()
@@ -472,7 +473,7 @@ void TFPesqProduto::showEvent(QShowEvent *event)
         Panel1->setVisible(false);
     QDialog::showEvent(event);
     if (!event->spontaneous() && !FFechando)
-        Protegido([this] { FormActivate(); });
+        ErroNaoTratado::protegido([this] { FormActivate(); });
 }
 
 void TFPesqProduto::aposDialogo()
@@ -482,12 +483,12 @@ void TFPesqProduto::aposDialogo()
     // The box took the keys: the key that led to it no longer counts (the focus the activation moves
     // off the grid is not an Enter that picks a row).
     UltimaTecla = 0;
-    Protegido([this] { FormActivate(); });
+    ErroNaoTratado::protegido([this] { FormActivate(); });
 }
 
 bool TFPesqProduto::protegido(const std::function<void()> &Tratador)
 {
-    if (Protegido(Tratador))
+    if (ErroNaoTratado::protegido(Tratador))
         return true;
     aposDialogo();
     return false;
@@ -520,7 +521,7 @@ void TFPesqProduto::FormActivate()
     }
     if (!FGancho)
         FGancho = std::make_unique<FiltroAplicacao::Inscricao>(
-            [this](QObject *destino, QEvent *evento) { return AppMessage(destino, evento); });
+            this, [this](QObject *destino, QEvent *evento) { return AppMessage(destino, evento); });
     LegendaBloqueado->setVisible(false);
     gbButoes->setMinimumHeight(79);
     DbGridPesquisaProd->ajustaLargurasAosTextos();

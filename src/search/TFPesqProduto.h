@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/FiltroAplicacao.h"
+#include "framework/widgets/FiltroAplicacao.h"
 #include "search/PesquisaProduto.h"
 
 #include <QDialog>

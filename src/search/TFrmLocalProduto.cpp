@@ -1,6 +1,8 @@
 #include "search/TFrmLocalProduto.h"
 
+#include "framework/ErroNaoTratado.h"
 #include "framework/TFuncoes.h"
+#include "framework/widgets/FuncoesJanela.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/rtl/Exception.h"
@@ -84,7 +86,7 @@ TFrmLocalProduto::TFrmLocalProduto(QWidget *parent) : QDialog(parent)
     criaControles();
     setFixedSize(937, 384);
     FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
-        [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
+        this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 TFrmLocalProduto::~TFrmLocalProduto()
@@ -121,7 +123,7 @@ void TFrmLocalProduto::criaControles()
     dsLocais = new db::DataSetModel(qryLocais, this);
     grdLocais->setModel(dsLocais);
     connect(grdLocais->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
-        Protegido([&] { TFuncoes::OrdenaColunaGrid(grdLocais->model(), coluna, qryLocais, QString()); });
+        ErroNaoTratado::protegido([&] { TFuncoes::OrdenaColunaGrid(grdLocais->model(), coluna, qryLocais, QString()); });
     });
     corpo->addWidget(lblProduto);
     corpo->addWidget(grdLocais, 1);
@@ -184,9 +186,7 @@ void TFrmLocalProduto::CarregaLocalizacoes(const QString &CodEmpresa, const QStr
         cabecalho->moveSection(cabecalho->visualIndex(logica), posicao++);
     }
     // Each column as wide as its title and texts with this platform's fonts, never narrower than before.
-    for (int i = 0; i < dsLocais->columnCount(); ++i)
-        grdLocais->setColumnWidth(i, std::max({grdLocais->columnWidth(i), cabecalho->sectionSizeHint(i),
-                                               static_cast<QAbstractItemView *>(grdLocais)->sizeHintForColumn(i)}));
+    AjustaColunasAosTextos(grdLocais);
 
     if (qryLocais->isEmpty()) {
         lblProduto->setText(QStringLiteral("Não existe localização(ões) para o produto selecionado"));

@@ -2,6 +2,7 @@
 
 #include "framework/Mensagens.h"
 #include "framework/TFuncoes.h"
+#include "framework/widgets/FuncoesJanela.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Field.h"
 #include "platform/net/HttpClient.h"
@@ -177,11 +178,9 @@ void TfrmBolQEL::criaControles()
     FGrade->verticalHeader()->setDefaultSectionSize(
         qMax(FGrade->verticalHeader()->defaultSectionSize(), FImagens.at(0).height() + 4));
     FGrade->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    const QFontMetrics fm(FGrade->horizontalHeader()->font());
     int larguraGrade = 0;
     for (int c = 0; c < FModelo->columnCount(); ++c) {
-        const db::Field *f = FModelo->fieldAt(c);
-        const int largura = qMax(f->displayWidth(), fm.horizontalAdvance(f->displayLabel()) + 24);
+        const int largura = qMax(FModelo->fieldAt(c)->displayWidth(), LarguraParaTextos(FGrade, c));
         FGrade->setColumnWidth(c, largura);
         larguraGrade += largura;
     }

@@ -79,7 +79,6 @@ protected:
         BaseLogin::TearDown();
         report::PreviewDialog::setRunHook(nullptr);
         TformImprimeRotulo::defineDiretorioModelos(QString());
-        TformImprimeRotulo::setMostraExcecao(nullptr);
         TMenuPrin::setFabricaJanela(TMenuPrin::JanelaFilha::CadastraRotulo, nullptr);
         TMenuPrin::setFabricaJanela(TMenuPrin::JanelaFilha::ImprimeRotulo, nullptr);
         GanchosRotulo::setAbreImpressao({});

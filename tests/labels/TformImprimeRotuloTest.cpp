@@ -249,14 +249,13 @@ TEST_F(TformImprimeRotuloTest, AnEngineErrorReachesTheCallerAndTheButtonsComeBac
     EXPECT_THROW(janela().BitBtnImprimirClick(), report::TemplateError);
     botoesHabilitados();
 
-    // A click hands the error to the application's error display.
-    QStringList erros;
-    TformImprimeRotulo::setMostraExcecao(
-        [&](const std::exception &e) { erros << rtl::Exception::messageOf(e); });
+    // A click hands the error to the error box of uncaught errors.
+    base.mensagens.clear();
     janela().BitBtnImprimir->click();
-    TformImprimeRotulo::setMostraExcecao(nullptr);
-    ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros.front().contains(QStringLiteral("RL_EF0301.fr3"))) << str(erros.front());
+    ASSERT_EQ(base.mensagens.count(), 1);
+    EXPECT_EQ(base.mensagens.last().icone, msg::Icone::Erro);
+    EXPECT_TRUE(base.mensagens.last().texto.contains(QStringLiteral("RL_EF0301.fr3")))
+        << str(base.mensagens.last().texto);
     botoesHabilitados();
 }
 

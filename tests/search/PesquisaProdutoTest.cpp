@@ -4,14 +4,11 @@
 #include "framework/funcoes.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/rtl/Exception.h"
-#include "search/FiltroAplicacao.h"
 #include "search/PesquisaFornecedor.h"
 #include "search/PesquisaProduto.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEvent>
 
 namespace
 {
@@ -218,52 +215,6 @@ TEST_F(PesquisaProdutoTest, SupplierSearchWithoutItsWindow)
     EXPECT_TRUE(PesqCodFornec.isEmpty());
     EXPECT_TRUE(PesqNomeFornec.isEmpty());
     EXPECT_FALSE(fornecedores.Pesquisa(PesquisaFornecedor::NomeFantasia, true, QStringLiteral("NINGUEM")));
-}
-
-// The one application-wide filter: installed with the first inscription, removed with the last; the
-// newest handler sees each event first and may stop it; a handler may end another's inscription.
-TEST(FiltroAplicacaoTest, InstalledOnceNewestFirstAndRemovedWithTheLast)
-{
-    ASSERT_EQ(FiltroAplicacao::instalado(), nullptr);
-    QStringList vistos;
-    QObject alvo;
-    auto envia = [&] {
-        vistos.clear();
-        QEvent evento(QEvent::User);
-        QCoreApplication::sendEvent(&alvo, &evento);
-    };
-    std::unique_ptr<FiltroAplicacao::Inscricao> segunda;
-    {
-        FiltroAplicacao::Inscricao primeira([&](QObject *destino, QEvent *e) {
-            if (destino == &alvo && e->type() == QEvent::User)
-                vistos << QStringLiteral("primeira");
-            return false;
-        });
-        ASSERT_NE(FiltroAplicacao::instalado(), nullptr);
-        segunda = std::make_unique<FiltroAplicacao::Inscricao>([&](QObject *destino, QEvent *e) {
-            if (destino != &alvo || e->type() != QEvent::User)
-                return false;
-            vistos << QStringLiteral("segunda");
-            return true;
-        });
-        EXPECT_EQ(FiltroAplicacao::instalado()->inscritos(), 2);
-        envia();
-        EXPECT_EQ(vistos, QStringList{QStringLiteral("segunda")});
-
-        // A handler that ends the other inscription while the event goes round.
-        FiltroAplicacao::Inscricao terceira([&](QObject *destino, QEvent *e) {
-            if (destino == &alvo && e->type() == QEvent::User) {
-                vistos << QStringLiteral("terceira");
-                segunda.reset();
-            }
-            return false;
-        });
-        envia();
-        EXPECT_EQ(vistos, (QStringList{QStringLiteral("terceira"), QStringLiteral("primeira")}));
-    }
-    EXPECT_EQ(FiltroAplicacao::instalado(), nullptr);
-    envia();
-    EXPECT_TRUE(vistos.isEmpty());
 }
 
 } // namespace

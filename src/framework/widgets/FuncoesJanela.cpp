@@ -1,6 +1,8 @@
 #include "framework/widgets/FuncoesJanela.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -17,4 +19,32 @@ void CentralizaForm(QWidget *Form)
         Form->move(desktop.x() + left, desktop.y() + top);
     else
         Form->move(left, top);
+}
+
+int LarguraParaTextos(QTableView *Grade, int Coluna)
+{
+    QHeaderView *cabecalho = Grade->horizontalHeader();
+    // Every row counts, not only the first thousand (the header's precision is the view's default).
+    const int precisao = cabecalho->resizeContentsPrecision();
+    cabecalho->setResizeContentsPrecision(-1);
+    int largura = static_cast<const QAbstractItemView *>(Grade)->sizeHintForColumn(Coluna); // public there
+    cabecalho->setResizeContentsPrecision(precisao);
+    if (!cabecalho->isHidden())
+        largura = std::max(largura, cabecalho->sectionSizeHint(Coluna));
+    return largura;
+}
+
+void AjustaColunasAosTextos(QTableView *Grade, const QList<int> &Minimas)
+{
+    if (!Grade->model())
+        return;
+    for (int i = 0; i < Grade->model()->columnCount(); ++i) {
+        if (Grade->isColumnHidden(i))
+            continue;
+        int largura = LarguraParaTextos(Grade, i);
+        if (i < Minimas.size())
+            largura = std::max(largura, Minimas.at(i));
+        if (largura > Grade->columnWidth(i))
+            Grade->setColumnWidth(i, largura);
+    }
 }
