@@ -28,12 +28,19 @@ EncerramentoPorSinal::EncerramentoPorSinal(std::function<void()> encerra, QObjec
     FNotificador = new QSocketNotifier(g_par[0], QSocketNotifier::Read, this);
     connect(FNotificador, &QSocketNotifier::activated, this, &EncerramentoPorSinal::recebe);
 
+    for (size_t i = 0; i < std::size(Sinais); ++i)
+        ::sigaction(Sinais[i], nullptr, &FAnteriores[i]);
+    retoma();
+}
+
+void EncerramentoPorSinal::retoma()
+{
     struct sigaction acao = {};
     acao.sa_handler = &EncerramentoPorSinal::trata;
     sigemptyset(&acao.sa_mask);
     acao.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < std::size(Sinais); ++i)
-        ::sigaction(Sinais[i], &acao, &FAnteriores[i]);
+    for (const int sinal : Sinais)
+        ::sigaction(sinal, &acao, nullptr);
 }
 
 EncerramentoPorSinal::~EncerramentoPorSinal()

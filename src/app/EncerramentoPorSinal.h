@@ -19,6 +19,10 @@ public:
     EncerramentoPorSinal(const EncerramentoPorSinal &) = delete;
     EncerramentoPorSinal &operator=(const EncerramentoPorSinal &) = delete;
 
+    // Takes the three signals again from handlers installed since (the database engine's); the handlers
+    // that come back at the end stay those from before the construction.
+    void retoma();
+
     static constexpr int Sinais[] = {SIGTERM, SIGINT, SIGHUP};
 
 private:

@@ -118,17 +118,26 @@ int ExecutaPrograma(int &argc, char **argv)
     // Families the label layouts name, mapped to fonts installed here.
     report::FontTable::global().applySetting(Configuracao::instancia().fontesRelatorios());
 
+    // A termination signal ends the program as "Sair" does, also from inside a modal window: every event
+    // loop ends and the windows and connections go (open transactions rolled back). Taken before the main
+    // window is made, so that a message of its start-up ends with the signal too, and taken again once its
+    // connections are up, so that the database engine's own handlers give way to these.
+    TMenuPrin *principal = nullptr;
+    bool encerrado = false;
+    EncerramentoPorSinal sinais([&principal, &encerrado] {
+        encerrado = true;
+        if (principal)
+            principal->Sair1Click();
+        QCoreApplication::exit(0);
+    });
     const auto menuPrin = std::make_unique<TMenuPrin>();
     if (aquecimento)
         aquecimento->release(); // the main window's connections hold the database now
+    sinais.retoma();
+    if (encerrado)
+        return 0;
+    principal = menuPrin.get();
     RegistraJanelas(*menuPrin);
-    // A termination signal ends the program as "Sair" does, also from inside a modal window: every event
-    // loop ends and the windows and connections go (open transactions rolled back). Made after the
-    // connections, so that the database engine's own handlers give way to these.
-    EncerramentoPorSinal sinais([&menuPrin] {
-        menuPrin->Sair1Click();
-        QCoreApplication::exit(0);
-    });
     // The print-choice dialog, made hidden; the text reports that would show it are not part of this program.
     const std::unique_ptr<TTelaImp> telaImp(CriaTelaImp(*menuPrin));
 

@@ -1,10 +1,12 @@
 #include "BaseLogin.h"
 
+#include "platform/db/AliasFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <csignal>
 
@@ -77,6 +79,42 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramAsSairDoes)
     q.setSql(QStringLiteral("SELECT EMPRESA FROM EMPRESA"));
     q.open();
     EXPECT_EQ(q.fieldByName(QStringLiteral("EMPRESA")).asString(), empresa);
+}
+
+// The main window cannot open its database and says so at start-up: the signal ends the program from
+// that message too.
+TEST_P(EncerramentoPorSinalTest, EndsTheProgramAtAMessageOfTheStartUp)
+{
+    preparaBanco();
+    conexao().close();
+    QFile alias(db::AliasFile::path());
+    ASSERT_TRUE(alias.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    alias.write(QStringLiteral("[QUORIAN]\r\nSERVER NAME=%1\r\nUSER NAME=SYSDBA\r\n")
+                    .arg(pasta.filePath(QStringLiteral("nao-existe.fdb")))
+                    .toUtf8());
+    alias.close();
+
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    filho.setProcessEnvironment(ambiente);
+    filho.start(QStringLiteral(ZV_PROGRAMA_FILHO),
+                {pasta.filePath(QStringLiteral("programa")), QStringLiteral("mensagem")});
+    ASSERT_TRUE(filho.waitForStarted(10000));
+    QByteArray saida;
+    const QDeadlineTimer limite(60000);
+    while (!saida.contains("pronto\n") && !limite.hasExpired() && filho.state() == QProcess::Running) {
+        filho.waitForReadyRead(200);
+        saida += filho.readAllStandardOutput();
+    }
+    ASSERT_TRUE(saida.contains("pronto\n")) << filho.readAllStandardError().toStdString();
+
+    ASSERT_EQ(::kill(pid_t(filho.processId()), GetParam().sinal), 0);
+    // A bound for a program that ignores the signal, not a measure of speed.
+    ASSERT_TRUE(filho.waitForFinished(30000)) << "the program is still running";
+    saida += filho.readAllStandardOutput();
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(filho.exitCode(), 0) << filho.readAllStandardError().toStdString();
+    EXPECT_TRUE(saida.contains("fim 0\n")) << saida.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sinais, EncerramentoPorSinalTest,

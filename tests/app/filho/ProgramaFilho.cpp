@@ -1,6 +1,7 @@
 // The program as a child process of the tests. argv[1]: a folder with the installation settings
 // (Zirovuzur.ini) and the alias file (Aliases.ini); it becomes the current folder. With a second
-// argument "transacao" the main window's connection holds a written, uncommitted change to EMPRESA.
+// argument "transacao" the main window's connection holds a written, uncommitted change to EMPRESA; with
+// "mensagem" it is ready as soon as a message box shows (one of the main window's start-up).
 // Prints "pronto" once the event loop runs and "fim <code>" after the program returned.
 #include "app/Programa.h"
 #include "app/TMenuPrin.h"
@@ -8,8 +9,10 @@
 #include "platform/db/AliasFile.h"
 #include "platform/db/Connection.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -18,11 +21,17 @@ namespace
 {
 
 bool g_transacao = false;
+bool g_mensagem = false;
 
-// Once the main window is up (the program is then fully started).
+// Once the main window is up (the program is then fully started), or a message box shows.
 void pronto()
 {
-    if (!MenuPrin || !MenuPrin->isVisible()) {
+    if (g_mensagem) {
+        if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            QTimer::singleShot(20, QCoreApplication::instance(), pronto);
+            return;
+        }
+    } else if (!MenuPrin || !MenuPrin->isVisible()) {
         QTimer::singleShot(20, QCoreApplication::instance(), pronto);
         return;
     }
@@ -48,6 +57,7 @@ int main(int argc, char *argv[])
         return 2;
     const QString pasta = QString::fromLocal8Bit(argv[1]);
     g_transacao = argc > 2 && std::strcmp(argv[2], "transacao") == 0;
+    g_mensagem = argc > 2 && std::strcmp(argv[2], "mensagem") == 0;
     QDir::setCurrent(pasta);
     db::AliasFile::setPath(QDir(pasta).filePath(QStringLiteral("Aliases.ini")));
     Configuracao::defineArquivo(QDir(pasta).filePath(QStringLiteral("Zirovuzur.ini")));
