@@ -43,6 +43,41 @@ QString comecaCom(const QString &coluna, const QString &parametro, int tamanho, 
         .arg(coluna, parametro, tipo);
 }
 
+// The column of PRODUTO that a prefix criterion searches (empty for the others).
+QString ColunaDoCriterio(int criterio)
+{
+    switch (criterio) {
+    case 0:
+        return QStringLiteral("DESCRICAO");
+    case 2:
+        return QStringLiteral("REFFABRICANTE");
+    case 5:
+        return QStringLiteral("DESCRICAO2");
+    case 6:
+        return QStringLiteral("DESCRICAO3");
+    default: // 1 may add whole old references; 4 and 8 search other tables; 3 and 7 contain
+        return QString();
+    }
+}
+
+// The first key of an order when it is a column of PRODUTO other than the code.
+QString PrimeiraChave(int ordem)
+{
+    switch (ordem) {
+    case 1:
+    case 7:
+        return QStringLiteral("DESCRICAO");
+    case 2:
+        return QStringLiteral("DESCRICAO2");
+    case 3:
+        return QStringLiteral("DESCRICAO3");
+    case 5:
+        return QStringLiteral("REFFABRICANTE");
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 QString PrefixoDoPadrao(const QString &Padrao)
@@ -238,7 +273,9 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
     sql += QStringLiteral(", PRODUTO.ATIVO, PRODUTO.PRODBLOQUEADO ");
     if (o.precoPorFilial)
         sql = AjustaSqlPrecoFilial(sql);
-    sql += QStringLiteral(" From Produto ");
+    const qsizetype inicioDoFrom = sql.size();
+    const QString from = QStringLiteral(" From Produto ");
+    sql += from;
     // A criterion on a joined table joins it first, as an inner join (its condition drops the rows the
     // outer join would add), so the engine can start from that table's index.
     if (o.criterio == 4 && !o.similares)
@@ -314,6 +351,7 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
         filialUsada = true;
 
     sql += QStringLiteral(" AND ");
+    QString condicaoCriterio; // a prefix criterion's condition on PRODUTO
     if (o.similares) {
         sql += QStringLiteral("(PRODUTO.CODPROD IN (") + SqlSimilares() + QStringLiteral("))");
         r.params.add(QStringLiteral("PCodProd"), o.codSimilar);
@@ -351,7 +389,9 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
             }
             break;
         case 2:
-            sql += prefixo(QStringLiteral("PRODUTO.REFFABRICANTE"), QStringLiteral("PDESCRICAO"), 19);
+            condicaoCriterio =
+                prefixo(QStringLiteral("PRODUTO.REFFABRICANTE"), QStringLiteral("PDESCRICAO"), 19);
+            sql += condicaoCriterio;
             break;
         case 3:
             r.params.add(QStringLiteral("PDESCRICAO"), valor);
@@ -377,10 +417,14 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
             break;
         }
         case 5:
-            sql += prefixo(QStringLiteral("PRODUTO.DESCRICAO2"), QStringLiteral("PDESCRICAO"), 19);
+            condicaoCriterio =
+                prefixo(QStringLiteral("PRODUTO.DESCRICAO2"), QStringLiteral("PDESCRICAO"), 19);
+            sql += condicaoCriterio;
             break;
         case 6:
-            sql += prefixo(QStringLiteral("PRODUTO.DESCRICAO3"), QStringLiteral("PDESCRICAO"), 19);
+            condicaoCriterio =
+                prefixo(QStringLiteral("PRODUTO.DESCRICAO3"), QStringLiteral("PDESCRICAO"), 19);
+            sql += condicaoCriterio;
             break;
         case 7:
             r.params.add(QStringLiteral("PDESCRICAO"), valor);
@@ -392,42 +436,67 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
             sql += prefixo(QStringLiteral("CLASFISC.CODIGONCM"), QStringLiteral("PDESCRICAO"), 8);
             break;
         default:
-            sql += prefixo(QStringLiteral("PRODUTO.DESCRICAO"), QStringLiteral("PDESCRICAO"), 50);
+            condicaoCriterio = prefixo(QStringLiteral("PRODUTO.DESCRICAO"), QStringLiteral("PDESCRICAO"), 50);
+            sql += condicaoCriterio;
             break;
         }
     }
     if (filialUsada)
         r.params.add(QStringLiteral("PCODEMPRESA"), o.filial);
 
-    // Order.
+    // Order. A "contains" text may match anywhere: walking an index in the order's keys would read the
+    // products one by one in that order, which for a rare text is slower than one scan of the table and
+    // a sort of the matches. Its first key is written as an expression of the same value ("|| ''"), so
+    // the engine has no index to walk; the order stays the same.
+    const bool contendo = !o.similares && (o.criterio == 3 || o.criterio == 7);
+    auto chave = [contendo](const char *coluna) {
+        return contendo ? QLatin1String(coluna) + QStringLiteral(" || ''") : QString::fromLatin1(coluna);
+    };
+    QString ordem;
     switch (o.ordem) {
     case 1:
-        sql += QStringLiteral(" ORDER BY PRODUTO.DESCRICAO, PRODUTO.DESCRICAO2, PRODUTO.DESCRICAO3");
+        ordem += QStringLiteral(" ORDER BY %1, PRODUTO.DESCRICAO2, PRODUTO.DESCRICAO3")
+                     .arg(chave("PRODUTO.DESCRICAO"));
         break;
     case 2:
-        sql += QStringLiteral(" ORDER BY PRODUTO.DESCRICAO2, PRODUTO.DESCRICAO");
+        ordem += QStringLiteral(" ORDER BY %1, PRODUTO.DESCRICAO").arg(chave("PRODUTO.DESCRICAO2"));
         break;
     case 3:
-        sql += QStringLiteral(" ORDER BY PRODUTO.DESCRICAO3, PRODUTO.DESCRICAO");
+        ordem += QStringLiteral(" ORDER BY %1, PRODUTO.DESCRICAO").arg(chave("PRODUTO.DESCRICAO3"));
         break;
     case 4:
-        sql += QStringLiteral(" ORDER BY PRODUTO.REFERENCIA ");
+        ordem += QStringLiteral(" ORDER BY %1 ").arg(chave("PRODUTO.REFERENCIA"));
         break;
     case 5:
-        sql += QStringLiteral(" ORDER BY PRODUTO.REFFABRICANTE,PRODUTO.DESCRICAO");
+        ordem += QStringLiteral(" ORDER BY %1,PRODUTO.DESCRICAO").arg(chave("PRODUTO.REFFABRICANTE"));
         break;
     case 6:
-        sql += QStringLiteral(" ORDER BY NCM,PRODUTO.DESCRICAO");
+        ordem += QStringLiteral(" ORDER BY NCM,PRODUTO.DESCRICAO");
         break;
     case 7:
-        sql += QStringLiteral(" ORDER BY PRODUTO.DESCRICAO,PRODUTO.DESCRICAO2, PRODUTO.DESCRICAO3,"
-                              "PRODUTO.CAMPOLIVRE1,PRODUTO.EMBALAGEM");
+        ordem += QStringLiteral(" ORDER BY %1,PRODUTO.DESCRICAO2, PRODUTO.DESCRICAO3,"
+                                "PRODUTO.CAMPOLIVRE1,PRODUTO.EMBALAGEM")
+                     .arg(chave("PRODUTO.DESCRICAO"));
         break;
     default:
         // The code is the key, so a second key never decides; alone, it lets the engine walk the key's
-        // index and hand over the first rows without sorting the whole result.
-        sql += QStringLiteral(" ORDER BY PRODUTO.CODPROD");
+        // index and hand over the first rows without sorting the whole result (the table is stored
+        // about in code order, so the walk reads it about as a scan would, also for a "contains").
+        ordem += QStringLiteral(" ORDER BY PRODUTO.CODPROD");
         break;
+    }
+    // A prefix of the order's first key: the index that serves the order also bounds the prefix, and
+    // walking it hands over the first rows without reading every match. With the joins the engine
+    // prefers the prefix's own one-column index and sorts every match before the first row; alone,
+    // with a row limit (above any result), it walks the order's index. So PRODUTO comes from that walk,
+    // in order, and the joins, all outer joins led by it, keep its order: the statement needs no sort.
+    if (!o.similares && !condicaoCriterio.isEmpty() &&
+        ColunaDoCriterio(o.criterio) == PrimeiraChave(o.ordem) && !PrimeiraChave(o.ordem).isEmpty()) {
+        sql.replace(inicioDoFrom, from.size(),
+                    QStringLiteral(" From (SELECT * FROM PRODUTO WHERE ") + condicaoCriterio + ordem +
+                        QStringLiteral(" ROWS 2147483647) PRODUTO "));
+    } else {
+        sql += ordem;
     }
     r.sql = sql;
     return r;
