@@ -1,11 +1,20 @@
-// The product search on a catalogue of 100,000 products (bench/product_search_db.sql, with the ERP's
-// lookup indexes): the first screen of results for each criterion (statement built and opened, its
-// first rows fetched into the grid, the grid painted, the details of the first row shown), and a row
-// move with its detail panes. Goals: first screen under 50 ms, row move under 30 ms.
+// The product search on a large catalogue: the first screen of results for every criterion in every
+// order ("PrimeiraTela/<criterion>/<order>": statement built and opened, its first packet of rows
+// fetched into the grid, the grid painted, the details of the first row shown), the engine's bare scan
+// with each criterion's predicate ("Piso/<criterion>", the floor the "contains" searches are measured
+// against), and row moves with their detail panes, one of them past the rows fetched so far.
 //
-// The database is ZV_BENCH_PRODUTOS_DB when set (built by bench/product_search_db.sh), otherwise one
-// built for the run in a temporary folder (about 20 s). The plan of each criterion's statement is
-// printed first, so it shows which index serves it.
+// Goals (medians, one core): first screen of a prefix criterion at most 50 ms where an index serves
+// the order; "contains" and "all descriptions" at most 1.2 times their floor; the empty text in the
+// orders the ERP's indexes do not serve at most 50 ms with db/product_search_indexes.sql applied. The
+// table printed at the end gives each one's median, min, max, floor and ratio; run with
+//   taskset -c 7 bench_product_search --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// The database is ZV_BENCH_PRODUTOS_DB when set (bench/product_search_db.sh builds it; with
+// --produtos 999999 the million-product catalogue), otherwise one of 100,000 products built for the run
+// in a temporary folder (about a minute). The search's stored column list (CONFPESQUISA) is the one a
+// branch typically uses: stock and availability, grade, group, classification and supplier. The plan of
+// each case's statement is printed first.
 
 #include "FixtureDb.h"
 #include "RecordingPresenter.h"
@@ -17,7 +26,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/NamedSql.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/rtl/Win1252.h"
+#include "search/ConfiguracaoPesquisa.h"
 #include "search/EstadoPesqProduto.h"
 #include "search/GradeDados.h"
 #include "search/SqlPesqProduto.h"
@@ -29,8 +40,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -46,6 +60,7 @@ struct Criterio {
 // A typical text for each criterion (what a user types before Enter).
 const Criterio Criterios[] = {
     {0, "Nome", "DOCE DE"},
+    {0, "NomeVazio", ""},
     {1, "Referencia", "REF4321"},
     {1, "ReferenciaAntiga", "VELHA1"},
     {2, "RefFabricante", "FAB0123"},
@@ -57,11 +72,25 @@ const Criterio Criterios[] = {
     {8, "NCM", "1037"},
 };
 
+const char *const Ordens[] = {"Codigo",     "Descricao",     "Descricao2", "Descricao3",
+                              "Referencia", "RefFabricante", "NCM",        "CampoLivre"};
+
+// The stored column list of the product search.
+const char *const CamposPesquisa =
+    "CODPROD#DESCRICAO#DESCRICAO2#REFERENCIA#REFFABRICANTE#UNIDADESAIDA#PRECO#ESTOQUE#DISPONIVEL#"
+    "CODGRUPO#CODCLASFIS#PRINCIPALFORNEC#DESCGRADE#EMBALAGEM#ATIVO#PRODBLOQUEADO#";
+
+// The indexes of db/product_search_indexes.sql.
+const char *const IndicesOpcionais[] = {"IDX_PRODUTO_DESCR2_DESCR", "IDX_PRODUTO_DESCR3_DESCR",
+                                        "IDX_PRODUTO_REFFABR_DESCR", "IDX_PRODUTO_DESCRICOES_LIVRE"};
+
 std::unique_ptr<FixtureDb> g_fixture;
 std::unique_ptr<db::Connection> g_banco;
 db::Connection *g_conexao = nullptr;
 QTemporaryDir *g_pasta = nullptr;
 TFPesqProduto *g_janela = nullptr;
+int g_produtos = 0;
+int g_indicesOpcionais = 0;
 
 void abreBanco()
 {
@@ -79,6 +108,37 @@ void abreBanco()
     opcoes.scripts << QStringLiteral(ZV_SOURCE_DIR "/bench/product_search_db.sql");
     g_fixture = std::make_unique<FixtureDb>(opcoes);
     g_conexao = &g_fixture->connection();
+}
+
+int inteiro(const QString &sql)
+{
+    db::SqlQuery q(g_conexao);
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(0).asInteger();
+}
+
+// The search's stored column list, the eighth order (the free field) and what the window reads.
+void preparaBanco()
+{
+    if (inteiro(QStringLiteral(
+            "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CONFPESQUISA'")) == 0) {
+        db::TransactionGuard t(*g_conexao);
+        g_conexao->executeDirect(ConfiguracaoPesquisa::SqlCriaTabela());
+        t.commit();
+    }
+    db::TransactionGuard t(*g_conexao);
+    g_conexao->executeDirect(QStringLiteral("DELETE FROM CONFPESQUISA WHERE TABELA = 'COMBOPRODUTO'"));
+    g_conexao->executeDirect(
+        QStringLiteral("INSERT INTO CONFPESQUISA (TABELA, CAMPOS, DECIMAIS) VALUES ('COMBOPRODUTO', '%1', 2)")
+            .arg(QLatin1String(CamposPesquisa)));
+    g_conexao->executeDirect(QStringLiteral("UPDATE PARACAD SET CAMPOLIVREPROD1 = 'SABOR'"));
+    t.commit();
+    g_produtos = inteiro(QStringLiteral("SELECT COUNT(*) FROM PRODUTO"));
+    for (const char *indice : IndicesOpcionais)
+        g_indicesOpcionais +=
+            inteiro(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
+                        .arg(QLatin1String(indice)));
 }
 
 // The engine's plan of a statement.
@@ -103,28 +163,84 @@ QString plano(const QString &sql)
     return r;
 }
 
-// The plan of one search's statement.
-void mostraPlano(const char *nome, int criterio, int ordem, const QString &texto)
+QStringList colunasProduto()
+{
+    static QStringList c;
+    if (c.isEmpty()) {
+        db::SqlQuery q(g_conexao);
+        q.setSql(SqlPesqProduto::SqlColunasProduto());
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            c << q.field(0).asString().trimmed();
+    }
+    return c;
+}
+
+// The statement of one case, as the window builds it.
+SqlPesqProduto statement(int criterio, int ordem, const QString &texto)
 {
     OpcoesPesqProduto o;
     o.criterio = criterio;
     o.ordem = ordem;
     o.texto = texto;
+    o.campos = QLatin1String(CamposPesquisa);
+    o.colunasProduto = colunasProduto();
     o.filial = QStringLiteral("01");
     o.dataMovimento = QDate(2025, 6, 15);
     if (criterio == 1)
         o.referenciasAtuais = SqlPesqProduto::ReferenciasAtuais(g_conexao, o.texto);
-    std::fprintf(stderr, "%-24s %s\n", nome, qPrintable(plano(SqlPesqProduto::Monta(o).sql)));
+    return SqlPesqProduto::Monta(o);
+}
+
+// The engine's bare scan with a criterion's predicate (and the filters every search has): no index,
+// no join, no sort, one row handed over.
+QString sqlPiso(int criterio)
+{
+    const QString base = QStringLiteral("SELECT COUNT(*) FROM PRODUTO WHERE (PRODUTO.CODPROD NOT LIKE 'P%') "
+                                        "AND (PRODUTO.ATIVO = 'S') ");
+    const QString natural = QStringLiteral(" PLAN (PRODUTO NATURAL)");
+    switch (criterio) {
+    case 3:
+        return base +
+               QStringLiteral("AND (PRODUTO.DESCRICAO LIKE '%' || CAST(:PDESCRICAO AS VARCHAR(50)) || '%')") +
+               natural;
+    case 7:
+        return base +
+               QStringLiteral(
+                   "AND COALESCE(PRODUTO.DESCRICAO,\" \") || COALESCE(PRODUTO.DESCRICAO2,\" \") || "
+                   "COALESCE(PRODUTO.DESCRICAO3,\" \") LIKE '%' || CAST(:PDESCRICAO AS VARCHAR(50)) || "
+                   "'%'") +
+               natural;
+    case 0:
+        return base + QStringLiteral("AND (PRODUTO.DESCRICAO LIKE CAST(:PDESCRICAO AS VARCHAR(50)) || '%')") +
+               natural;
+    case 1:
+        return base +
+               QStringLiteral("AND (PRODUTO.REFERENCIA LIKE CAST(:PDESCRICAO AS VARCHAR(20)) || '%')") +
+               natural;
+    case 2:
+        return base +
+               QStringLiteral("AND (PRODUTO.REFFABRICANTE LIKE CAST(:PDESCRICAO AS VARCHAR(19)) || '%')") +
+               natural;
+    case 5:
+        return base +
+               QStringLiteral("AND (PRODUTO.DESCRICAO2 LIKE CAST(:PDESCRICAO AS VARCHAR(19)) || '%')") +
+               natural;
+    case 6:
+        return base +
+               QStringLiteral("AND (PRODUTO.DESCRICAO3 LIKE CAST(:PDESCRICAO AS VARCHAR(19)) || '%')") +
+               natural;
+    default: // criteria on other tables: the scan of the catalogue
+        return base + natural;
+    }
 }
 
 void mostraPlanos()
 {
     for (const Criterio &c : Criterios)
-        mostraPlano(c.nome, c.indice, 0, QString::fromLatin1(c.texto));
-    mostraPlano("NomeOrdemDescricao", 0, 1, QStringLiteral("DOCE DE"));
-    mostraPlano("NomeVazioOrdemDescricao", 0, 1, QString());
-    mostraPlano("ContendoOrdemDescricao", 3, 1, QStringLiteral("MARACUJA 7"));
-    mostraPlano("TodasDescrOrdemDescricao", 7, 1, QStringLiteral("GELEIA UVA 14"));
+        for (int ordem = 0; ordem < 8; ++ordem)
+            std::fprintf(stderr, "PrimeiraTela/%s/%s: %s\n", c.nome, Ordens[ordem],
+                         qPrintable(plano(statement(c.indice, ordem, QString::fromLatin1(c.texto)).sql)));
 }
 
 // A new window for each search: its first screen also asks which of the shown products have similar ones.
@@ -140,19 +256,24 @@ void novaJanela()
     QCoreApplication::processEvents();
 }
 
+bool pesquisa(int criterio, int ordem, const QString &texto)
+{
+    g_janela->setCriterio(criterio);
+    g_janela->setOrdem(ordem);
+    g_janela->EdtDescProd->setText(texto);
+    g_janela->PPesquisaProd(false);
+    g_janela->DbGridPesquisaProd->viewport()->repaint();
+    QCoreApplication::processEvents(); // the similar-product marks of the painted rows
+    return g_janela->CdsPesquisa->isActive() && !g_janela->CdsPesquisa->isEmpty();
+}
+
 void primeiraTela(benchmark::State &state, int criterio, int ordem, const QString &texto)
 {
     for (auto _ : state) {
         state.PauseTiming();
         novaJanela();
         state.ResumeTiming();
-        g_janela->setCriterio(criterio);
-        g_janela->setOrdem(ordem);
-        g_janela->EdtDescProd->setText(texto);
-        g_janela->PPesquisaProd(false);
-        g_janela->DbGridPesquisaProd->viewport()->repaint();
-        QCoreApplication::processEvents(); // the similar-product marks of the painted rows
-        if (!g_janela->CdsPesquisa->isActive() || g_janela->CdsPesquisa->isEmpty()) {
+        if (!pesquisa(criterio, ordem, texto)) {
             state.SkipWithError("no rows");
             break;
         }
@@ -160,14 +281,27 @@ void primeiraTela(benchmark::State &state, int criterio, int ordem, const QStrin
     state.counters["linhas_lidas"] = g_janela->CdsPesquisa->rowCount();
 }
 
+void piso(benchmark::State &state, int criterio, const QString &texto)
+{
+    db::SqlQuery q(g_conexao);
+    q.setSql(sqlPiso(criterio));
+    if (q.params().count() > 0)
+        q.paramByName(QStringLiteral("PDESCRICAO"))
+            .setAsString(SqlPesqProduto::TextoDoCriterio(criterio, texto));
+    int linhas = 0;
+    for (auto _ : state) {
+        q.close();
+        q.open();
+        linhas = q.field(0).asInteger();
+    }
+    state.counters["produtos"] = linhas;
+}
+
+// Moves within the rows fetched at the search.
 void movimentoDeLinha(benchmark::State &state)
 {
     novaJanela();
-    g_janela->setCriterio(0);
-    g_janela->setOrdem(0);
-    g_janela->EdtDescProd->setText(QStringLiteral("DOCE"));
-    g_janela->PPesquisaProd(false);
-    if (!g_janela->CdsPesquisa->isActive() || g_janela->CdsPesquisa->isEmpty()) {
+    if (!pesquisa(0, 0, QStringLiteral("DOCE"))) {
         state.SkipWithError("no rows");
         return;
     }
@@ -180,6 +314,115 @@ void movimentoDeLinha(benchmark::State &state)
     }
 }
 
+// To the last row fetched at the search and Down past it: the grid fetches the next packet and moves
+// into it, with the detail panes of both rows.
+void movimentoCruzaPacote(benchmark::State &state, int ordem)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        novaJanela();
+        if (!pesquisa(0, ordem, QStringLiteral("DOCE"))) {
+            state.SkipWithError("no rows");
+            break;
+        }
+        GradeDados *grade = g_janela->DbGridPesquisaProd;
+        grade->setFocus();
+        const int ultima = g_janela->CdsPesquisa->rowCount() - 1;
+        state.ResumeTiming();
+        g_janela->CdsPesquisa->setCurrentRow(ultima);
+        grade->viewport()->repaint();
+        QCoreApplication::processEvents();
+        QKeyEvent baixo(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(grade, &baixo);
+        grade->viewport()->repaint();
+        QCoreApplication::processEvents();
+        if (grade->linhaAtual() != ultima + 1) {
+            state.SkipWithError("the move did not cross the packet");
+            break;
+        }
+        state.counters["linhas_lidas"] = g_janela->CdsPesquisa->rowCount();
+    }
+}
+
+double estatistica(const std::vector<double> &v, bool minimo)
+{
+    return v.empty() ? 0
+           : minimo  ? *std::min_element(v.begin(), v.end())
+                     : *std::max_element(v.begin(), v.end());
+}
+
+benchmark::internal::Benchmark *registra(const std::string &nome, std::function<void(benchmark::State &)> f)
+{
+    return benchmark::RegisterBenchmark(nome.c_str(), [f](benchmark::State &s) { f(s); })
+        ->Unit(benchmark::kMillisecond)
+        ->ComputeStatistics("min", [](const std::vector<double> &v) { return estatistica(v, true); })
+        ->ComputeStatistics("max", [](const std::vector<double> &v) { return estatistica(v, false); });
+}
+
+// The console report, and the table of goals at the end: median, min and max of each case (of the
+// repetitions, or its one run) beside the floor of its criterion measured in the same run.
+class Relatorio : public benchmark::ConsoleReporter
+{
+public:
+    struct Medidas {
+        double mediana = -1, minimo = -1, maximo = -1;
+    };
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.error_occurred)
+                continue;
+            Medidas &m = m_medidas[QString::fromStdString(r.run_name.str())];
+            const double t = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration) {
+                m.mediana = m.minimo = m.maximo = t;
+            } else if (r.aggregate_name == "median") {
+                m.mediana = t;
+            } else if (r.aggregate_name == "min") {
+                m.minimo = t;
+            } else if (r.aggregate_name == "max") {
+                m.maximo = t;
+            }
+        }
+    }
+
+    void imprimeMetas() const
+    {
+        std::printf("\nGoals (%d products; optional indexes of db/product_search_indexes.sql: %d of %d)\n",
+                    g_produtos, g_indicesOpcionais, int(std::size(IndicesOpcionais)));
+        std::printf("%-44s %9s %9s %9s %9s %7s  %s\n", "case", "median", "min", "max", "floor", "ratio",
+                    "goal");
+        for (auto it = m_medidas.begin(); it != m_medidas.end(); ++it) {
+            const QStringList partes = it.key().split(QLatin1Char('/'));
+            if (partes.size() != 3 || partes[0] != QLatin1String("PrimeiraTela"))
+                continue;
+            const Medidas &m = it.value();
+            const Medidas p = m_medidas.value(QStringLiteral("Piso/") + partes[1]);
+            const bool contendo =
+                partes[1] == QLatin1String("Contendo") || partes[1] == QLatin1String("TodasDescricoes");
+            const double razao = p.mediana > 0 ? m.mediana / p.mediana : 0;
+            QString meta;
+            if (contendo)
+                meta = razao <= 1.2 ? QStringLiteral("<= 1.2x floor: met")
+                                    : QStringLiteral("<= 1.2x floor: NOT met");
+            else
+                meta =
+                    m.mediana <= 50 ? QStringLiteral("<= 50 ms: met") : QStringLiteral("<= 50 ms: not met");
+            std::printf("%-44s %9.1f %9.1f %9.1f %9.1f %7.2f  %s\n", qPrintable(it.key()), m.mediana,
+                        m.minimo, m.maximo, p.mediana, razao, qPrintable(meta));
+        }
+        for (auto it = m_medidas.begin(); it != m_medidas.end(); ++it)
+            if (it.key().startsWith(QLatin1String("Movimento")))
+                std::printf("%-44s %9.1f %9.1f %9.1f\n", qPrintable(it.key()), it.value().mediana,
+                            it.value().minimo, it.value().maximo);
+    }
+
+private:
+    QMap<QString, Medidas> m_medidas;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -189,6 +432,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     abreBanco();
+    preparaBanco();
+    std::fprintf(stderr, "%d products; %d of the optional search indexes\n", g_produtos, g_indicesOpcionais);
     mostraPlanos();
 
     RecordingPresenter mensagens;
@@ -214,32 +459,22 @@ int main(int argc, char **argv)
                  static_cast<long long>(relogio.elapsed()), static_cast<long long>(consulta));
 
     for (const Criterio &c : Criterios)
-        benchmark::RegisterBenchmark(
-            (QStringLiteral("PrimeiraTela/") + QLatin1String(c.nome)).toLatin1().constData(),
-            [c](benchmark::State &s) { primeiraTela(s, c.indice, 0, QString::fromLatin1(c.texto)); })
-            ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PrimeiraTela/NomeOrdemDescricao", [](benchmark::State &s) {
-        primeiraTela(s, 0, 1, QStringLiteral("DOCE DE"));
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PrimeiraTela/NomeVazioTodosOsProdutos", [](benchmark::State &s) {
-        primeiraTela(s, 0, 0, QString());
-    })->Unit(benchmark::kMillisecond);
-    // Every active product in description order: the engine walks the compound description index
-    // instead of sorting the whole catalogue before the first row.
-    benchmark::RegisterBenchmark("PrimeiraTela/NomeVazioOrdemDescricao", [](benchmark::State &s) {
-        primeiraTela(s, 0, 1, QString());
-    })->Unit(benchmark::kMillisecond);
-    // "Containing" in description order walks the same index and reads each product in that order: a
-    // common text fills the first screen early, a rare one reads the whole catalogue that way.
-    benchmark::RegisterBenchmark("PrimeiraTela/ContendoOrdemDescricao", [](benchmark::State &s) {
-        primeiraTela(s, 3, 1, QStringLiteral("MARACUJA 7"));
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PrimeiraTela/TodasDescricoesOrdemDescricao", [](benchmark::State &s) {
-        primeiraTela(s, 7, 1, QStringLiteral("GELEIA UVA 14"));
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("MovimentoDeLinhaComDetalhes", movimentoDeLinha)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+        registra(std::string("Piso/") + c.nome,
+                 [c](benchmark::State &s) { piso(s, c.indice, QString::fromLatin1(c.texto)); });
+    for (const Criterio &c : Criterios)
+        for (int ordem = 0; ordem < 8; ++ordem)
+            registra(std::string("PrimeiraTela/") + c.nome + "/" + Ordens[ordem],
+                     [c, ordem](benchmark::State &s) {
+                         primeiraTela(s, c.indice, ordem, QString::fromLatin1(c.texto));
+                     });
+    registra("MovimentoDeLinhaComDetalhes", movimentoDeLinha);
+    registra("MovimentoDeLinha/CruzaPacote/Codigo", [](benchmark::State &s) { movimentoCruzaPacote(s, 0); });
+    registra("MovimentoDeLinha/CruzaPacote/Descricao",
+             [](benchmark::State &s) { movimentoCruzaPacote(s, 1); });
+
+    Relatorio relatorio;
+    benchmark::RunSpecifiedBenchmarks(&relatorio);
+    relatorio.imprimeMetas();
     benchmark::Shutdown();
 
     g_janela->BtSairClick();

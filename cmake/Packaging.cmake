@@ -1,7 +1,8 @@
 # Install rules (GNUInstallDirs) and the Debian package (cpack -G DEB, see scripts/package).
 #   bin/zirovuzur, bin/zirovuzur-mkdb
 #   share/zirovuzur/          the label templates of models 0 to 4 (found by rtl::locateFile)
-#   share/zirovuzur/db/       the ERP fixture schema, the label tables and the demo data
+#   share/zirovuzur/db/       the ERP fixture schema, the label tables, the demo data and the product
+#                             search's optional indexes
 #   share/applications, share/metainfo, share/icons/hicolor: the desktop entry, AppStream data, icon
 include(GNUInstallDirs)
 
@@ -13,7 +14,7 @@ install(TARGETS zirovuzur zirovuzur-mkdb RUNTIME DESTINATION ${CMAKE_INSTALL_BIN
 file(GLOB zv_templates CONFIGURE_DEPENDS ${ZV_SOURCE_DIR}/resources/templates/*.fr3)
 install(FILES ${zv_templates} DESTINATION ${ZV_DATA_DIR})
 install(FILES ${ZV_SOURCE_DIR}/db/erp_schema.sql ${ZV_SOURCE_DIR}/db/labels_schema.sql
-              ${ZV_SOURCE_DIR}/db/demo_data.sql
+              ${ZV_SOURCE_DIR}/db/demo_data.sql ${ZV_SOURCE_DIR}/db/product_search_indexes.sql
         DESTINATION ${ZV_DATA_DIR}/db)
 
 install(FILES ${ZV_SOURCE_DIR}/resources/desktop/${ZV_APP_ID}.desktop
@@ -27,7 +28,8 @@ foreach(size ${ZV_ICON_SIZES})
   install(FILES ${ZV_SOURCE_DIR}/resources/icons/zirovuzur-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${ZV_APP_ID}.png)
 endforeach()
-install(FILES ${ZV_SOURCE_DIR}/README.md ${ZV_SOURCE_DIR}/docs/settings.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${ZV_SOURCE_DIR}/README.md ${ZV_SOURCE_DIR}/docs/settings.md
+              ${ZV_SOURCE_DIR}/docs/product-search-indexes.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package. Its library dependencies come from dpkg-shlibdeps; the others are what the
 # program needs at run time without linking it: the Qt platform plugins, the embedded engine and the
