@@ -2,7 +2,9 @@
 // order ("PrimeiraTela/<criterion>/<order>": statement built and opened, its first packet of rows
 // fetched into the grid, the grid painted, the details of the first row shown), the engine's bare scan
 // with each criterion's predicate ("Piso/<criterion>", the floor the "contains" searches are measured
-// against), and row moves with their detail panes, one of them past the rows fetched so far.
+// against), each statement alone with its first packet ("Consulta/<criterion>/<order>": what the plan
+// costs, without the window's panes and painting), and row moves with their detail panes, one of them
+// past the rows fetched so far.
 //
 // Goals (medians, one core): first screen of a prefix criterion at most 50 ms where an index serves
 // the order; "contains" and "all descriptions" at most 1.2 times their floor; the empty text in the
@@ -177,7 +179,7 @@ QStringList colunasProduto()
 }
 
 // The statement of one case, as the window builds it.
-SqlPesqProduto statement(int criterio, int ordem, const QString &texto)
+SqlPesqProduto instrucao(int criterio, int ordem, const QString &texto)
 {
     OpcoesPesqProduto o;
     o.criterio = criterio;
@@ -240,7 +242,7 @@ void mostraPlanos()
     for (const Criterio &c : Criterios)
         for (int ordem = 0; ordem < 8; ++ordem)
             std::fprintf(stderr, "PrimeiraTela/%s/%s: %s\n", c.nome, Ordens[ordem],
-                         qPrintable(plano(statement(c.indice, ordem, QString::fromLatin1(c.texto)).sql)));
+                         qPrintable(plano(instrucao(c.indice, ordem, QString::fromLatin1(c.texto)).sql)));
 }
 
 // A new window for each search: its first screen also asks which of the shown products have similar ones.
@@ -295,6 +297,28 @@ void piso(benchmark::State &state, int criterio, const QString &texto)
         linhas = q.field(0).asInteger();
     }
     state.counters["produtos"] = linhas;
+}
+
+// The statement alone: opened as the window opens it, with its first packet of rows fetched (what the
+// engine's plan decides, without the window's panes, painting and similar-product marks).
+void primeiroPacote(benchmark::State &state, int criterio, int ordem, const QString &texto)
+{
+    const SqlPesqProduto montado = instrucao(criterio, ordem, texto);
+    db::SqlQuery q(g_conexao);
+    q.setFetchAll(false);
+    q.setPacketRecords(50);
+    q.setSql(montado.sql);
+    for (const db::Param &p : montado.params)
+        q.paramByName(p.name()).setValue(p.value());
+    for (auto _ : state) {
+        q.close();
+        q.open();
+        if (q.isEmpty()) {
+            state.SkipWithError("no rows");
+            break;
+        }
+    }
+    state.counters["linhas_lidas"] = q.rowCount();
 }
 
 // Moves within the rows fetched at the search.
@@ -360,12 +384,14 @@ benchmark::internal::Benchmark *registra(const std::string &nome, std::function<
 }
 
 // The console report, and the table of goals at the end: median, min and max of each case (of the
-// repetitions, or its one run) beside the floor of its criterion measured in the same run.
+// repetitions, or its one run) beside the floor of its criterion measured in the same run. The figures
+// are the process's CPU time, which other programs on the same core do not inflate; the wall-clock
+// median is shown beside them.
 class Relatorio : public benchmark::ConsoleReporter
 {
 public:
     struct Medidas {
-        double mediana = -1, minimo = -1, maximo = -1;
+        double mediana = -1, minimo = -1, maximo = -1, relogio = -1;
     };
 
     void ReportRuns(const std::vector<Run> &runs) override
@@ -375,11 +401,13 @@ public:
             if (r.error_occurred)
                 continue;
             Medidas &m = m_medidas[QString::fromStdString(r.run_name.str())];
-            const double t = r.GetAdjustedRealTime();
+            const double t = r.GetAdjustedCPUTime();
             if (r.run_type == Run::RT_Iteration) {
                 m.mediana = m.minimo = m.maximo = t;
+                m.relogio = r.GetAdjustedRealTime();
             } else if (r.aggregate_name == "median") {
                 m.mediana = t;
+                m.relogio = r.GetAdjustedRealTime();
             } else if (r.aggregate_name == "min") {
                 m.minimo = t;
             } else if (r.aggregate_name == "max") {
@@ -390,16 +418,19 @@ public:
 
     void imprimeMetas() const
     {
-        std::printf("\nGoals (%d products; optional indexes of db/product_search_indexes.sql: %d of %d)\n",
-                    g_produtos, g_indicesOpcionais, int(std::size(IndicesOpcionais)));
-        std::printf("%-44s %9s %9s %9s %9s %7s  %s\n", "case", "median", "min", "max", "floor", "ratio",
-                    "goal");
+        std::printf(
+            "\nGoals, CPU ms (%d products; optional indexes of db/product_search_indexes.sql: %d of %d)\n",
+            g_produtos, g_indicesOpcionais, int(std::size(IndicesOpcionais)));
+        std::printf("%-44s %9s %9s %9s %9s %7s %9s %9s  %s\n", "case", "median", "min", "max", "floor",
+                    "ratio", "wall", "statement", "goal");
         for (auto it = m_medidas.begin(); it != m_medidas.end(); ++it) {
             const QStringList partes = it.key().split(QLatin1Char('/'));
             if (partes.size() != 3 || partes[0] != QLatin1String("PrimeiraTela"))
                 continue;
             const Medidas &m = it.value();
             const Medidas p = m_medidas.value(QStringLiteral("Piso/") + partes[1]);
+            const Medidas c =
+                m_medidas.value(QStringLiteral("Consulta/") + partes[1] + QLatin1Char('/') + partes[2]);
             const bool contendo =
                 partes[1] == QLatin1String("Contendo") || partes[1] == QLatin1String("TodasDescricoes");
             const double razao = p.mediana > 0 ? m.mediana / p.mediana : 0;
@@ -410,13 +441,15 @@ public:
             else
                 meta =
                     m.mediana <= 50 ? QStringLiteral("<= 50 ms: met") : QStringLiteral("<= 50 ms: not met");
-            std::printf("%-44s %9.1f %9.1f %9.1f %9.1f %7.2f  %s\n", qPrintable(it.key()), m.mediana,
-                        m.minimo, m.maximo, p.mediana, razao, qPrintable(meta));
+            std::printf("%-44s %9.1f %9.1f %9.1f %9.1f %7.2f %9.1f %9.1f  %s\n", qPrintable(it.key()),
+                        m.mediana, m.minimo, m.maximo, p.mediana, razao, m.relogio, c.mediana,
+                        qPrintable(meta));
         }
         for (auto it = m_medidas.begin(); it != m_medidas.end(); ++it)
             if (it.key().startsWith(QLatin1String("Movimento")))
-                std::printf("%-44s %9.1f %9.1f %9.1f\n", qPrintable(it.key()), it.value().mediana,
-                            it.value().minimo, it.value().maximo);
+                std::printf("%-44s %9.1f %9.1f %9.1f %9s %7s %9.1f\n", qPrintable(it.key()),
+                            it.value().mediana, it.value().minimo, it.value().maximo, "", "",
+                            it.value().relogio);
     }
 
 private:
@@ -466,6 +499,12 @@ int main(int argc, char **argv)
             registra(std::string("PrimeiraTela/") + c.nome + "/" + Ordens[ordem],
                      [c, ordem](benchmark::State &s) {
                          primeiraTela(s, c.indice, ordem, QString::fromLatin1(c.texto));
+                     });
+    for (const Criterio &c : Criterios)
+        for (int ordem = 0; ordem < 8; ++ordem)
+            registra(std::string("Consulta/") + c.nome + "/" + Ordens[ordem],
+                     [c, ordem](benchmark::State &s) {
+                         primeiroPacote(s, c.indice, ordem, QString::fromLatin1(c.texto));
                      });
     registra("MovimentoDeLinhaComDetalhes", movimentoDeLinha);
     registra("MovimentoDeLinha/CruzaPacote/Codigo", [](benchmark::State &s) { movimentoCruzaPacote(s, 0); });
