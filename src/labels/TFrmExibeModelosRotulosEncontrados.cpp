@@ -2,8 +2,8 @@
 
 #include "framework/widgets/FuncoesJanela.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSetModel.h"
 
-#include <QAbstractTableModel>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -37,48 +37,6 @@ const Coluna ColunasGrade[] = {
 
 } // namespace
 
-// The grid's columns: the listed fields of the dataset, by name, with their display text.
-class TFrmExibeModelosRotulosEncontrados::Colunas : public QAbstractTableModel
-{
-public:
-    Colunas(db::DataSet *dados, QObject *parent) : QAbstractTableModel(parent), m_dados(dados)
-    {
-        for (const Coluna &c : ColunasGrade)
-            m_campos << (dados ? dados->fieldIndex(QLatin1String(c.campo)) : -1);
-    }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() || !m_dados ? 0 : m_dados->rowCount();
-    }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(std::size(ColunasGrade));
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        const int campo = m_campos.value(index.column(), -1);
-        if (campo < 0)
-            return {};
-        const db::Field &f = m_dados->field(campo);
-        return f.displayTextOf(m_dados->valueAt(index.row(), campo))
-            .replace(QLatin1String("\r\n"), QLatin1String(" "));
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-            section < int(std::size(ColunasGrade)))
-            return QString::fromUtf8(ColunasGrade[section].titulo);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-private:
-    db::DataSet *m_dados;
-    QList<int> m_campos;
-};
-
 TFrmExibeModelosRotulosEncontrados::TFrmExibeModelosRotulosEncontrados(db::DataSet *Dados, db::DataSet *Copia,
                                                                        QWidget *parent)
     : QDialog(parent), FDados(Dados)
@@ -97,7 +55,19 @@ TFrmExibeModelosRotulosEncontrados::TFrmExibeModelosRotulosEncontrados(db::DataS
 
     if (FDados && FDados->isActive())
         FDados->first();
-    FColunas = new Colunas(FDados, this);
+    // The listed fields of the dataset, by name; a memo's line breaks shown as blanks.
+    FColunas = new db::DataSetModel(FDados, this);
+    QList<db::DataSetModel::Column> colunas;
+    for (const Coluna &c : ColunasGrade)
+        colunas.append({QLatin1String(c.campo), QString::fromUtf8(c.titulo), {}});
+    FColunas->setColumns(colunas);
+    for (const Coluna &c : ColunasGrade) {
+        const QString nome = QLatin1String(c.campo);
+        FColunas->setFieldText(nome, [this, nome](const QVariant &valor) {
+            const db::Field *f = FDados ? FDados->findField(nome) : nullptr;
+            return f ? f->displayTextOf(valor).replace(QLatin1String("\r\n"), QLatin1String(" ")) : QString();
+        });
+    }
     dbgSelecionaModeloRotulo = new QTableView(this);
     dbgSelecionaModeloRotulo->setObjectName(QStringLiteral("dbgSelecionaModeloRotulo"));
     dbgSelecionaModeloRotulo->move(8, 28);
@@ -117,9 +87,9 @@ TFrmExibeModelosRotulosEncontrados::TFrmExibeModelosRotulosEncontrados(db::DataS
     }
     // The grid shows every column (up to the screen's width) and the window holds the grid.
     const int larguraGrade =
-        larguraColunas + dbgSelecionaModeloRotulo->verticalHeader()->sizeHint().width()
-        + 2 * dbgSelecionaModeloRotulo->frameWidth()
-        + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dbgSelecionaModeloRotulo);
+        larguraColunas + dbgSelecionaModeloRotulo->verticalHeader()->sizeHint().width() +
+        2 * dbgSelecionaModeloRotulo->frameWidth() +
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dbgSelecionaModeloRotulo);
     int largura = std::max(755, larguraGrade + 16);
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         largura = std::min(largura, std::max(755, tela->availableGeometry().width()));

@@ -11,7 +11,8 @@ class QTableView;
 namespace db
 {
 class DataSet;
-}
+class DataSetModel;
+} // namespace db
 
 // "Visualizar Modelos de Rótulos Encontrados": lists the label rows found for a product and lets the
 // user pick the one to print. The row chosen is the dataset's current row when the window closes with
@@ -41,7 +42,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    class Colunas;
     db::DataSet *FDados;
-    Colunas *FColunas;
+    db::DataSetModel *FColunas;
 };
