@@ -120,6 +120,6 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramAtAMessageOfTheStartUp)
 INSTANTIATE_TEST_SUITE_P(Sinais, EncerramentoPorSinalTest,
                          ::testing::Values(CasoSinal{"SIGTERM", SIGTERM}, CasoSinal{"SIGINT", SIGINT},
                                            CasoSinal{"SIGHUP", SIGHUP}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 } // namespace

@@ -271,7 +271,7 @@ TEST_P(MenuPrinInicioTest, ResolvesTheDatabaseSettingsAndStartsUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, MenuPrinInicioTest, ::testing::ValuesIn(kCasosInicio),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(MenuPrinTest, AFailingTableIsShownAndLeavesTheDefaultsSet)
 {
@@ -359,7 +359,7 @@ TEST_P(MenuPrinTrocaTest, SwitchesTheBranchOnlyWhenItMay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, MenuPrinTrocaTest, ::testing::ValuesIn(kCasosTroca),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(MenuPrinTest, BranchSwitchMovesTheSessionBranchOnceAUserIsLogged)
 {

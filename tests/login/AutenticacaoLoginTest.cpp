@@ -33,7 +33,7 @@ protected:
                              std::optional<QString> digital = std::nullopt)
     {
         login->LeUsuario(usuario);
-        return login->Autentica({usuario, senha, filial, digital});
+        return login->Autentica({usuario, senha, filial, std::move(digital)});
     }
 
     static QString tabelaAcessos()
@@ -154,7 +154,7 @@ TEST_P(AutenticaTest, AcceptsOrSaysWhatWentWrong)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, AutenticaTest, ::testing::ValuesIn(kCasosAutentica),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(AutenticacaoLoginTest, AtReloginOnlyTheLockedUserGetsInByFingerprint)
 {
@@ -276,7 +276,7 @@ TEST_P(FilialTest, PadsAndLooksUpTheBranchCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, FilialTest, ::testing::ValuesIn(kCasosFilial),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 struct CasoUsuario {
     const char *nome;
@@ -333,7 +333,7 @@ TEST_P(UsuarioTest, ReadsTheUserAndTheRulesOfBranchAndDate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, UsuarioTest, ::testing::ValuesIn(kCasosUsuario),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(AutenticacaoLoginTest, AnEmptyOrUnknownUserIsRefusedWithoutCounting)
 {
@@ -416,7 +416,7 @@ TEST_P(FolhaTest, DecidesALeafAndRecordsTheLevelsOfItsForms)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, FolhaTest, ::testing::ValuesIn(kCasosFolha),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(AutenticacaoLoginTest, AFormAlreadyRecordedIsRecordedAgainOnlyBeforeASemicolon)
 {

@@ -19,11 +19,11 @@ namespace
 class NovaSenhaTest : public BaseLogin
 {
 protected:
-    QString senhaGravada(const char *usuario = "OPERADOR")
+    QString senhaGravada(const char *login = "OPERADOR")
     {
         db::SqlQuery q(&conexao());
         q.setSql(QStringLiteral("SELECT SENHA FROM CADUSUA WHERE USUARIO = :U"));
-        q.paramByName(QStringLiteral("U")).setAsString(QString::fromLatin1(usuario));
+        q.paramByName(QStringLiteral("U")).setAsString(QString::fromLatin1(login));
         q.open();
         return q.fieldByName(QStringLiteral("SENHA")).asString();
     }

@@ -237,7 +237,7 @@ TEST_P(TelaSenhaSemLeitorTest, TheLoginGoesOnByPassword)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaSemLeitorTest, ::testing::ValuesIn(kCasosSemLeitor),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- F2 ------------------------------------------------------------------------------------------------
 
@@ -337,7 +337,7 @@ TEST_P(TelaSenhaReativaTest, ReactivatesTheReader)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaReativaTest, ::testing::ValuesIn(kCasosReativa),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- the window's life ---------------------------------------------------------------------------------
 

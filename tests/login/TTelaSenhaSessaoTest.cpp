@@ -94,7 +94,7 @@ TEST_P(TelaSenhaDireitosTest, EnablesTheItemsTheUserMayUse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaDireitosTest, ::testing::ValuesIn(kCasosDireitos),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(TelaSenhaSessaoTest, ASecondUserStartsFromEmptyLevels)
 {
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoItemMalFeito{"SemHint", "NovoItem", "",
                                        "O item de menu NOVOITEM: Novo Item Está sem o hint definido.\r"
                                        " Preencha o campo hint com o nome do form."}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(TelaSenhaSessaoTest, AnErrorWhileApplyingRightsLeavesTheMenuClosed)
 {

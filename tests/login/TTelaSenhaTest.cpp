@@ -130,7 +130,7 @@ TEST_P(TelaSenhaLoginTest, ChecksUserPasswordActivityAndBranch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaLoginTest, ::testing::ValuesIn(kCasosLogin),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(TelaSenhaTest, FiveFailedAttemptsOverTwoLoginsEndTheProgram)
 {
@@ -236,7 +236,7 @@ TEST_P(TelaSenhaFilialTest, AppliesBranchRulesInTheirOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaFilialTest, ::testing::ValuesIn(kCasosFilial),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 struct CasoData {
     const char *nome;
@@ -305,7 +305,7 @@ TEST_P(TelaSenhaDataTest, OnlyUsersWithTheRightChangeTheMovementDate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaDataTest, ::testing::ValuesIn(kCasosData),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(TelaSenhaTest, WithoutTheDateRightColumnNobodyLogsIn)
 {
@@ -379,7 +379,7 @@ TEST_P(TelaSenhaSaidaTest, LeavingTheWindowEndsTheProgramWithoutAQuestion)
 INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaSaidaTest,
                          ::testing::Values(CasoSaida{"Esc", Qt::Key_Escape, Qt::NoModifier},
                                            CasoSaida{"AltF4", Qt::Key_F4, Qt::AltModifier}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(TelaSenhaTest, SairEndsTheProgramAndEscOnTheOpenListOnlyClearsTheCode)
 {
@@ -441,7 +441,7 @@ TEST_P(TelaSenhaVersaoTest, EngineChecksRunBeforeTheUserIsLookedAt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaVersaoTest, ::testing::ValuesIn(kCasosVersao),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- the steps of later modules -------------------------------------------------------------------
 

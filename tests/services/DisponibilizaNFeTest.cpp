@@ -205,6 +205,6 @@ TEST(DisponibilizaNFeTest, RegistersTheInterfaceTheRecordsAndTheErrorDetail)
 }
 
 INSTANTIATE_TEST_SUITE_P(Regras, DadosNFeSetterTest, ::testing::ValuesIn(kCasos),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 } // namespace

@@ -218,7 +218,7 @@ TEST_P(AtualizarNFeTest, DeploysOnceWhereTheRowsSay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, AtualizarNFeTest, ::testing::ValuesIn(kCasos),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(AtualizarNFeListaTest, WritesTheSeventyFilesInTheirOrder)
 {
@@ -350,6 +350,6 @@ TEST_P(AtualizarNFeDatasTest, ReplacesTheLayoutsFromTheirDates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Datas, AtualizarNFeDatasTest, ::testing::ValuesIn(kDatas),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 } // namespace

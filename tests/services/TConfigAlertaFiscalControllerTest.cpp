@@ -132,7 +132,7 @@ TEST_P(AlertaFiscalTest, RemindsTheListedUserOfTheDueMonth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, AlertaFiscalTest, ::testing::ValuesIn(kCasos),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(DateUtilTest, NamesTheTwelveMonths)
 {

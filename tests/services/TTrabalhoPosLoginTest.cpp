@@ -145,7 +145,7 @@ TEST_P(PeriodoCaixaTest, KeepsThePeriodsOfTheBranches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PeriodoCaixaTest, ::testing::ValuesIn(kPeriodos),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- update lock, triggers --------------------------------------------------------------------------
 

@@ -70,9 +70,9 @@ protected:
         janela->btnBaixarClick();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !janela->Baixando(); }, 10000));
     }
-    QStringList em(const QString &pasta) const
+    QStringList em(const QString &caminho) const
     {
-        QStringList l = QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList l = QDir(caminho).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         l.sort();
         return l;
     }
