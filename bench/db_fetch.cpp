@@ -150,8 +150,12 @@ struct Bare {
     }
     ~Bare()
     {
-        tra->commit(&st);
-        att->detach(&st);
+        try {
+            tra->commit(&st);
+            att->detach(&st);
+        } catch (const FbException &) {
+            // the runs only read: a failed end changes no result, and a destructor must not throw
+        }
         raw->dispose();
     }
 

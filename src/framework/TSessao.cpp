@@ -65,9 +65,9 @@ void TSessao::setSistema(const QString &Sistema)
         return;
     }
     FSistema = kOutro;
-    for (quint8 i = 0; i < kSistemas.size(); ++i)
+    for (size_t i = 0; i < kSistemas.size(); ++i)
         if (i != kOutro && Sistema == QLatin1String(kSistemas[i]))
-            FSistema = i;
+            FSistema = quint8(i);
 }
 
 QString TSessao::getSistema() const

@@ -87,7 +87,7 @@ GradeNutrientes::Resultado GradeNutrientes::desce()
 {
     if (m_linha >= linhas() - 1)
         return Resultado::Nada;
-    std::swap(m_linhas[size_t(m_linha)], m_linhas[size_t(m_linha + 1)]);
+    std::swap(m_linhas[size_t(m_linha)], m_linhas[size_t(m_linha) + 1]);
     ++m_linha;
     return Resultado::Feito;
 }

@@ -231,8 +231,7 @@ void TfrmConfiguraMeuMenu::PCriaMeuMenu(db::Connection &Conexao, const QString &
             copia->setStatusTip(item->statusTip());
             copia->setToolTip(item->toolTip());
             copia->setEnabled(item->isEnabled());
-            QPointer<QAction> original = item;
-            connect(copia, &QAction::triggered, item, [original] {
+            connect(copia, &QAction::triggered, item, [original = item] {
                 if (original && original->isEnabled())
                     original->trigger();
             });

@@ -212,6 +212,8 @@ void PesquisaProduto::AcertaTabelaPesquisa()
 
 QString PesquisaProduto::AjustaCampoLocalizacao()
 {
+    // A copy: the global may change meanwhile.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const QString tabela = TabelaPesquisa.toString();
     db::SqlQuery conf(FCnQuorian);
     conf.setSql(QStringLiteral("Select * From ConfPesquisa Where ConfPesquisa.Tabela = :PTabela"));

@@ -62,7 +62,7 @@ const TipoRemotavel *tipoRemotavel(const QString &espacoNomes, const QString &no
 
 void registraClasse(const QString &nome, FabricaClasse fabrica)
 {
-    classes().insert(nome, std::move(fabrica));
+    classes().emplace(nome, std::move(fabrica));
 }
 
 void removeClasse(const QString &nome)

@@ -214,7 +214,7 @@ void TBoletosQel::CarregaTitulos(const net::Response &resposta)
 
     // Every bill is read before the first goes into the list.
     QList<QList<QVariant>> linhas;
-    for (const QJsonValue &elemento : doc.array()) {
+    for (const auto &elemento : doc.array()) {
         if (!elemento.isObject())
             throw rtl::Exception(QStringLiteral("A lista de boletos tem um elemento que não é um objeto."));
         const QJsonObject o = elemento.toObject();

@@ -78,7 +78,7 @@ QString THTMLRecurso::RecursoDaURL(const QString &Endereco, const QString &Modul
         partes[1].toUpper() != QLatin1String("HTML"))
         return QString();
     // Page names are plain names: an escaped character cannot name one of ours.
-    const QString nome = partes.last();
+    const QString &nome = partes.last();
     if (nome.isEmpty() || EscapaURL(nome) != nome)
         return QString();
     return QStringLiteral(":/html/") + nome.toUpper();

@@ -315,7 +315,7 @@ TEST_F(ColunasAusentes, RequiredColumnMissingFailsWithTheOwnSentenceFirst)
                 c.carga();
                 ADD_FAILURE() << c.caso << ": no error";
             } catch (const rtl::Exception &e) {
-                const QString m = e.message();
+                const QString &m = e.message();
                 EXPECT_TRUE(m.startsWith(c.frase + QLatin1Char('\r'))) << c.caso << ": " << e.what();
                 EXPECT_TRUE(m.contains(QLatin1String(c.coluna), Qt::CaseInsensitive))
                     << c.caso << ": " << e.what();

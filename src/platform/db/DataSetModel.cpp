@@ -116,7 +116,7 @@ void DataSetModel::setColumnAlignment(int i, Qt::Alignment alignment)
 void DataSetModel::setFieldText(const QString &fieldName, FieldText text)
 {
     if (text)
-        m_texts.insert(fieldName.toUpper(), std::move(text));
+        m_texts.emplace(fieldName.toUpper(), std::move(text));
     else
         m_texts.remove(fieldName.toUpper());
     rowsChanged(0, rowCount() - 1);

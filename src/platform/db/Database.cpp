@@ -23,7 +23,10 @@ Database::Database(QObject *parent) : ConnectionBase(parent) {}
 
 Database::~Database()
 {
-    setDatabaseName(QString());
+    // Leaves the registry as setDatabaseName(QString()) would, without its check that may throw.
+    const QString oldKey = m_databaseName.trimmed().toUpper();
+    if (!oldKey.isEmpty() && registry().value(oldKey) == this)
+        registry().remove(oldKey);
 }
 
 void Database::setDatabaseName(const QString &name)

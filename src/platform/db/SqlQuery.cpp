@@ -332,6 +332,7 @@ void SqlQuery::buildFields(const std::vector<Column> &columns)
     if (!same) {
         // New Field objects, keeping the display settings of fields with the same name.
         std::vector<std::unique_ptr<Field>> old;
+        old.reserve(size_t(fieldCount()));
         for (int i = 0; i < fieldCount(); ++i)
             old.push_back(std::make_unique<Field>(this, i, field(i).name(), field(i).type(), 0));
         for (int i = 0; i < fieldCount(); ++i)
