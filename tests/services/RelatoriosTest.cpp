@@ -324,8 +324,9 @@ TEST_F(RelatoriosTest, EveryFailureInTheWorkerIsSilent)
                           "text/xml");
         paraLogin(caso.local.isEmpty() ? servidor.base() + QStringLiteral("/wsdl") : caso.local);
         versao();
-        if (caso.soap.modo == ServidorHttp::Resposta::Silencio) // the login does not wait for the answer
+        if (caso.soap.modo == ServidorHttp::Resposta::Silencio) { // the login does not wait for the answer
             EXPECT_TRUE(TTransmiteVersaoCliente::getInstancia().isRunning());
+        }
         esperaFim<TTransmiteVersaoCliente>();
         if (caso.pedidos < 0) {
             EXPECT_GE(servidor.pedidos.size(), -caso.pedidos);
