@@ -67,9 +67,9 @@ BENCHMARK(noWait)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    g_db = new FixtureDb(FixtureDb::Options::only(QStringLiteral(
-        "CREATE TABLE ITEM (CODIGO CHAR(6) NOT NULL PRIMARY KEY, QTDE INTEGER);\n"
-        "INSERT INTO ITEM (CODIGO, QTDE) VALUES ('L1', 1);\n")));
+    g_db = new FixtureDb(FixtureDb::Options::only(
+        QStringLiteral("CREATE TABLE ITEM (CODIGO CHAR(6) NOT NULL PRIMARY KEY, QTDE INTEGER);\n"
+                       "INSERT INTO ITEM (CODIGO, QTDE) VALUES ('L1', 1);\n")));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,8 +2,8 @@
 
 #include "app/EncerramentoPorSinal.h"
 #include "app/PosLogin.h"
-#include "app/ServicosUsuario.h"
 #include "app/ServicosLogin.h"
+#include "app/ServicosUsuario.h"
 #include "app/TAplicacao.h"
 #include "app/TMenuPrin.h"
 #include "framework/Configuracao.h"
@@ -15,11 +15,11 @@
 #include "login/TTelaSenha.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineWarmUp.h"
+#include "platform/db/Table.h"
 #include "platform/fingerprint/Device.h"
+#include "platform/report/FontTable.h"
 #include "search/GanchosPesquisa.h"
 #include "services/DisponibilizaNFe.h"
-#include "platform/db/Table.h"
-#include "platform/report/FontTable.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -104,11 +104,12 @@ QString contextoDe(const QObject *receptor, const QEvent *evento)
 {
     QStringList partes;
     if (receptor)
-        partes << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(receptor->metaObject()->className()),
-                                                  receptor->objectName());
+        partes << QStringLiteral("%1 \"%2\"")
+                      .arg(QString::fromLatin1(receptor->metaObject()->className()), receptor->objectName());
     if (evento)
         partes << QStringLiteral("evento %1")
-                      .arg(QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(evento->type())));
+                      .arg(QString::fromLatin1(
+                          QMetaEnum::fromType<QEvent::Type>().valueToKey(evento->type())));
     return partes.join(QStringLiteral(", "));
 }
 

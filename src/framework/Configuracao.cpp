@@ -4,7 +4,8 @@
 
 #include <QDir>
 
-namespace {
+namespace
+{
 
 // "a; b;;c" -> {"a", "b", "c"}
 QStringList listaDe(const QString &texto)
@@ -43,7 +44,10 @@ QString Configuracao::arquivo() const
     return achado.isEmpty() ? QDir(rtl::programDir()).filePath(kNomeArquivo) : achado;
 }
 
-void Configuracao::recarrega() { m_ini.reset(); }
+void Configuracao::recarrega()
+{
+    m_ini.reset();
+}
 
 const rtl::IniFile &Configuracao::ini() const
 {
@@ -77,7 +81,10 @@ bool Configuracao::moduloAtivo(const QString &codigo) const
     return valorLogico(QStringLiteral("Modulos"), codigo, true);
 }
 
-QString Configuracao::codigoCliente() const { return valor(QStringLiteral("Instalacao"), QStringLiteral("CodCliente")); }
+QString Configuracao::codigoCliente() const
+{
+    return valor(QStringLiteral("Instalacao"), QStringLiteral("CodCliente"));
+}
 
 QString Configuracao::textoFornecedor() const
 {
@@ -101,7 +108,8 @@ QString Configuracao::chaveSenhaProxy() const
 
 QString Configuracao::programaCalculadora() const
 {
-    return valor(QStringLiteral("Programas"), QStringLiteral("Calculadora"), QStringLiteral("gnome-calculator"));
+    return valor(QStringLiteral("Programas"), QStringLiteral("Calculadora"),
+                 QStringLiteral("gnome-calculator"));
 }
 
 QString Configuracao::programaServidorFirebird() const

@@ -8,8 +8,9 @@ QImage LeImagemProduto(db::ConnectionBase *Conexao, const QString &CodProd, cons
     db::SqlQuery paracad(Conexao);
     paracad.setSql(QStringLiteral("Select PesquisaMostraFotoProd From ParaCad"));
     paracad.open();
-    if (paracad.isEmpty()
-        || paracad.fieldByName(QStringLiteral("PESQUISAMOSTRAFOTOPROD")).asString().trimmed() != QLatin1String("S"))
+    if (paracad.isEmpty() ||
+        paracad.fieldByName(QStringLiteral("PESQUISAMOSTRAFOTOPROD")).asString().trimmed() !=
+            QLatin1String("S"))
         return QImage();
 
     db::SqlQuery foto(Conexao);
@@ -25,8 +26,8 @@ QImage LeImagemProduto(db::ConnectionBase *Conexao, const QString &CodProd, cons
     QImage imagem;
     if (imagem.loadFromData(dados, "BMP") || imagem.loadFromData(dados, "JPEG"))
         return imagem;
-    msg::dialogo(QStringLiteral("Não foi possível carregar a imagem do produto: \r\n") + CodProd
-                     + QStringLiteral(" - ") + Descricao + QStringLiteral("."),
+    msg::dialogo(QStringLiteral("Não foi possível carregar a imagem do produto: \r\n") + CodProd +
+                     QStringLiteral(" - ") + Descricao + QStringLiteral("."),
                  msg::Tipo::Informacao);
     return QImage();
 }

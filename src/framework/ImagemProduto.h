@@ -3,7 +3,8 @@
 #include <QImage>
 #include <QString>
 
-namespace db {
+namespace db
+{
 class ConnectionBase;
 }
 

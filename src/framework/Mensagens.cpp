@@ -5,9 +5,11 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-namespace msg {
+namespace msg
+{
 
-namespace {
+namespace
+{
 
 Apresentador *g_apresentador = nullptr;
 Apresentador *g_padrao = nullptr;
@@ -22,10 +24,14 @@ public:
 Icone iconeDe(Tipo tipo)
 {
     switch (tipo) {
-    case Tipo::Alerta: return Icone::Alerta;
-    case Tipo::Erro: return Icone::Erro;
-    case Tipo::Informacao: return Icone::Informacao;
-    case Tipo::Confirmacao: return Icone::Pergunta;
+    case Tipo::Alerta:
+        return Icone::Alerta;
+    case Tipo::Erro:
+        return Icone::Erro;
+    case Tipo::Informacao:
+        return Icone::Informacao;
+    case Tipo::Confirmacao:
+        return Icone::Pergunta;
     }
     return Icone::Nenhum;
 }
@@ -40,7 +46,10 @@ Mensagem monta(const QString &texto, const QString &titulo, Icone icone, Botoes 
     m.icone = icone;
     m.botoes = botoes;
     m.padrao = botoes.testFlag(OK) ? OK : botoes.testFlag(Sim) ? Sim : botoes.testFlag(Nao) ? Nao : Cancelar;
-    m.escape = botoes.testFlag(Cancelar) ? Cancelar : botoes.testFlag(Nao) ? Nao : botoes.testFlag(OK) ? OK : Sim;
+    m.escape = botoes.testFlag(Cancelar) ? Cancelar
+               : botoes.testFlag(Nao)    ? Nao
+               : botoes.testFlag(OK)     ? OK
+                                         : Sim;
     return m;
 }
 
@@ -67,10 +76,14 @@ Botao apresenta(const Mensagem &m)
 QString tituloDe(Tipo tipo)
 {
     switch (tipo) {
-    case Tipo::Alerta: return QStringLiteral("Alerta");
-    case Tipo::Erro: return QStringLiteral("Erro");
-    case Tipo::Informacao: return QStringLiteral("Informação");
-    case Tipo::Confirmacao: return QStringLiteral("Confirmação");
+    case Tipo::Alerta:
+        return QStringLiteral("Alerta");
+    case Tipo::Erro:
+        return QStringLiteral("Erro");
+    case Tipo::Informacao:
+        return QStringLiteral("Informação");
+    case Tipo::Confirmacao:
+        return QStringLiteral("Confirmação");
     }
     return QString();
 }
@@ -83,9 +96,15 @@ QString textoExibido(const QString &texto)
     return t;
 }
 
-void defineApresentador(Apresentador *a) { g_apresentador = a; }
+void defineApresentador(Apresentador *a)
+{
+    g_apresentador = a;
+}
 
-void defineApresentadorPadrao(Apresentador *a) { g_padrao = a; }
+void defineApresentadorPadrao(Apresentador *a)
+{
+    g_padrao = a;
+}
 
 Apresentador &apresentador()
 {

@@ -7,7 +7,8 @@
 // QMessageBox presenter of framework/widgets/MensagensQt.h; tests install one that records the
 // messages and answers questions (tests/support/RecordingPresenter.h), so no modal box ever blocks
 // a test.
-namespace msg {
+namespace msg
+{
 
 // The kinds of the message dialog, with their captions "Alerta", "Erro", "Informação", "Confirmação".
 enum class Tipo { Alerta, Erro, Informacao, Confirmacao };
@@ -18,14 +19,13 @@ enum class Icone { Nenhum, Alerta, Erro, Informacao, Pergunta };
 enum Botao { Nenhum = 0x0, Sim = 0x1, Nao = 0x2, Cancelar = 0x4, OK = 0x8 };
 Q_DECLARE_FLAGS(Botoes, Botao)
 
-struct Mensagem
-{
+struct Mensagem {
     QString titulo;
-    QString texto;   // as the program wrote it (a lone "\r" is a line break)
+    QString texto; // as the program wrote it (a lone "\r" is a line break)
     Icone icone = Icone::Nenhum;
     Botoes botoes = OK;
-    Botao padrao = OK;    // the button Enter presses
-    Botao escape = OK;    // the answer when the box is closed with Esc or its close button
+    Botao padrao = OK; // the button Enter presses
+    Botao escape = OK; // the answer when the box is closed with Esc or its close button
 };
 
 class Apresentador

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace db {
+namespace db
+{
 class ConnectionBase;
 }
 

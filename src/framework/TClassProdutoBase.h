@@ -13,8 +13,8 @@ public:
     const QString &CodGrade() const { return FCodGrade; }
 
     QString Descricao;
-    QString Texto;   // not filled by the product lookup
-    int Numero = 0;  // not filled by the product lookup
+    QString Texto;  // not filled by the product lookup
+    int Numero = 0; // not filled by the product lookup
 
 private:
     QString FCodGrade;

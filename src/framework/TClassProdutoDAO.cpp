@@ -1,18 +1,19 @@
 #include "framework/TClassProdutoDAO.h"
 
+#include "framework/TClassParaPesq.h"
 #include "framework/TParametrosBO.h"
 #include "framework/TQueryBdeDbExpress.h"
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
-#include "framework/TClassParaPesq.h"
 #include "platform/db/Field.h"
 
-namespace {
+namespace
+{
 
-const QString ColunasProduto = QStringLiteral(
-    " Select Produto.CodProd, Produto.Descricao, Produto.%1 As Referencia, Produto.UnidadeEnt,"
-    " Produto.UnidadeSaida, Produto.Ativo, Produto.ProdBloqueado, Produto.TipoProd"
-    " From Produto ");
+const QString ColunasProduto =
+    QStringLiteral(" Select Produto.CodProd, Produto.Descricao, Produto.%1 As Referencia, Produto.UnidadeEnt,"
+                   " Produto.UnidadeSaida, Produto.Ativo, Produto.ProdBloqueado, Produto.TipoProd"
+                   " From Produto ");
 
 bool ehS(const db::Field &campo)
 {
@@ -34,8 +35,8 @@ void preencheEncontrado(TClassProdutoBase &Produto, const TQueryBdeDbExpress &q,
 } // namespace
 
 std::unique_ptr<TClassProdutoBaseComGrade> TClassProdutoDAO::PesquisaProduto(db::ConnectionBase *Conexao,
-                                                                            const QString &Texto,
-                                                                            bool SemRegraFilial, quint8 Modo)
+                                                                             const QString &Texto,
+                                                                             bool SemRegraFilial, quint8 Modo)
 {
     TClassProdutoDAO dao(Conexao);
     return dao.BuscaProduto(Texto, Modo, SemRegraFilial);
@@ -53,7 +54,7 @@ TClassProdutoDAO::RegraFilial TClassProdutoDAO::regraDoParametro(const QString &
 }
 
 std::unique_ptr<TClassProdutoBaseComGrade> TClassProdutoDAO::BuscaProduto(const QString &Texto, quint8 Modo,
-                                                                        bool SemRegraFilial)
+                                                                          bool SemRegraFilial)
 {
     auto produto = std::make_unique<TClassProdutoBaseComGrade>();
     if (Texto.isEmpty())
@@ -187,13 +188,15 @@ bool TClassProdutoDAO::BuscaProdutoPor(TClassProdutoBaseComGrade &Produto, const
     return true;
 }
 
-bool TClassProdutoDAO::BuscaPorCodigo(TClassProdutoBaseComGrade &Produto, const QString &Texto, RegraFilial Regra)
+bool TClassProdutoDAO::BuscaPorCodigo(TClassProdutoBaseComGrade &Produto, const QString &Texto,
+                                      RegraFilial Regra)
 {
     if (Texto.trimmed().isEmpty() || Texto.size() > 6)
         return false;
-    const QString sql = ColunasProduto.arg(QStringLiteral("Referencia"))
-                        + QStringLiteral(" Where Upper(Produto.CodProd) = :CodProd ") + CondicaoRegra(Regra);
-    return BuscaProdutoPor(Produto, sql, QStringLiteral("CodProd"), ZerosEsquerda(Texto.toUpper(), 6), Regra, 1);
+    const QString sql = ColunasProduto.arg(QStringLiteral("Referencia")) +
+                        QStringLiteral(" Where Upper(Produto.CodProd) = :CodProd ") + CondicaoRegra(Regra);
+    return BuscaProdutoPor(Produto, sql, QStringLiteral("CodProd"), ZerosEsquerda(Texto.toUpper(), 6), Regra,
+                           1);
 }
 
 bool TClassProdutoDAO::BuscaPorReferencia(TClassProdutoBaseComGrade &Produto, const QString &Texto,
@@ -204,10 +207,10 @@ bool TClassProdutoDAO::BuscaPorReferencia(TClassProdutoBaseComGrade &Produto, co
     constexpr int TamanhoMaximo = 100;
     if (Texto.trimmed().isEmpty() || Texto.size() > TamanhoMaximo)
         return false;
-    const QString sql = ColunasProduto.arg(QStringLiteral("Referencia"))
-                        + QStringLiteral(" Where Upper(Produto.Referencia) = Cast(:Referencia As VarChar(%1)) ")
-                              .arg(TamanhoMaximo)
-                        + CondicaoRegra(Regra) + QStringLiteral(" Order By Produto.Ativo Desc ");
+    const QString sql = ColunasProduto.arg(QStringLiteral("Referencia")) +
+                        QStringLiteral(" Where Upper(Produto.Referencia) = Cast(:Referencia As VarChar(%1)) ")
+                            .arg(TamanhoMaximo) +
+                        CondicaoRegra(Regra) + QStringLiteral(" Order By Produto.Ativo Desc ");
     return BuscaProdutoPor(Produto, sql, QStringLiteral("Referencia"), Texto.toUpper(), Regra, 2);
 }
 
@@ -216,17 +219,17 @@ bool TClassProdutoDAO::BuscaPorRefFabricante(TClassProdutoBaseComGrade &Produto,
 {
     if (Texto.trimmed().isEmpty() || Texto.size() > 20)
         return false;
-    const QString sql = ColunasProduto.arg(QStringLiteral("RefFabricante"))
-                        + QStringLiteral(" Where Upper(Produto.RefFabricante) = :RefFabricante ")
-                        + CondicaoRegra(Regra) + QStringLiteral(" Order By Produto.Ativo Desc ");
+    const QString sql = ColunasProduto.arg(QStringLiteral("RefFabricante")) +
+                        QStringLiteral(" Where Upper(Produto.RefFabricante) = :RefFabricante ") +
+                        CondicaoRegra(Regra) + QStringLiteral(" Order By Produto.Ativo Desc ");
     return BuscaProdutoPor(Produto, sql, QStringLiteral("RefFabricante"), Texto.toUpper(), Regra, 3);
 }
 
 bool TClassProdutoDAO::BuscaPorCodigoReduzido(TClassProdutoBaseComGrade &Produto, const QString &Texto)
 {
     const QString texto = Texto.toUpper();
-    if (texto.trimmed().isEmpty() || texto.size() > 5
-        || !(texto.startsWith(QLatin1Char('P')) || texto.startsWith(QLatin1Char('S'))))
+    if (texto.trimmed().isEmpty() || texto.size() > 5 ||
+        !(texto.startsWith(QLatin1Char('P')) || texto.startsWith(QLatin1Char('S'))))
         return false;
     return BuscaPorCodigo(Produto, texto.left(1) + ZerosEsquerda(texto.mid(1), 5), RegraFilial::Nenhuma);
 }
@@ -236,10 +239,11 @@ bool TClassProdutoDAO::BuscaPorCodBarraGrade(TClassProdutoBaseComGrade &Produto,
 {
     if (Texto.trimmed().isEmpty())
         return false;
-    const QString condicao = QStringLiteral(
-                                 " And (Upper(ProdGrade.CodBarra) = Cast(:CodBarra As VarChar(20))"
-                                 " Or Upper(ProdGrade.CodProd || ProdGrade.CodGrade) = Cast(:CodBarra As VarChar(20))) ")
-                             + CondicaoRegra(Regra);
+    const QString condicao =
+        QStringLiteral(
+            " And (Upper(ProdGrade.CodBarra) = Cast(:CodBarra As VarChar(20))"
+            " Or Upper(ProdGrade.CodProd || ProdGrade.CodGrade) = Cast(:CodBarra As VarChar(20))) ") +
+        CondicaoRegra(Regra);
     const QString sql =
         QStringLiteral(" Select ProdGrade.CodProd, Produto.Descricao, ProdGrade.CodBarra, ProdGrade.Ativa,"
                        " Produto.TipoProd, ProdGrade.CodGrade,"
@@ -247,21 +251,23 @@ bool TClassProdutoDAO::BuscaPorCodBarraGrade(TClassProdutoBaseComGrade &Produto,
                        " From ProdGrade"
                        " Inner Join Produto On Produto.CodProd = ProdGrade.CodProd"
                        " Inner Join Grade On Grade.CodGrade = ProdGrade.CodGrade"
-                       " Where Produto.Grade In (1, 2) ")
-        + condicao
-        + QStringLiteral(" Union"
-                         " Select ProdGrade.CodProd, Produto.Descricao, ProdGrade.CodBarra, ProdGrade.Ativa,"
-                         " Produto.TipoProd, ProdGrade.CodGrade,"
-                         " Cast(Substring(Divisao1.DescSubGrade || '-' || Divisao2.DescSubGrade From 1 For 40)"
-                         " As VarChar(40)) As DescGrade"
-                         " From ProdGrade"
-                         " Inner Join Produto On Produto.CodProd = ProdGrade.CodProd"
-                         " Inner Join SubGrade Divisao1 On Divisao1.CodSubGrade = Substring(ProdGrade.CodGrade From 1 For 2)"
-                         " And Divisao1.TipoDivisao = 1"
-                         " Inner Join SubGrade Divisao2 On Divisao2.CodSubGrade = Substring(ProdGrade.CodGrade From 3 For 2)"
-                         " And Divisao2.TipoDivisao = 2"
-                         " Where Produto.Grade = 3 ")
-        + condicao;
+                       " Where Produto.Grade In (1, 2) ") +
+        condicao +
+        QStringLiteral(" Union"
+                       " Select ProdGrade.CodProd, Produto.Descricao, ProdGrade.CodBarra, ProdGrade.Ativa,"
+                       " Produto.TipoProd, ProdGrade.CodGrade,"
+                       " Cast(Substring(Divisao1.DescSubGrade || '-' || Divisao2.DescSubGrade From 1 For 40)"
+                       " As VarChar(40)) As DescGrade"
+                       " From ProdGrade"
+                       " Inner Join Produto On Produto.CodProd = ProdGrade.CodProd"
+                       " Inner Join SubGrade Divisao1 On Divisao1.CodSubGrade = Substring(ProdGrade.CodGrade "
+                       "From 1 For 2)"
+                       " And Divisao1.TipoDivisao = 1"
+                       " Inner Join SubGrade Divisao2 On Divisao2.CodSubGrade = Substring(ProdGrade.CodGrade "
+                       "From 3 For 2)"
+                       " And Divisao2.TipoDivisao = 2"
+                       " Where Produto.Grade = 3 ") +
+        condicao;
 
     TQueryBdeDbExpress q(Conexao());
     q.setSQL(sql);
@@ -291,7 +297,7 @@ bool TClassProdutoDAO::BuscaPorCodBarraUnidade(TClassProdutoBaseComGrade &Produt
                        " Produto.UnidadeEnt, Produto.UnidadeSaida, Produto.Ativo, Produto.ProdBloqueado,"
                        " Produto.TipoProd"
                        " From Produto Left Join ProdUnid On ProdUnid.CodProd = Produto.CodProd"
-                       " Where Upper(ProdUnid.CodBarra) = :CodBarra And ProdUnid.CodEmpresa = :CodEmpresa ")
-        + CondicaoRegra(Regra) + QStringLiteral(" Order By Produto.Ativo Desc ");
+                       " Where Upper(ProdUnid.CodBarra) = :CodBarra And ProdUnid.CodEmpresa = :CodEmpresa ") +
+        CondicaoRegra(Regra) + QStringLiteral(" Order By Produto.Ativo Desc ");
     return BuscaProdutoPor(Produto, sql, QStringLiteral("CodBarra"), Texto.toUpper(), Regra, 4, codEmpresa);
 }

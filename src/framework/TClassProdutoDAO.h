@@ -18,10 +18,11 @@ public:
     using TClassDAO::TClassDAO;
 
     // A new record, never null; an empty CodProd means nothing was found.
-    static std::unique_ptr<TClassProdutoBaseComGrade> PesquisaProduto(db::ConnectionBase *Conexao, const QString &Texto,
-                                                                      bool SemRegraFilial, quint8 Modo);
+    static std::unique_ptr<TClassProdutoBaseComGrade>
+    PesquisaProduto(db::ConnectionBase *Conexao, const QString &Texto, bool SemRegraFilial, quint8 Modo);
 
-    std::unique_ptr<TClassProdutoBaseComGrade> BuscaProduto(const QString &Texto, quint8 Modo, bool SemRegraFilial);
+    std::unique_ptr<TClassProdutoBaseComGrade> BuscaProduto(const QString &Texto, quint8 Modo,
+                                                            bool SemRegraFilial);
 
     // The branch rule of PARACAD.CodEmpresaProd: "S" the code begins with the logged branch's code,
     // "M" no condition, "E" the code begins with the branch code's second character.
@@ -31,7 +32,8 @@ public:
 private:
     bool BuscaPorChaves(TClassProdutoBaseComGrade &Produto, QString Texto, RegraFilial Regra, quint8 Modo);
     QString BuscaReferenciaAtual(const QString &Texto);
-    bool TentaChave(TClassProdutoBaseComGrade &Produto, quint8 Chave, const QString &Texto, RegraFilial Regra);
+    bool TentaChave(TClassProdutoBaseComGrade &Produto, quint8 Chave, const QString &Texto,
+                    RegraFilial Regra);
     bool BuscaPorCodigo(TClassProdutoBaseComGrade &Produto, const QString &Texto, RegraFilial Regra);
     bool BuscaPorReferencia(TClassProdutoBaseComGrade &Produto, const QString &Texto, RegraFilial Regra);
     bool BuscaPorRefFabricante(TClassProdutoBaseComGrade &Produto, const QString &Texto, RegraFilial Regra);

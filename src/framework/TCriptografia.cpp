@@ -4,7 +4,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Win1252.h"
 
-namespace {
+namespace
+{
 
 const QString kAlfabeto = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
@@ -19,9 +20,10 @@ QString descrambla(const QString &texto, const QString &chave, const QString &no
     if (texto.isEmpty())
         return QString();
     if (chave.isEmpty())
-        throw rtl::Exception(QStringLiteral("A chave %1 não está configurada (seção [Criptografia] do arquivo "
-                                            "Zirovuzur.ini).")
-                                 .arg(nomeChave));
+        throw rtl::Exception(
+            QStringLiteral("A chave %1 não está configurada (seção [Criptografia] do arquivo "
+                           "Zirovuzur.ini).")
+                .arg(nomeChave));
 
     QByteArray codigos;
     quint16 estado = 0;
@@ -88,8 +90,8 @@ QString TCriptografia::CodificaCodigos(const QString &texto, int quantidade)
         return QString();
     const QString preenchido = texto.leftJustified(quantidade, QLatin1Char(' '), true);
     if (!rtl::Win1252::canEncode(preenchido))
-        throw rtl::Exception(
-            QStringLiteral("A senha contém um caractere que não pode ser gravado (fora do padrão Windows-1252)."));
+        throw rtl::Exception(QStringLiteral(
+            "A senha contém um caractere que não pode ser gravado (fora do padrão Windows-1252)."));
     const QByteArray bytes = rtl::Win1252::encode(preenchido);
     QString resultado;
     resultado.reserve(3 * quantidade);

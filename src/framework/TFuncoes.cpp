@@ -13,20 +13,30 @@
 #include <QDir>
 #include <QFile>
 
-QString TFuncoes::AlinhaDireita(const QString &Texto, int Tamanho) { return ::AlinhaDireita(Texto, Tamanho); }
+QString TFuncoes::AlinhaDireita(const QString &Texto, int Tamanho)
+{
+    return ::AlinhaDireita(Texto, Tamanho);
+}
 
-QString TFuncoes::Espacos(int Quantidade) { return ::Espacos(Quantidade); }
+QString TFuncoes::Espacos(int Quantidade)
+{
+    return ::Espacos(Quantidade);
+}
 
-QString TFuncoes::ZerosEsquerda(const QString &Texto, int Tamanho) { return ::ZerosEsquerda(Texto, Tamanho); }
+QString TFuncoes::ZerosEsquerda(const QString &Texto, int Tamanho)
+{
+    return ::ZerosEsquerda(Texto, Tamanho);
+}
 
 bool TFuncoes::VerificaInternet(bool GeraErro)
 {
     if (os::InternetState::current().isConnected())
         return true;
     if (GeraErro)
-        throw rtl::Exception(QStringLiteral("Não foi encontrada conexão com a internet!") + QString(13, QLatin1Char(' '))
-                             + QLatin1Char('\r') + QStringLiteral("Verifique as configurações de seus adaptadores de rede ")
-                             + QLatin1Char('\r') + QStringLiteral("ou seu provedor de acesso à internet."));
+        throw rtl::Exception(QStringLiteral("Não foi encontrada conexão com a internet!") +
+                             QString(13, QLatin1Char(' ')) + QLatin1Char('\r') +
+                             QStringLiteral("Verifique as configurações de seus adaptadores de rede ") +
+                             QLatin1Char('\r') + QStringLiteral("ou seu provedor de acesso à internet."));
     return false;
 }
 
@@ -35,7 +45,8 @@ QVariant TFuncoes::IIf(bool Condicao, const QVariant &ValorSim, const QVariant &
     return Condicao ? ValorSim : ValorNao;
 }
 
-void TFuncoes::ExtraiRecurso(const QString &Recurso, const QString &Arquivo, const QString &Diretorio, int Tipo)
+void TFuncoes::ExtraiRecurso(const QString &Recurso, const QString &Arquivo, const QString &Diretorio,
+                             int Tipo)
 {
     static const char *const tipos[] = {"TEXT", "EXEFILE", "DLLFILE"};
     const QString pasta = Diretorio.isEmpty() ? rtl::programDir() : Diretorio;
@@ -51,10 +62,12 @@ void TFuncoes::ExtraiRecurso(const QString &Recurso, const QString &Arquivo, con
 
     const QString destino = QDir(pasta).filePath(Arquivo);
     if (!rtl::writeFileAtomically(destino, dados))
-        throw rtl::Exception(QStringLiteral("Não foi possível criar o arquivo %1.").arg(QDir::toNativeSeparators(destino)));
+        throw rtl::Exception(
+            QStringLiteral("Não foi possível criar o arquivo %1.").arg(QDir::toNativeSeparators(destino)));
 }
 
-void TFuncoes::OrdenaColunaGrid(QAbstractItemModel *Modelo, int Coluna, db::DataSet *DataSet, const QString &Prefixo)
+void TFuncoes::OrdenaColunaGrid(QAbstractItemModel *Modelo, int Coluna, db::DataSet *DataSet,
+                                const QString &Prefixo)
 {
     if (!DataSet || !DataSet->isActive())
         return;

@@ -5,7 +5,8 @@
 class QKeyEvent;
 
 // Windows virtual-key codes, as the windows keep their last key (`UltimaTecla`) and compare it.
-namespace vk {
+namespace vk
+{
 constexpr quint16 BACK = 8;
 constexpr quint16 TAB = 9;
 constexpr quint16 CLEAR = 12;

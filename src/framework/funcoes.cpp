@@ -150,9 +150,11 @@ void DefineNivelAcessoForms(const QString &Nivel, const QStringList *Excecoes)
 
 bool UsuarioGerente(db::ConnectionBase *Conexao, const QString &Login)
 {
-    const QString gerente = ConsultaValor(QStringLiteral("CADUSUA"), QStringLiteral("GERENTE"), Conexao,
-                                          QStringLiteral("USUARIO = :USUARIO"), {{QStringLiteral("USUARIO"), Login}});
-    return gerente == QLatin1String("S") || Login == QLatin1String("ADMIN") || Login == QLatin1String("MESTRE");
+    const QString gerente =
+        ConsultaValor(QStringLiteral("CADUSUA"), QStringLiteral("GERENTE"), Conexao,
+                      QStringLiteral("USUARIO = :USUARIO"), {{QStringLiteral("USUARIO"), Login}});
+    return gerente == QLatin1String("S") || Login == QLatin1String("ADMIN") ||
+           Login == QLatin1String("MESTRE");
 }
 
 int TipoAcessoModulo(db::ConnectionBase *Conexao, const QString &Usuario, const QString &Sistema)

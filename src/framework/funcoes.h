@@ -17,7 +17,8 @@
 
 class QObject;
 
-namespace db {
+namespace db
+{
 class Connection;
 class Database;
 class DataSet;
@@ -25,7 +26,7 @@ class Field;
 } // namespace db
 
 // A text that keeps at most N characters (a longer value is cut when assigned).
-template<int N> class ShortString
+template <int N> class ShortString
 {
 public:
     ShortString() = default;
@@ -72,17 +73,17 @@ extern bool ImprimeTodasPaginas;
 extern bool ImprimeArquivoSalvo;
 extern std::array<QString, 11> VetorImpressao;
 extern TPesquisa *ObjPesquisa;
-extern db::DataSet *TabelaAcessos;        // made by CriaTabelaAcessos
+extern db::DataSet *TabelaAcessos;          // made by CriaTabelaAcessos
 extern db::TransactionDesc TransacaoGlobal; // id 0 until the first transaction operation
 
 // Module switches, one per ERP module code; all on unless the installation settings turn one off.
 extern bool UsaModuloFAT, UsaModuloREC, UsaModuloPAG, UsaModuloBAN, UsaModuloCXA, UsaModuloLIV, UsaModuloCTB,
-    UsaModuloMAT, UsaModuloPST, UsaModuloVD2, UsaModuloORS, UsaModuloECF, UsaModuloPED, UsaModuloSPD, UsaModuloCCT,
-    UsaModuloCBI, UsaModuloNFC, UsaModuloSAT, UsaModuloMXT, UsaModuloRGM, UsaModuloPLM, UsaModuloCTE, UsaModuloETG,
-    UsaModuloCBA, UsaModuloTWB, UsaModuloSPC, UsaModuloCOC, UsaModuloCMT, UsaModuloCOM, UsaModuloITD;
+    UsaModuloMAT, UsaModuloPST, UsaModuloVD2, UsaModuloORS, UsaModuloECF, UsaModuloPED, UsaModuloSPD,
+    UsaModuloCCT, UsaModuloCBI, UsaModuloNFC, UsaModuloSAT, UsaModuloMXT, UsaModuloRGM, UsaModuloPLM,
+    UsaModuloCTE, UsaModuloETG, UsaModuloCBA, UsaModuloTWB, UsaModuloSPC, UsaModuloCOC, UsaModuloCMT,
+    UsaModuloCOM, UsaModuloITD;
 
-struct ModuloSistema
-{
+struct ModuloSistema {
     const char *codigo;
     bool *ativo;
 };

@@ -12,7 +12,8 @@
 #include <QSysInfo>
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 bool identificadorSimples(const QString &nome)
 {
@@ -62,7 +63,8 @@ QString NomeConfigImpressora(db::ConnectionBase *Conexao, const QString &Nome)
     db::SqlQuery q(Conexao);
     q.setSql(QStringLiteral("Select ConfigImpressoraPorFilial From ParaCad"));
     q.open();
-    if (!q.isEmpty() && q.fieldByName(QStringLiteral("ConfigImpressoraPorFilial")).asString() == QLatin1String("S"))
+    if (!q.isEmpty() &&
+        q.fieldByName(QStringLiteral("ConfigImpressoraPorFilial")).asString() == QLatin1String("S"))
         return CodEmpresaLogada + Nome;
     return Nome;
 }
@@ -75,9 +77,10 @@ namespace
 QString trocaTabela(const QString &Sql, const char *Tabela, const QStringList &Colunas, const char *Destino)
 {
     static const QString limite = QStringLiteral("[A-Za-z0-9_$]");
-    const QRegularExpression referencia(QStringLiteral("(?<![A-Za-z0-9_$.])%1\\.(%2)(?!%3)")
-                                            .arg(QLatin1String(Tabela), Colunas.join(QLatin1Char('|')), limite),
-                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression referencia(
+        QStringLiteral("(?<![A-Za-z0-9_$.])%1\\.(%2)(?!%3)")
+            .arg(QLatin1String(Tabela), Colunas.join(QLatin1Char('|')), limite),
+        QRegularExpression::CaseInsensitiveOption);
     QString sql;
     qsizetype inicio = 0;
     for (auto it = referencia.globalMatch(Sql); it.hasNext();) {
@@ -86,7 +89,8 @@ QString trocaTabela(const QString &Sql, const char *Tabela, const QStringList &C
         const auto listada = std::find_if(Colunas.cbegin(), Colunas.cend(), [&](const QString &c) {
             return c.compare(coluna, Qt::CaseInsensitive) == 0;
         });
-        sql += Sql.mid(inicio, m.capturedStart() - inicio) + QLatin1String(Destino) + QLatin1Char('.') + *listada;
+        sql += Sql.mid(inicio, m.capturedStart() - inicio) + QLatin1String(Destino) + QLatin1Char('.') +
+               *listada;
         inicio = m.capturedEnd();
     }
     return sql + Sql.mid(inicio);
@@ -96,17 +100,20 @@ QString trocaTabela(const QString &Sql, const char *Tabela, const QStringList &C
 
 QString AjustaSqlPrecoFilial(const QString &Sql)
 {
-    static const QStringList colunas = {
-        QStringLiteral("Preco"),           QStringLiteral("Preco2"),          QStringLiteral("Preco3"),
-        QStringLiteral("Preco4"),          QStringLiteral("DescricaoPreco"),  QStringLiteral("DescricaoPreco2"),
-        QStringLiteral("DescricaoPreco3"), QStringLiteral("DescricaoPreco4"), QStringLiteral("Lucro"),
-        QStringLiteral("Lucro2"),          QStringLiteral("Lucro3"),          QStringLiteral("Lucro4"),
-        QStringLiteral("DataIniPromo"),    QStringLiteral("DataFimPromo"),    QStringLiteral("PrecoPromo")};
+    static const QStringList colunas = {QStringLiteral("Preco"),           QStringLiteral("Preco2"),
+                                        QStringLiteral("Preco3"),          QStringLiteral("Preco4"),
+                                        QStringLiteral("DescricaoPreco"),  QStringLiteral("DescricaoPreco2"),
+                                        QStringLiteral("DescricaoPreco3"), QStringLiteral("DescricaoPreco4"),
+                                        QStringLiteral("Lucro"),           QStringLiteral("Lucro2"),
+                                        QStringLiteral("Lucro3"),          QStringLiteral("Lucro4"),
+                                        QStringLiteral("DataIniPromo"),    QStringLiteral("DataFimPromo"),
+                                        QStringLiteral("PrecoPromo")};
     static const QStringList deVolta = {QStringLiteral("lucrosubstrib"), QStringLiteral("precodolar"),
                                         QStringLiteral("lucroprevisto"), QStringLiteral("preco_anterior")};
     // Whole column names only: the columns of PRODUTO whose names begin with these (PRECOCUSTO,
     // PRECODOLAR, LUCROPREVISTO...) are not the branch's prices.
-    return trocaTabela(trocaTabela(Sql, "Produto", colunas, "PrecoFilial"), "precofilial", deVolta, "produto");
+    return trocaTabela(trocaTabela(Sql, "Produto", colunas, "PrecoFilial"), "precofilial", deVolta,
+                       "produto");
 }
 
 QString ConsultaValor(const QString &Tabela, const QString &Campo, db::ConnectionBase *Conexao,
@@ -141,11 +148,12 @@ bool ExisteTabela(db::ConnectionBase *Conexao, const QString &Tabela)
 
 bool ExisteCampo(db::ConnectionBase *Conexao, const QString &Tabela, const QString &Campo)
 {
-    return contaAcimaDeZero(Conexao,
-                            QStringLiteral("Select Count(*) as Total From Rdb$Relation_Fields "
-                                           "Where Rdb$Relation_Name = :PTabela and Rdb$Field_Name = :PCampo"),
-                            {{QStringLiteral("PTabela"), Tabela.toUpper()}, {QStringLiteral("PCampo"), Campo.toUpper()}},
-                            QStringLiteral("Total"));
+    return contaAcimaDeZero(
+        Conexao,
+        QStringLiteral("Select Count(*) as Total From Rdb$Relation_Fields "
+                       "Where Rdb$Relation_Name = :PTabela and Rdb$Field_Name = :PCampo"),
+        {{QStringLiteral("PTabela"), Tabela.toUpper()}, {QStringLiteral("PCampo"), Campo.toUpper()}},
+        QStringLiteral("Total"));
 }
 
 bool TFuncoesBD::ExisteTabela(db::ConnectionBase *Conexao, const QString &Tabela)

@@ -5,7 +5,8 @@
 #include "framework/TCriptografia.h"
 #include "platform/rtl/Format.h"
 
-namespace {
+namespace
+{
 
 // Delphi Trim: drops blanks and control characters at both ends.
 QString trim(const QString &s)
@@ -28,7 +29,10 @@ QString copy(const QString &s, int index, int count)
     return s.mid(index - 1, count);
 }
 
-bool blank(const QString &s) { return trim(s).isEmpty(); }
+bool blank(const QString &s)
+{
+    return trim(s).isEmpty();
+}
 
 int numero(const QString &s)
 {
@@ -62,7 +66,10 @@ QString CompletaDireita(const QString &Texto, int Tamanho)
     return trim(Texto.left(Tamanho)).leftJustified(Tamanho, QLatin1Char(' '));
 }
 
-QString Espacos(int Quantidade) { return Quantidade > 0 ? QString(Quantidade, QLatin1Char(' ')) : QString(); }
+QString Espacos(int Quantidade)
+{
+    return Quantidade > 0 ? QString(Quantidade, QLatin1Char(' ')) : QString();
+}
 
 QString SomenteNumeros(const QString &Texto)
 {
@@ -104,7 +111,10 @@ QString DecodificaCodigos(const QString &Texto, int Quantidade)
     return TCriptografia::DecodificaCodigos(Texto, Quantidade);
 }
 
-QString CompletaData(const QString &Texto) { return CompletaData(Texto, QDate::currentDate(), AnoBase); }
+QString CompletaData(const QString &Texto)
+{
+    return CompletaData(Texto, QDate::currentDate(), AnoBase);
+}
 
 QString CompletaData(const QString &Texto, const QDate &hoje, int anoBase)
 {
@@ -114,12 +124,14 @@ QString CompletaData(const QString &Texto, const QDate &hoje, int anoBase)
         if (blank(copy(texto, 1, 2)))
             return texto;
         if (!blank(copy(texto, 4, 2))) {
-            texto = ZerosEsquerda(copy(texto, 1, 2), 2) + QLatin1Char('/') + ZerosEsquerda(copy(texto, 4, 2), 2)
-                    + QLatin1Char('/') + QString::number(hoje.year());
+            texto = ZerosEsquerda(copy(texto, 1, 2), 2) + QLatin1Char('/') +
+                    ZerosEsquerda(copy(texto, 4, 2), 2) + QLatin1Char('/') + QString::number(hoje.year());
         } else {
-            const QString dia = copy(texto, 2, 1) == QLatin1String("/") ? copy(texto, 1, 1) : copy(texto, 1, 2);
-            texto = ZerosEsquerda(dia, 2) + QLatin1Char('/') + ZerosEsquerda(QString::number(hoje.month()), 2)
-                    + QLatin1Char('/') + ZerosEsquerda(QString::number(hoje.year()), 4);
+            const QString dia =
+                copy(texto, 2, 1) == QLatin1String("/") ? copy(texto, 1, 1) : copy(texto, 1, 2);
+            texto = ZerosEsquerda(dia, 2) + QLatin1Char('/') +
+                    ZerosEsquerda(QString::number(hoje.month()), 2) + QLatin1Char('/') +
+                    ZerosEsquerda(QString::number(hoje.year()), 4);
         }
         if (copy(texto, 6, 1) != QLatin1String("/"))
             texto = copy(texto, 1, 5) + QLatin1Char('/') + copy(texto, 6, 4);
@@ -137,12 +149,12 @@ QString CompletaData(const QString &Texto, const QDate &hoje, int anoBase)
     const QString finais = copy(aparado, 9, 2);
     if (!blank(finais)) {
         if (finais.size() == 1)
-            msg::caixa(QStringLiteral("Período inválido.") + QLatin1Char('\r') + texto, QStringLiteral("Alerta"),
-                       msg::Icone::Alerta);
+            msg::caixa(QStringLiteral("Período inválido.") + QLatin1Char('\r') + texto,
+                       QStringLiteral("Alerta"), msg::Icone::Alerta);
         return texto;
     }
     if (blank(copy(aparado, 7, 2)))
         return texto;
-    return copy(texto, 1, 6) + (p < anoBase ? QLatin1String("20") : QLatin1String("19"))
-           + ZerosEsquerda(copy(texto, 7, 2), 2);
+    return copy(texto, 1, 6) + (p < anoBase ? QLatin1String("20") : QLatin1String("19")) +
+           ZerosEsquerda(copy(texto, 7, 2), 2);
 }

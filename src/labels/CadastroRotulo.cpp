@@ -7,11 +7,12 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/rtl/Exception.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
-namespace {
+namespace
+{
 
 // The transaction of the label writes.
 const db::TransactionDesc TransacaoRotulo{1, 0, db::Isolation::ReadCommitted};
@@ -62,7 +63,8 @@ bool CadastroRotulo::direitoDeGravar()
 }
 
 CadastroRotulo::CadastroRotulo(db::ConnectionBase *CnQuorian, db::ConnectionBase *DbQuorian)
-    : SDSRotulos(std::make_unique<db::SqlQuery>(CnQuorian)), SDSAux(std::make_unique<db::SqlQuery>(CnQuorian)),
+    : SDSRotulos(std::make_unique<db::SqlQuery>(CnQuorian)),
+      SDSAux(std::make_unique<db::SqlQuery>(CnQuorian)),
       SDSNutrientes(std::make_unique<db::SqlQuery>(DbQuorian)), FCnQuorian(CnQuorian), FTamanhos(CnQuorian)
 {
     SDSRotulos->setObjectName(QStringLiteral("SDSRotulos"));
@@ -86,7 +88,8 @@ QString CadastroRotulo::fabricanteDoProduto(const QString &CodProd)
     produto.setSql(QStringLiteral("Select * From Produto Where Produto.CodProd = :CodProd"));
     produto.paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
     produto.open();
-    return produto.isEmpty() ? QString() : produto.fieldByName(QStringLiteral("CODFABRIC")).asString().trimmed();
+    return produto.isEmpty() ? QString()
+                             : produto.fieldByName(QStringLiteral("CODFABRIC")).asString().trimmed();
 }
 
 std::optional<CadastroRotulo::Fornecedor> CadastroRotulo::fornecedor(const QString &CodFornec)
@@ -99,7 +102,8 @@ std::optional<CadastroRotulo::Fornecedor> CadastroRotulo::fornecedor(const QStri
         return std::nullopt;
     return Fornecedor{fornece.fieldByName(QStringLiteral("CODFORNEC")).asString().trimmed(),
                       fornece.fieldByName(QStringLiteral("NOME")).asString(),
-                      fornece.fieldByName(QStringLiteral("ATIVO")).asString().trimmed() != QLatin1String("N")};
+                      fornece.fieldByName(QStringLiteral("ATIVO")).asString().trimmed() !=
+                          QLatin1String("N")};
 }
 
 QString CadastroRotulo::fornecedorDoCnpj(const QString &CgcCpf)
@@ -108,7 +112,8 @@ QString CadastroRotulo::fornecedorDoCnpj(const QString &CgcCpf)
     fornece.setSql(QStringLiteral("Select CodFornec From Fornece Where Fornece.CgcCpf = :PCodFornec"));
     fornece.paramByName(QStringLiteral("PCodFornec")).setAsString(CgcCpf);
     fornece.open();
-    return fornece.isEmpty() ? QString() : fornece.fieldByName(QStringLiteral("CODFORNEC")).asString().trimmed();
+    return fornece.isEmpty() ? QString()
+                             : fornece.fieldByName(QStringLiteral("CODFORNEC")).asString().trimmed();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -161,8 +166,9 @@ bool CadastroRotulo::rotuloDuplicado(const Chave &chave, const std::optional<Cha
     if (original == chave)
         return false;
     db::SqlQuery q(FCnQuorian);
-    q.setSql(QStringLiteral("Select Count(*) As Total From ProdCorvelin"
-                            " Where ProdCorvelin.CodProd = :CodProd And ProdCorvelin.ModeloRotulo = :ModeloRotulo"));
+    q.setSql(QStringLiteral(
+        "Select Count(*) As Total From ProdCorvelin"
+        " Where ProdCorvelin.CodProd = :CodProd And ProdCorvelin.ModeloRotulo = :ModeloRotulo"));
     q.paramByName(QStringLiteral("CodProd")).setAsString(chave.codProd);
     q.paramByName(QStringLiteral("ModeloRotulo")).setAsInteger(chave.modelo);
     return total(q) > 0;
@@ -171,7 +177,8 @@ bool CadastroRotulo::rotuloDuplicado(const Chave &chave, const std::optional<Cha
 bool CadastroRotulo::produtoTemRotulos(const QString &CodProd)
 {
     db::SqlQuery q(FCnQuorian);
-    q.setSql(QStringLiteral("Select Count(*) As Total From ProdCorvelin Where ProdCorvelin.CodProd = :CodProd"));
+    q.setSql(
+        QStringLiteral("Select Count(*) As Total From ProdCorvelin Where ProdCorvelin.CodProd = :CodProd"));
     q.paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
     return total(q) > 0;
 }
@@ -182,8 +189,9 @@ bool CadastroRotulo::produtoTemRotulos(const QString &CodProd)
 QList<Nutriente> CadastroRotulo::buscaNutrientes(const QString &CodProd)
 {
     SDSNutrientes->close();
-    SDSNutrientes->setSql(QStringLiteral("Select * From ProdNutrientes Where ProdNutrientes.CodProd = :CodProd"
-                                         " Order By ProdNutrientes.ID_PRODNUTRIENTES"));
+    SDSNutrientes->setSql(
+        QStringLiteral("Select * From ProdNutrientes Where ProdNutrientes.CodProd = :CodProd"
+                       " Order By ProdNutrientes.ID_PRODNUTRIENTES"));
     SDSNutrientes->paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
     SDSNutrientes->open();
     QList<Nutriente> lista;
@@ -202,8 +210,9 @@ void CadastroRotulo::gravaNutrientes(const QString &CodProd, const QList<Nutrien
     SDSAux->paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
     SDSAux->execSql();
 
-    SDSAux->setSql(QStringLiteral("Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, ID_ProdNutrientes, PercVD)"
-                                  " Values (:CodProd, :Descricao, :Quantidade, :ID_ProdNutrientes, :PercVD)"));
+    SDSAux->setSql(QStringLiteral(
+        "Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, ID_ProdNutrientes, PercVD)"
+        " Values (:CodProd, :Descricao, :Quantidade, :ID_ProdNutrientes, :PercVD)"));
     for (int i = 0; i < nutrientes.size(); ++i) {
         const Nutriente &n = nutrientes[i];
         SDSAux->paramByName(QStringLiteral("CodProd")).setAsString(CodProd);
@@ -224,10 +233,11 @@ void CadastroRotulo::aplica(db::SqlQuery &rotulos)
         throw rtl::Exception(rotulos.applyErrors().join(QLatin1Char('\r')));
 }
 
-std::optional<CadastroRotulo::Recusa> CadastroRotulo::textoLongo(const CamposRotulo &campos,
-                                                                 const std::optional<QList<Nutriente>> &nutrientes)
+std::optional<CadastroRotulo::Recusa>
+CadastroRotulo::textoLongo(const CamposRotulo &campos, const std::optional<QList<Nutriente>> &nutrientes)
 {
-    auto excede = [this](const QString &tabela, const QString &coluna, const QString &texto) -> std::optional<Recusa> {
+    auto excede = [this](const QString &tabela, const QString &coluna,
+                         const QString &texto) -> std::optional<Recusa> {
         const int tamanho = tamanhoColuna(tabela, coluna);
         if (tamanho > 0 && texto.size() > tamanho)
             return Recusa{Recusa::TextoLongo, tabela, coluna, tamanho};
@@ -296,8 +306,9 @@ std::optional<CadastroRotulo::Recusa> CadastroRotulo::grava(const CamposRotulo &
         if (!travaRotuloLido(rotulos))
             return Recusa{Recusa::Alterado};
     } else {
-        rotulos.setSql(QStringLiteral("Select First 1 * From ProdCorvelin Where ProdCorvelin.CodProd = :CodProd"
-                                      " And ProdCorvelin.ModeloRotulo = :ModeloRotulo"));
+        rotulos.setSql(
+            QStringLiteral("Select First 1 * From ProdCorvelin Where ProdCorvelin.CodProd = :CodProd"
+                           " And ProdCorvelin.ModeloRotulo = :ModeloRotulo"));
         rotulos.paramByName(QStringLiteral("CodProd")).setAsString(nova.codProd);
         rotulos.paramByName(QStringLiteral("ModeloRotulo")).setAsInteger(nova.modelo);
         rotulos.open();
@@ -359,7 +370,8 @@ bool CadastroRotulo::FExcluiNutrientesProduto(const QString &CodProd)
                    QStringLiteral("Delete From Prodnutrientes P  Where P.Codprod = :CodProd  "),
                    db::Params{{QStringLiteral("CodProd"), CodProd}}) > 0;
     } catch (const std::exception &e) {
-        throw rtl::Exception(QStringLiteral("Houve um erro ao excluir os itens da tabela \"PRODNUTRIENTES\".\r")
-                             + rtl::Exception::messageOf(e) + QLatin1Char('\r') + nomeDaClasse(e));
+        throw rtl::Exception(
+            QStringLiteral("Houve um erro ao excluir os itens da tabela \"PRODNUTRIENTES\".\r") +
+            rtl::Exception::messageOf(e) + QLatin1Char('\r') + nomeDaClasse(e));
     }
 }

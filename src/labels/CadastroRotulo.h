@@ -9,7 +9,8 @@
 #include <memory>
 #include <optional>
 
-namespace db {
+namespace db
+{
 class ConnectionBase;
 class SqlQuery;
 } // namespace db
@@ -31,24 +32,21 @@ class CadastroRotulo
 {
 public:
     // The product and model of a label row.
-    struct Chave
-    {
+    struct Chave {
         QString codProd;
         int modelo = 0;
         bool operator==(const Chave &) const = default;
     };
 
     // A supplier (FORNECE) as the manufacturer check needs it.
-    struct Fornecedor
-    {
+    struct Fornecedor {
         QString codigo;
         QString nome;
         bool ativo = true; // ATIVO is not "N"
     };
 
     // Why a write did not happen (nothing was written).
-    struct Recusa
-    {
+    struct Recusa {
         enum Motivo {
             SemDireito, // the session may not register labels
             Duplicado,  // another label row holds the product and model
@@ -126,7 +124,8 @@ public:
 private:
     void abreRotulo(const QString &CodProd, std::optional<int> Modelo);
     // The first text of `campos` or `nutrientes` longer than its column.
-    std::optional<Recusa> textoLongo(const CamposRotulo &campos, const std::optional<QList<Nutriente>> &nutrientes);
+    std::optional<Recusa> textoLongo(const CamposRotulo &campos,
+                                     const std::optional<QList<Nutriente>> &nutrientes);
     // Locks the rows of the key of the row read and opens `rotulos` on the one that still equals it;
     // false when none does. Runs inside the write's transaction.
     bool travaRotuloLido(db::SqlQuery &rotulos);

@@ -22,8 +22,8 @@ public:
 
     enum class Resultado {
         Feito,
-        Nada,          // the operation did not apply here
-        LimiteLinhas,  // the grid already has nine rows: "Tabela nutricional aceita no máximo 9 itens."
+        Nada,         // the operation did not apply here
+        LimiteLinhas, // the grid already has nine rows: "Tabela nutricional aceita no máximo 9 itens."
     };
 
     GradeNutrientes() { limpa(); }

@@ -3,9 +3,11 @@
 #include <array>
 #include <stdexcept>
 
-namespace ModelosRotulo {
+namespace ModelosRotulo
+{
 
-namespace {
+namespace
+{
 
 const std::array<Modelo, Quantidade> modelos = {{
     {0, "ANVISA - 10,5 x 17,0 - Dulvix - Modelo 1", Tipo::Regulatorio, "RL_EF0301.fr3"},
@@ -23,8 +25,7 @@ const std::array<Modelo, Quantidade> modelos = {{
 
 // One row per field, one column per model group: models 0-4, then 5, 6, 7, 8, 9 and 10.
 // "e" enabled, "R" enabled and required, "-" disabled; a trailing "p": the built-in report prints it.
-struct UsoCampo
-{
+struct UsoCampo {
     Campo campo;
     std::array<const char *, 7> usos;
 };

@@ -5,7 +5,8 @@
 
 // The eleven label models: their place in the model lists (the index is what MODELOROTULO stores),
 // their kind, how they print, and which label fields each one uses.
-namespace ModelosRotulo {
+namespace ModelosRotulo
+{
 
 constexpr int Quantidade = 11;
 constexpr int UltimoRegulatorio = 4; // models 0 to 4 carry the nutrition table and print from template files
@@ -15,10 +16,9 @@ enum class Tipo {
     Embalagem,   // packaging label, printed by a built-in report
 };
 
-struct Modelo
-{
+struct Modelo {
     int indice;
-    const char *nome;      // the model list's item text (UTF-8)
+    const char *nome; // the model list's item text (UTF-8)
     Tipo tipo;
     const char *impressao; // the template file (models 0 to 4) or the built-in report's name (its
                            // template is the resource ":/relatorios/<name>.xml")

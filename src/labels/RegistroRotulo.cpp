@@ -10,7 +10,8 @@
 
 using db::FieldType;
 
-namespace {
+namespace
+{
 
 const std::array<ColunaRotulo, 25> colunasProdCorvelin = {{
     {"CODPROD", FieldType::FixedChar, 6},
@@ -86,7 +87,8 @@ QString data(const db::DataSet &rotulos, const char *coluna)
 
 } // namespace
 
-namespace ProdCorvelin {
+namespace ProdCorvelin
+{
 std::span<const ColunaRotulo> colunas()
 {
     return colunasProdCorvelin;
@@ -97,7 +99,8 @@ int tamanho(const QString &coluna)
 }
 } // namespace ProdCorvelin
 
-namespace ProdNutrientes {
+namespace ProdNutrientes
+{
 std::span<const ColunaRotulo> colunas()
 {
     return colunasProdNutrientes;
@@ -108,7 +111,8 @@ int tamanho(const QString &coluna)
 }
 } // namespace ProdNutrientes
 
-namespace RegistroRotulo {
+namespace RegistroRotulo
+{
 
 QString FBoolParaSN(bool valor)
 {

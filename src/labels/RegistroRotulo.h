@@ -6,7 +6,8 @@
 #include <QString>
 #include <span>
 
-namespace db {
+namespace db
+{
 class DataSet;
 }
 
@@ -18,27 +19,27 @@ class DataSet;
 
 // A column with the type and size the label tables are declared with; the database's own sizes decide
 // what a text may hold (an ERP may have wider columns).
-struct ColunaRotulo
-{
+struct ColunaRotulo {
     const char *nome;
     db::FieldType tipo;
     int tamanho; // characters of a text column; 0 otherwise
 };
 
-namespace ProdCorvelin {
+namespace ProdCorvelin
+{
 std::span<const ColunaRotulo> colunas();
 // The size of a text column; 0 for other and unknown columns.
 int tamanho(const QString &coluna);
 } // namespace ProdCorvelin
 
-namespace ProdNutrientes {
+namespace ProdNutrientes
+{
 std::span<const ColunaRotulo> colunas();
 int tamanho(const QString &coluna);
 } // namespace ProdNutrientes
 
 // One nutrient of a product (a row of PRODNUTRIENTES; its ID_PRODNUTRIENTES is its position).
-struct Nutriente
-{
+struct Nutriente {
     QString descricao;  // DESCRICAO
     QString quantidade; // QUANTIDADE, free text with its unit
     QString percVD;     // PERCVD, "% VD*"
@@ -48,8 +49,7 @@ struct Nutriente
 // What the registration window's fields hold for one label record, as texts the way the edits show them.
 // Memo texts are their lines joined by "\n"; dates are the masked edits' texts ("dd/mm/yyyy", blanks where
 // nothing was typed).
-struct CamposRotulo
-{
+struct CamposRotulo {
     QString codProd;           // EditCodigoProduto
     int modelo = 0;            // ComboBoxModeloRotulo
     QString nome;              // EditNome
@@ -77,7 +77,8 @@ struct CamposRotulo
     bool operator==(const CamposRotulo &) const = default;
 };
 
-namespace RegistroRotulo {
+namespace RegistroRotulo
+{
 
 // The date edits' text when nothing was typed.
 inline const QString DataEmBranco = QStringLiteral("  /  /    ");
@@ -104,8 +105,7 @@ QDateTime dataDoTexto(const QString &texto);
 bool dataVazia(const QString &texto);
 
 // A text column of PRODCORVELIN and the text the fields give it, as stored.
-struct TextoColuna
-{
+struct TextoColuna {
     const char *coluna;
     QString texto;
 };

@@ -9,9 +9,9 @@
 class QLineEdit;
 
 // The nutrition-facts grid of the label registration window: three columns (nutrient name at least 138
-// pixels, quantity per portion 62, % of daily value 60, each as wide as its texts), rows 20 pixels high, no fixed rows or columns, cells
-// limited to 30, 15 and 6 characters. Cells can be edited and rows added, removed and moved only while
-// `podeEditar` says so (the window's operation is insert or alter).
+// pixels, quantity per portion 62, % of daily value 60, each as wide as its texts), rows 20 pixels high, no
+// fixed rows or columns, cells limited to 30, 15 and 6 characters. Cells can be edited and rows added,
+// removed and moved only while `podeEditar` says so (the window's operation is insert or alter).
 class TStrGrdNutricional : public QTableWidget
 {
     Q_OBJECT
@@ -26,7 +26,10 @@ public:
     QList<Nutriente> nutrientes() { return dados().nutrientes(); }
 
     // The most characters each column takes (see GradeNutrientes::defineTamanhos).
-    void defineTamanhos(const std::array<int, GradeNutrientes::Colunas> &tamanhos) { m_dados.defineTamanhos(tamanhos); }
+    void defineTamanhos(const std::array<int, GradeNutrientes::Colunas> &tamanhos)
+    {
+        m_dados.defineTamanhos(tamanhos);
+    }
 
     void PLimpaGradeNutrientes();
     // One row per nutrient; nothing changes for an empty list.

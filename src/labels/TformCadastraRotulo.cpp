@@ -1,11 +1,11 @@
 #include "labels/TformCadastraRotulo.h"
 
+#include "framework/TClassProdutoDAO.h"
 #include "framework/TeclasWindows.h"
-#include "framework/widgets/MensagensQt.h"
 #include "framework/funcoes.h"
 #include "framework/widgets/GanchosRotulo.h"
+#include "framework/widgets/MensagensQt.h"
 #include "labels/ModelosRotulo.h"
-#include "framework/TClassProdutoDAO.h"
 #include "labels/TMaskEditData.h"
 #include "labels/TMemoRotulo.h"
 #include "labels/TStrGrdNutricional.h"
@@ -33,7 +33,8 @@
 
 using ModelosRotulo::Campo;
 
-namespace {
+namespace
+{
 
 QPointer<TformCadastraRotulo> formCadastraRotulo;
 
@@ -45,7 +46,8 @@ const char *const PedeHabilitado = "zvPedeHabilitado";
 class LimiteDigitacao : public QValidator
 {
 public:
-    LimiteDigitacao(QLineEdit *edit, int limite) : QValidator(edit), m_limite(limite), m_anterior(edit->text())
+    LimiteDigitacao(QLineEdit *edit, int limite)
+        : QValidator(edit), m_limite(limite), m_anterior(edit->text())
     {
         connect(edit, &QLineEdit::textChanged, this, [this](const QString &texto) { m_anterior = texto; });
     }
@@ -82,22 +84,22 @@ void defineLimite(QWidget *w, int limite)
     }
 }
 
-const QColor CorJanela(255, 255, 255);  // the window colour of enabled fields
-const QColor CorBotao(240, 240, 240);   // the button-face colour of disabled fields
+const QColor CorJanela(255, 255, 255); // the window colour of enabled fields
+const QColor CorBotao(240, 240, 240);  // the button-face colour of disabled fields
 
 } // namespace
 
 // The controls of one label field and the caption labels beside them.
-struct TformCadastraRotulo::ControlesCampo
-{
+struct TformCadastraRotulo::ControlesCampo {
     Campo campo;
     QList<QWidget *> controles;
     QList<QWidget *> rotulos;
 };
 
-
-TformCadastraRotulo::TformCadastraRotulo(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian, QWidget *parent)
-    : QWidget(parent), FCnQuorian(CnQuorian), FCadastro(std::make_unique<CadastroRotulo>(CnQuorian, DbQuorian))
+TformCadastraRotulo::TformCadastraRotulo(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian,
+                                         QWidget *parent)
+    : QWidget(parent), FCnQuorian(CnQuorian),
+      FCadastro(std::make_unique<CadastroRotulo>(CnQuorian, DbQuorian))
 {
     setObjectName(QStringLiteral("formCadastraRotulo"));
     setWindowTitle(QStringLiteral("Cadastro de Rótulos de Produtos"));
@@ -129,8 +131,8 @@ TformCadastraRotulo *TformCadastraRotulo::instancia()
 
 QMdiSubWindow *TformCadastraRotulo::criaJanela(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian)
 {
-    auto *moldura = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    auto *moldura = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     moldura->setAttribute(Qt::WA_DeleteOnClose);
     auto *janela = new TformCadastraRotulo(CnQuorian, DbQuorian);
     moldura->setWidget(janela);
@@ -251,7 +253,8 @@ void TformCadastraRotulo::criaControles()
     connect(StrGrdNutricional->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TformCadastraRotulo::posicionaCabecalhosGrade);
     posicionaCabecalhosGrade();
-    auto botaoGrade = [grpTabela](const char *nome, QStyle::StandardPixmap icone, const QString &dica, int x) {
+    auto botaoGrade = [grpTabela](const char *nome, QStyle::StandardPixmap icone, const QString &dica,
+                                  int x) {
         auto *b = new QToolButton(grpTabela);
         b->setObjectName(QLatin1String(nome));
         b->setIcon(b->style()->standardIcon(icone));
@@ -259,8 +262,10 @@ void TformCadastraRotulo::criaControles()
         b->setGeometry(x, 272, 28, 24);
         return b;
     };
-    btIncNutriente = botaoGrade("btIncNutriente", QStyle::SP_FileDialogNewFolder, QStringLiteral("Incluir"), 8);
-    btExcNutriente = botaoGrade("btExcNutriente", QStyle::SP_DialogDiscardButton, QStringLiteral("Excluir"), 40);
+    btIncNutriente =
+        botaoGrade("btIncNutriente", QStyle::SP_FileDialogNewFolder, QStringLiteral("Incluir"), 8);
+    btExcNutriente =
+        botaoGrade("btExcNutriente", QStyle::SP_DialogDiscardButton, QStringLiteral("Excluir"), 40);
     btSobeNutriente = botaoGrade("btSobeNutriente", QStyle::SP_ArrowUp, QStringLiteral("Subir"), 72);
     btDesceNutriente = botaoGrade("btDesceNutriente", QStyle::SP_ArrowDown, QStringLiteral("Descer"), 104);
     // The second footer phrase beside the grid's buttons.
@@ -334,7 +339,8 @@ void TformCadastraRotulo::criaControles()
         {Campo::Dosagem, {EditDosagem}, {lblDosagem}},
         {Campo::SegundaFrase, {EditSEGUNDAFRASE}, {lblSegundaFrase}},
     };
-    const QString tabRotulo = QStringLiteral("PRODCORVELIN"), tabNutrientes = QStringLiteral("PRODNUTRIENTES");
+    const QString tabRotulo = QStringLiteral("PRODCORVELIN"),
+                  tabNutrientes = QStringLiteral("PRODNUTRIENTES");
     FControlesColunas = {
         {tabRotulo, QStringLiteral("CODPROD"), EditCodigoProduto, lblProduto->text(), true},
         {tabRotulo, QStringLiteral("NOMEPRODUTO"), EditNome, lblNome->text()},
@@ -343,7 +349,8 @@ void TformCadastraRotulo::criaControles()
         {tabRotulo, QStringLiteral("DESCRESUMIDA3"), edtDescComplementar01, lblDesc1->text()},
         {tabRotulo, QStringLiteral("DESCRESUMIDA4"), edtDescComplementar02, lblDesc2->text()},
         {tabRotulo, QStringLiteral("DETALHESPRODUTO"), MemoDetalhes, lblDetalhes->text()},
-        {tabRotulo, QStringLiteral("PESOLIQUI"), EditPesoVolumeTipo, grpPeso->title() + QStringLiteral(": ") + lblTipo->text()},
+        {tabRotulo, QStringLiteral("PESOLIQUI"), EditPesoVolumeTipo,
+         grpPeso->title() + QStringLiteral(": ") + lblTipo->text()},
         {tabRotulo, QStringLiteral("PESOVOLUMESIMBOLO"), EditPesoVolumeSimbolo, lblSimbolo->text()},
         {tabRotulo, QStringLiteral("CODFORNEC"), EditCodigoFabricante, lblFabricante->text(), true},
         {tabRotulo, QStringLiteral("CONTEMGLUTEN"), CheckBoxContemGluten, CheckBoxContemGluten->text()},
@@ -362,14 +369,45 @@ void TformCadastraRotulo::criaControles()
     Q_UNUSED(lblModelo);
 
     // Tab order: the order of creation, the grid's buttons before the footer phrase.
-    QWidget *ordem[] = {ComboBoxModeloRotulo, EditCodigoProduto, EditDescricaoProduto, EditNome, MemoDenominacao,
-                        EditSabor, MemoDetalhes, EditPesoVolumeTipo, EditPesoVolumeValor, EditPesoVolumeSimbolo,
-                        edtDescComplementar01, edtDescComplementar02, EditCodigoFabricante, EditNomeFabricante,
-                        CheckBoxContemGluten, MemoIngredientes, MemoModoPreparo, EditQtdeTotalPorcao, EditPorcao,
-                        StrGrdNutricional, btIncNutriente, btExcNutriente, btSobeNutriente, btDesceNutriente,
-                        EditSEGUNDAFRASE, MaskEditDataFabricacao, MaskEditDataValidade, EditLote, EditContem,
-                        EditDosagem, EditObservacao, BtInc, BtAlt, btnExcluir, BtCons, btnConfirmar, btnCancelar,
-                        BitBtn1, btnSair};
+    QWidget *ordem[] = {ComboBoxModeloRotulo,
+                        EditCodigoProduto,
+                        EditDescricaoProduto,
+                        EditNome,
+                        MemoDenominacao,
+                        EditSabor,
+                        MemoDetalhes,
+                        EditPesoVolumeTipo,
+                        EditPesoVolumeValor,
+                        EditPesoVolumeSimbolo,
+                        edtDescComplementar01,
+                        edtDescComplementar02,
+                        EditCodigoFabricante,
+                        EditNomeFabricante,
+                        CheckBoxContemGluten,
+                        MemoIngredientes,
+                        MemoModoPreparo,
+                        EditQtdeTotalPorcao,
+                        EditPorcao,
+                        StrGrdNutricional,
+                        btIncNutriente,
+                        btExcNutriente,
+                        btSobeNutriente,
+                        btDesceNutriente,
+                        EditSEGUNDAFRASE,
+                        MaskEditDataFabricacao,
+                        MaskEditDataValidade,
+                        EditLote,
+                        EditContem,
+                        EditDosagem,
+                        EditObservacao,
+                        BtInc,
+                        BtAlt,
+                        btnExcluir,
+                        BtCons,
+                        btnConfirmar,
+                        btnCancelar,
+                        BitBtn1,
+                        btnSair};
     for (QWidget *w : ordem)
         w->setFocusPolicy(Qt::StrongFocus);
     for (size_t i = 1; i < std::size(ordem); ++i)
@@ -392,7 +430,8 @@ void TformCadastraRotulo::conectaComandos()
     connect(btSobeNutriente, &QToolButton::clicked, StrGrdNutricional, &TStrGrdNutricional::sobeNutriente);
     connect(btDesceNutriente, &QToolButton::clicked, StrGrdNutricional, &TStrGrdNutricional::desceNutriente);
     connect(StrGrdNutricional, &TStrGrdNutricional::limiteLinhas, this, [this] {
-        TMessageUtil::Alerta(QStringLiteral("Tabela nutricional aceita no máximo 9 itens."), StrGrdNutricional);
+        TMessageUtil::Alerta(QStringLiteral("Tabela nutricional aceita no máximo 9 itens."),
+                             StrGrdNutricional);
     });
 }
 
@@ -404,10 +443,12 @@ const QList<TformCadastraRotulo::ControlesCampo> &TformCadastraRotulo::controles
 void TformCadastraRotulo::posicionaCabecalhosGrade()
 {
     // "Quantidade por porção" over the first two columns, "% VD*" over the third.
-    const QPoint origem = StrGrdNutricional->geometry().topLeft() + QPoint(StrGrdNutricional->frameWidth(), -20);
+    const QPoint origem =
+        StrGrdNutricional->geometry().topLeft() + QPoint(StrGrdNutricional->frameWidth(), -20);
     auto sobre = [&](QLabel *cabeca, int primeira, int ultima) {
         const int x = StrGrdNutricional->columnViewportPosition(primeira);
-        const int fim = StrGrdNutricional->columnViewportPosition(ultima) + StrGrdNutricional->columnWidth(ultima);
+        const int fim =
+            StrGrdNutricional->columnViewportPosition(ultima) + StrGrdNutricional->columnWidth(ultima);
         cabeca->setGeometry(origem.x() + x, origem.y(), fim - x, 20);
     };
     sobre(FCabecalhoQuantidade, 0, 1);
@@ -446,10 +487,11 @@ void TformCadastraRotulo::aplicaLimitesDasColunas()
 }
 
 const TformCadastraRotulo::ControleColuna *TformCadastraRotulo::controleDaColuna(const QString &tabela,
-                                                                                const QString &coluna) const
+                                                                                 const QString &coluna) const
 {
     for (const ControleColuna &c : FControlesColunas)
-        if (c.tabela.compare(tabela, Qt::CaseInsensitive) == 0 && c.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+        if (c.tabela.compare(tabela, Qt::CaseInsensitive) == 0 &&
+            c.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
 }
@@ -489,11 +531,11 @@ bool TformCadastraRotulo::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut && !FSaindoComEnter) {
         const auto motivo = static_cast<QFocusEvent *>(event)->reason();
         // Another window or a popup taking the focus does not leave the field.
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
-            && motivo != Qt::MenuBarFocusReason) {
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
+            motivo != Qt::MenuBarFocusReason) {
             auto *campo = qobject_cast<QWidget *>(watched);
-            if (campo == EditCodigoProduto || campo == EditCodigoFabricante || campo == MaskEditDataValidade
-                || campo == MaskEditDataFabricacao) {
+            if (campo == EditCodigoProduto || campo == EditCodigoFabricante ||
+                campo == MaskEditDataValidade || campo == MaskEditDataFabricacao) {
                 const bool comEnter = FUltimaTecla == vk::RETURN;
                 if (campo == EditCodigoProduto)
                     FUltimaTecla = 0;
@@ -600,8 +642,8 @@ void TformCadastraRotulo::saiuDoCampo(QWidget *campo, bool comEnter)
 
 bool TformCadastraRotulo::podeTerFoco(const QWidget *w) const
 {
-    return w && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
-           && !StrGrdNutricional->isAncestorOf(w);
+    return w && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() &&
+           (w->focusPolicy() & Qt::TabFocus) && !StrGrdNutricional->isAncestorOf(w);
 }
 
 void TformCadastraRotulo::focaProximo(bool adiante)
@@ -935,8 +977,8 @@ void TformCadastraRotulo::PBuscaRotulo(const QString &CodProd)
         focaSePuder(EditCodigoProduto);
         return;
     }
-    if (!temRotulo() && !ModelosRotulo::regulatorio(modelo) && FOperacao != QLatin1String("I")
-        && FOperacao != QLatin1String("A"))
+    if (!temRotulo() && !ModelosRotulo::regulatorio(modelo) && FOperacao != QLatin1String("I") &&
+        FOperacao != QLatin1String("A"))
         FCadastro->buscaRotulo(CodProd, std::nullopt);
 
     FCadastro->buscaNutrientes(CodProd);
@@ -1158,7 +1200,8 @@ bool TformCadastraRotulo::FValidaFabricante()
     return false;
 }
 
-namespace {
+namespace
+{
 
 // Completes a typed date; a blank field becomes 01/01/1901. False when the text is no date.
 bool completaData(TMaskEditData *campo)
@@ -1279,7 +1322,8 @@ CamposRotulo TformCadastraRotulo::PPreencheCamposRotulo()
 std::optional<QList<Nutriente>> TformCadastraRotulo::PGravaNutrientes()
 {
     // A packaging label leaves the product's nutrients alone unless the grid shows them.
-    if (ModelosRotulo::regulatorio(ComboBoxModeloRotulo->currentIndex()) || FNutrientesDe == EditCodigoProduto->text())
+    if (ModelosRotulo::regulatorio(ComboBoxModeloRotulo->currentIndex()) ||
+        FNutrientesDe == EditCodigoProduto->text())
         return StrGrdNutricional->nutrientes();
     return std::nullopt;
 }
@@ -1292,7 +1336,8 @@ bool TformCadastraRotulo::PGravaRotulo()
         std::optional<CadastroRotulo::Recusa> recusa;
         if (inclusao || alteracao) {
             // The grid is emptied by the caller once the save is committed, so a failure keeps it.
-            recusa = FCadastro->grava(PPreencheCamposRotulo(), chaveOriginal().has_value(), PGravaNutrientes());
+            recusa =
+                FCadastro->grava(PPreencheCamposRotulo(), chaveOriginal().has_value(), PGravaNutrientes());
         } else if (FOperacao == QLatin1String("E")) {
             if (!temRotulo()) {
                 TMessageUtil::Alerta(QStringLiteral("Não existe o registro a ser excluído."));

@@ -22,7 +22,8 @@ class TMaskEditData;
 class TMemoRotulo;
 class TStrGrdNutricional;
 
-namespace db {
+namespace db
+{
 class Connection;
 class ConnectionBase;
 } // namespace db
@@ -99,14 +100,14 @@ public:
     QString textoStatus() const;
 
     // --- commands ---
-    void BtIncClick();         // "Inserir", F2
-    void BtAltClick();         // "Alterar", F3
-    void btnExcluirClick();    // "Excluir", F4
-    void BtConsClick();        // "Consultar", F5
-    void btnConfirmarClick();  // "Confirmar"
-    void btnCancelarClick();   // "Cancelar", Esc
-    void BitBtn1Click();       // "Imprimir"
-    void btnSairClick();       // "Sair"
+    void BtIncClick();        // "Inserir", F2
+    void BtAltClick();        // "Alterar", F3
+    void btnExcluirClick();   // "Excluir", F4
+    void BtConsClick();       // "Consultar", F5
+    void btnConfirmarClick(); // "Confirmar"
+    void btnCancelarClick();  // "Cancelar", Esc
+    void BitBtn1Click();      // "Imprimir"
+    void btnSairClick();      // "Sair"
 
     // Puts "Inserir", "Alterar" and "Excluir" in the state the rights of the user now logged in allow
     // (the program calls it after every login).
@@ -189,8 +190,7 @@ private:
     // Box limits: the smaller of the box's own and its column's size in the database.
     void aplicaLimitesDasColunas();
     // The control that edits a text column and the caption that names it in messages.
-    struct ControleColuna
-    {
+    struct ControleColuna {
         QString tabela;
         QString coluna;
         QWidget *controle;
@@ -204,7 +204,7 @@ private:
     const std::unique_ptr<CadastroRotulo> FCadastro;
     QString FOperacao;
     quint16 FUltimaTecla = 0;
-    QString FNutrientesDe; // the product whose stored nutrients the grid shows ("" when it shows none)
+    QString FNutrientesDe;       // the product whose stored nutrients the grid shows ("" when it shows none)
     bool FRotuloExibido = false; // the fields show the label row read
     bool FValidando = false;
     bool FSaindoComEnter = false;

@@ -60,12 +60,12 @@ public:
 
     // --- data (ImpressaoRotulo's datasets on CnQuorian) ---
     ImpressaoRotulo &Impressao() const { return *FImpressao; }
-    db::SqlQuery *SDSRotulos;    // "FRDBRotulos": the label record of the product and model
-    db::SqlQuery *SDSNutrientes; // "FRDBNutrientes": the product's nutrients
-    db::SqlQuery *SDSCadFabr;    // "FRDBCadFabr": the FORNECE row of the label's supplier
-    db::SqlQuery *Produto;       // the packaging label rows found
-    db::DataSet *cdsProdutosAux; // "FRDBProdutos": the copy of the row chosen
-    db::DataSet *Filiais() const;  // "FRDBFiliais"
+    db::SqlQuery *SDSRotulos;     // "FRDBRotulos": the label record of the product and model
+    db::SqlQuery *SDSNutrientes;  // "FRDBNutrientes": the product's nutrients
+    db::SqlQuery *SDSCadFabr;     // "FRDBCadFabr": the FORNECE row of the label's supplier
+    db::SqlQuery *Produto;        // the packaging label rows found
+    db::DataSet *cdsProdutosAux;  // "FRDBProdutos": the copy of the row chosen
+    db::DataSet *Filiais() const; // "FRDBFiliais"
 
     // --- reports ---
     report::Report FRCorvelin; // models 0 to 4, from the template file

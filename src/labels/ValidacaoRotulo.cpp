@@ -2,14 +2,15 @@
 
 #include "labels/ModelosRotulo.h"
 
-namespace ValidacaoRotulo {
+namespace ValidacaoRotulo
+{
 
-namespace {
+namespace
+{
 
 using ModelosRotulo::Campo;
 
-struct Verificacao
-{
+struct Verificacao {
     Campo campo;
     QString CamposRotulo::*valor;
     const char *mensagem;

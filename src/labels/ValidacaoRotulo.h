@@ -8,7 +8,8 @@
 
 // The required fields of a label before it is saved, per model: the checks run in a fixed order and the
 // first that fails names its warning and the field to focus.
-namespace ValidacaoRotulo {
+namespace ValidacaoRotulo
+{
 
 enum class Foco {
     Nenhum,
@@ -27,8 +28,7 @@ enum class Foco {
     Observacao,
 };
 
-struct Falha
-{
+struct Falha {
     QString mensagem;
     Foco foco = Foco::Nenhum;
 };

@@ -95,7 +95,8 @@ DecisaoItem DireitosAcesso::AvaliaFolha(const ItemMenu &Item)
     if (Item.legenda == QLatin1String("-"))
         return d;
     if (Item.hint.isEmpty())
-        return malFeito(QStringLiteral(" Está sem o hint definido.\r Preencha o campo hint com o nome do form."));
+        return malFeito(
+            QStringLiteral(" Está sem o hint definido.\r Preencha o campo hint com o nome do form."));
     if (Item.hint != HintSair) {
         QStringList formularios = Item.hint.split(QLatin1Char(';'));
         const QString ultimo = formularios.takeLast().toUpper();

@@ -1,8 +1,8 @@
 #include "login/TFNovaSenha.h"
 
 #include "framework/Mensagens.h"
-#include "login/AlteracaoSenha.h"
 #include "framework/widgets/EdicaoMaiuscula.h"
+#include "login/AlteracaoSenha.h"
 #include "login/TTelaSenha.h"
 
 #include <QGridLayout>

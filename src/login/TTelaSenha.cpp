@@ -761,7 +761,8 @@ bool TTelaSenha::FPermiteBaixarBoletos()
 bool TTelaSenha::PContaTentativa()
 {
     const bool encerra = FLogin->ContaTentativa();
-    qCWarning(lcLogin).noquote() << QStringLiteral("login recusado para o usuário \"%1\" (tentativa %2 de %3)")
+    qCWarning(lcLogin).noquote() << QStringLiteral(
+                                        "login recusado para o usuário \"%1\" (tentativa %2 de %3)")
                                         .arg(FUsuario->text().trimmed())
                                         .arg(FLogin->Tentativas())
                                         .arg(AutenticacaoLogin::MaximoTentativas);

@@ -50,10 +50,11 @@ void PMontaColunasGrid(db::SqlQuery &ConfPesquisa, db::DataSet * /*Resultado*/, 
 
 QString TituloEspecial(const QString &Campo)
 {
-    static const QHash<QString, QString> titulos = {{QStringLiteral("CODPROD"), QStringLiteral("PROD")},
-                                                    {QStringLiteral("ATIVO"), QStringLiteral("AT")},
-                                                    {QStringLiteral("PRODBLOQUEADO"), QStringLiteral("BL")},
-                                                    {QStringLiteral("PRINCIPALFORNEC"), QStringLiteral("CODFORNEC")}};
+    static const QHash<QString, QString> titulos = {
+        {QStringLiteral("CODPROD"), QStringLiteral("PROD")},
+        {QStringLiteral("ATIVO"), QStringLiteral("AT")},
+        {QStringLiteral("PRODBLOQUEADO"), QStringLiteral("BL")},
+        {QStringLiteral("PRINCIPALFORNEC"), QStringLiteral("CODFORNEC")}};
     return titulos.value(Campo.toUpper());
 }
 

@@ -28,7 +28,10 @@ constexpr quint16 VK_DOWN = vk::DOWN;
 constexpr quint16 VK_DELETE = vk::DELETE_;
 
 // The Windows virtual-key code of a key event (0 for keys without one).
-inline quint16 CodigoTecla(const QKeyEvent *e) { return vk::codigo(e); }
+inline quint16 CodigoTecla(const QKeyEvent *e)
+{
+    return vk::codigo(e);
+}
 
 // The focused widget when it lies in Janela (Janela itself included), else nullptr.
 QWidget *FocoEm(const QWidget *Janela);

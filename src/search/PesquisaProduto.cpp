@@ -27,8 +27,9 @@ const QString AvisoBloqueados = QStringLiteral("\rO produto procurado pode estar
 
 QString semResultado(bool exibeBloqueados)
 {
-    return exibeBloqueados ? QStringLiteral("Não existem produtos cadastrados com estas iniciais.")
-                           : QStringLiteral("Não existem produtos cadastrados com essas iniciais.") + AvisoBloqueados;
+    return exibeBloqueados
+               ? QStringLiteral("Não existem produtos cadastrados com estas iniciais.")
+               : QStringLiteral("Não existem produtos cadastrados com essas iniciais.") + AvisoBloqueados;
 }
 
 // Copies a value the way the target column takes it: text and numbers converted (a NULL number

@@ -2,8 +2,8 @@
 
 #include "framework/ErroNaoTratado.h"
 #include "framework/Mensagens.h"
-#include "framework/widgets/TNumEdit.h"
 #include "framework/funcoes.h"
+#include "framework/widgets/TNumEdit.h"
 #include "search/JanelaPesquisa.h"
 
 #include <QApplication>

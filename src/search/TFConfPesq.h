@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/ConfiguracaoPesquisa.h"
 #include "framework/widgets/FiltroAplicacao.h"
+#include "search/ConfiguracaoPesquisa.h"
 
 #include <QDialog>
 #include <QStringList>

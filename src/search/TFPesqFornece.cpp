@@ -167,7 +167,8 @@ void TFPesqFornece::btPesquisarClick()
         FocaSePuder(GridPesquisa);
         return;
     }
-    msg::dialogo(QStringLiteral("Não existem fornecedores cadastrados com essas iniciais."), msg::Tipo::Alerta);
+    msg::dialogo(QStringLiteral("Não existem fornecedores cadastrados com essas iniciais."),
+                 msg::Tipo::Alerta);
     aposDialogo();
     Texto->clear();
     FocaSePuder(Texto);

@@ -115,7 +115,8 @@ public:
 } // namespace
 
 TFPesqProduto::TFPesqProduto(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian, QWidget *parent)
-    : QDialog(parent), FCnQuorian(CnQuorian), FDbQuorian(DbQuorian), FPesquisa(new PesquisaProduto(CnQuorian, this))
+    : QDialog(parent), FCnQuorian(CnQuorian), FDbQuorian(DbQuorian),
+      FPesquisa(new PesquisaProduto(CnQuorian, this))
 {
     FPesqProduto = this;
     setObjectName(QStringLiteral("FPesqProduto"));
@@ -405,7 +406,6 @@ void TFPesqProduto::criaControles()
     QWidget::setTabOrder(cbbMostraAplic, DbGridPesquisaProd);
 }
 
-
 void TFPesqProduto::FormCreate()
 {
     ProdutoEscolhido::limpa();
@@ -625,7 +625,8 @@ void TFPesqProduto::PAtualizaDetalhesProduto()
         return;
     const QString codigo = codProdAtual();
 
-    LbEstoque->setText(rtl::formatFloat(QStringLiteral("####0.00"), FPesquisa->Estoque(codigo, CodEmpresaLogada)));
+    LbEstoque->setText(
+        rtl::formatFloat(QStringLiteral("####0.00"), FPesquisa->Estoque(codigo, CodEmpresaLogada)));
     FocaSePuder(DbGridPesquisaProd);
     if (const std::optional<double> segunda = FPesquisa->EstoqueSegundaFilial(codigo))
         LbEstSegundaFilial->setText(rtl::formatFloat(QStringLiteral("####0.00"), *segunda));
@@ -763,11 +764,12 @@ QColor TFPesqProduto::CorDaLinha(int Linha)
         cor = estado.promocional ? CorSimilarPromocional : CorSimilar;
     // Painting never queries: an unknown product is asked once the painting is over.
     if (!estado.similar) {
-        const QString codigo = CdsPesquisa->isActive() && Linha >= 0 && Linha < CdsPesquisa->rowCount()
-                                   ? CdsPesquisa->valueAt(Linha, CdsPesquisa->fieldIndex(QStringLiteral("CODPROD")))
-                                         .toString()
-                                         .trimmed()
-                                   : QString();
+        const QString codigo =
+            CdsPesquisa->isActive() && Linha >= 0 && Linha < CdsPesquisa->rowCount()
+                ? CdsPesquisa->valueAt(Linha, CdsPesquisa->fieldIndex(QStringLiteral("CODPROD")))
+                      .toString()
+                      .trimmed()
+                : QString();
         if (!codigo.isEmpty()) {
             FSimilaresPendentes.insert(codigo);
             if (!FResolvendoSimilares) {

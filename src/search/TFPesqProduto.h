@@ -174,7 +174,7 @@ private:
     bool FAplicacoesAbertas = false;
     bool FAtivado = false;
     bool FFechando = false;
-    bool FPorTeclado = false; // the last input was a key, not a mouse press
+    bool FPorTeclado = false;                            // the last input was a key, not a mouse press
     std::unique_ptr<FiltroAplicacao::Inscricao> FTeclas; // keys and focus anywhere in the window
     std::unique_ptr<FiltroAplicacao::Inscricao> FGancho; // the message hook, from the first activation
 };

@@ -10,7 +10,6 @@
 #include "search/LocalizacoesProduto.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,6 +20,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace JanelaPesquisa;
 
@@ -123,7 +123,8 @@ void TFrmLocalProduto::criaControles()
     dsLocais = new db::DataSetModel(qryLocais, this);
     grdLocais->setModel(dsLocais);
     connect(grdLocais->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
-        ErroNaoTratado::protegido([&] { TFuncoes::OrdenaColunaGrid(grdLocais->model(), coluna, qryLocais, QString()); });
+        ErroNaoTratado::protegido(
+            [&] { TFuncoes::OrdenaColunaGrid(grdLocais->model(), coluna, qryLocais, QString()); });
     });
     corpo->addWidget(lblProduto);
     corpo->addWidget(grdLocais, 1);

@@ -40,7 +40,8 @@ QString TIdBancoDados::Identidade(const QString &Cgc, const QString &CodigoClien
         .toUpper();
 }
 
-void TIdBancoDados::PGeraIdBancoDados(const QString &Cgc, const QString &CodigoCliente, const QDateTime &Agora)
+void TIdBancoDados::PGeraIdBancoDados(const QString &Cgc, const QString &CodigoCliente,
+                                      const QDateTime &Agora)
 {
     if (CodigoCliente.isEmpty())
         return;
@@ -62,8 +63,8 @@ bool EmpresaDoFabricante(const QString &EmpresaSistema)
     return !fabricante.isEmpty() && EmpresaSistema.left(15).startsWith(fabricante);
 }
 
-void IdentidadeBanco(db::ConnectionBase &CnQuorian, const QString &EmpresaSistema, const QString &CodigoCliente,
-                     const QString &CgcFilial, const QDateTime &Agora)
+void IdentidadeBanco(db::ConnectionBase &CnQuorian, const QString &EmpresaSistema,
+                     const QString &CodigoCliente, const QString &CgcFilial, const QDateTime &Agora)
 {
     if (EmpresaDoFabricante(EmpresaSistema) || !ExisteTabela(&CnQuorian, QStringLiteral("ID_BANCODADOS")))
         return;

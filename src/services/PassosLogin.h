@@ -43,8 +43,8 @@ bool EmpresaDoFabricante(const QString &EmpresaSistema);
 
 // Unless the company is the maker's own and when ID_BANCODADOS exists: the identity row (written
 // when missing) and its report.
-void IdentidadeBanco(db::ConnectionBase &CnQuorian, const QString &EmpresaSistema, const QString &CodigoCliente,
-                     const QString &CgcFilial, const QDateTime &Agora);
+void IdentidadeBanco(db::ConnectionBase &CnQuorian, const QString &EmpresaSistema,
+                     const QString &CodigoCliente, const QString &CgcFilial, const QDateTime &Agora);
 // The version report, for a user other than "ADMIN" with client code, system and version known.
 void RelatorioVersao(db::ConnectionBase &CnQuorian, const QString &Usuario, const QString &CodigoCliente,
                      const QString &CodSistema, const QString &Versao);

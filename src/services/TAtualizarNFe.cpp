@@ -117,8 +117,7 @@ struct TAtualizarNFe::Documento {
 TAtualizarNFe::TAtualizarNFe(db::Connection *Conexao, const QString &CodEmpresa)
     : FConexao(Conexao), FCodEmpresa(CodEmpresa),
       FPastaRecursos(Configuracao::instancia().pastaRecursosNFe()),
-      FPastaAssinadores(Configuracao::instancia().pastaAssinadoresNFe()),
-      FHoje(&QDate::currentDate)
+      FPastaAssinadores(Configuracao::instancia().pastaAssinadoresNFe()), FHoje(&QDate::currentDate)
 {
 }
 

@@ -159,8 +159,8 @@ void TTrabalhoPosLogin::PAlteraPeriodoCaixa(const QString &CodEmpresa, const QDa
         CodEmpresa, DataMov, DiasAnteriores, DiasPosteriores);
 }
 
-void TTrabalhoPosLogin::gravaPeriodo(const QString &Sql, const QString &CodEmpresa,
-                                     const QDate &DataMov, int DiasAnteriores, int DiasPosteriores)
+void TTrabalhoPosLogin::gravaPeriodo(const QString &Sql, const QString &CodEmpresa, const QDate &DataMov,
+                                     int DiasAnteriores, int DiasPosteriores)
 {
     db::SqlQuery q(FConexao);
     q.setSql(Sql);

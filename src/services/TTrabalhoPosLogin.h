@@ -33,8 +33,7 @@ public:
     // PARACAD has TipoDoctosF, of every active branch in Filiais) from DataMov minus the days
     // before to DataMov plus the days after, inserted or updated in one transaction. A failure
     // rolls it back and is shown; nothing is raised from the writes.
-    void PAtualizaPeriodoCaixa(const QString &CodEmpresa, const QDate &DataMov,
-                               const QStringList &Filiais);
+    void PAtualizaPeriodoCaixa(const QString &CodEmpresa, const QDate &DataMov, const QStringList &Filiais);
     void PInserePeriodoCaixa(const QString &CodEmpresa, const QDate &DataMov, int DiasAnteriores,
                              int DiasPosteriores);
     void PAlteraPeriodoCaixa(const QString &CodEmpresa, const QDate &DataMov, int DiasAnteriores,
@@ -53,8 +52,8 @@ public:
     static QString EnderecoManual();
 
 private:
-    void gravaPeriodo(const QString &Sql, const QString &CodEmpresa, const QDate &DataMov,
-                      int DiasAnteriores, int DiasPosteriores);
+    void gravaPeriodo(const QString &Sql, const QString &CodEmpresa, const QDate &DataMov, int DiasAnteriores,
+                      int DiasPosteriores);
 
     db::Connection *FConexao;
 };

@@ -132,8 +132,8 @@ void TTransmiteVersoes::run()
         Chama(servico);
     } catch (const std::exception &e) {
         // Nothing the user sees depends on the report.
-        qCInfo(lcServices).noquote() << QStringLiteral("relatório ao fabricante não enviado: %1")
-                                            .arg(rtl::Exception::messageOf(e));
+        qCInfo(lcServices).noquote()
+            << QStringLiteral("relatório ao fabricante não enviado: %1").arg(rtl::Exception::messageOf(e));
     } catch (...) {
     }
 }

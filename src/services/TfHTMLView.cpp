@@ -1,9 +1,9 @@
 #include "services/TfHTMLView.h"
 
 #include "framework/Mensagens.h"
-#include "framework/widgets/MensagensQt.h"
 #include "framework/TLogBO.h"
 #include "framework/TSessao.h"
+#include "framework/widgets/MensagensQt.h"
 #include "services/THTMLRecurso.h"
 
 #include <QApplication>

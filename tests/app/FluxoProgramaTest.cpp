@@ -7,8 +7,8 @@
 #include "framework/funcoes.h"
 #include "framework/print/TConfigImp.h"
 #include "framework/print/TTelaImp.h"
-#include "framework/widgets/TNumEdit.h"
 #include "framework/widgets/GanchosRotulo.h"
+#include "framework/widgets/TNumEdit.h"
 #include "labels/TformCadastraRotulo.h"
 #include "labels/TformImprimeRotulo.h"
 #include "login/TFNovaSenha.h"
@@ -310,11 +310,13 @@ TEST_F(FluxoProgramaTest, AnotherUsersLoginTakesTheOpenRegistrationWindowsRights
 
     mensagens.clear();
     QTest::mouseClick(cadastro->btnConfirmar, Qt::LeftButton);
-    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Usuário sem permissão para alterar o cadastro de rótulos.")});
+    EXPECT_EQ(mensagens.textos(),
+              QStringList{QStringLiteral("Usuário sem permissão para alterar o cadastro de rótulos.")});
     EXPECT_EQ(cadastro->Operacao(), QStringLiteral("A"));
     EXPECT_EQ(cadastro->EditNome->text(), QStringLiteral("Digitado"));
     db::SqlQuery nome(&conexao());
-    nome.setSql(QStringLiteral("Select NomeProduto From ProdCorvelin Where CodProd = :CodProd And ModeloRotulo = :Modelo"));
+    nome.setSql(QStringLiteral(
+        "Select NomeProduto From ProdCorvelin Where CodProd = :CodProd And ModeloRotulo = :Modelo"));
     nome.paramByName(QStringLiteral("CodProd")).setAsString(kCodigo);
     nome.paramByName(QStringLiteral("Modelo")).setAsInteger(kModelo);
     nome.open();
@@ -348,41 +350,43 @@ TEST_F(FluxoProgramaTest, BillsFromTheLoginStayOverTheMainWindowWhenTheLoginGoes
     QStringList abertos;
     QPointer<TfrmBolQEL> janela;
 
-    iniciaPrograma(QStringLiteral("[ServicosWeb]\r\nEnderecoBoletos=%1\r\nTempoLimite=5").arg(servidor.base()),
-                   [&](TTelaSenha &t) {
-        // The service answers at the paths of this hour's token (and of the next minute's).
-        TBoletosQel caminhos;
-        caminhos.CodCliente = codigoCliente;
-        caminhos.CgcFilial = t.Filiais().fieldByName(QStringLiteral("CGC")).asString();
-        for (int segundos : {0, 60}) {
-            caminhos.Relogio = [segundos] { return QDateTime::currentDateTime().addSecs(segundos); };
-            servidor.responde(caminhos.Endereco(QString()).path().toUtf8(), 200,
-                              lista({titulo("NF-2"), titulo("NF-1")}), "application/json");
-            servidor.responde(caminhos.Endereco(QStringLiteral("baixarboletos/")).path().toUtf8(), 200,
-                              zipEmMemoria({{"NF-1.html", "<html>NF-1</html>"}}), "application/zip");
-        }
-        QTest::mouseClick(t.BtBoletoQel(), Qt::LeftButton);
-        janela = TfrmBolQEL::Instancia();
-        ASSERT_TRUE(janela);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !janela->Carregando(); }, 10000));
-        ASSERT_EQ(janela->grdTitulosAbertos()->model()->rowCount(), 2)
-            << mensagens.textos().join(QLatin1Char('|')).toStdString();
-        janela->EscolheArquivo = [&](QWidget *, const QString &, const QString &, const QString &) {
-            return QDir(destino).filePath(QStringLiteral("boletos.zip"));
-        };
-        janela->AbreArquivo = [&](const QString &arquivo) {
-            abertos << arquivo;
-            return true;
-        };
-        QTableView *g = janela->grdTitulosAbertos();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
-        mensagens.responde(msg::Sim); // open the boletos
-        QTest::mouseClick(janela->btnBaixar(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !janela->Baixando(); }, 10000));
-        EXPECT_EQ(abertos, QStringList{QDir(destino).filePath(QStringLiteral("NF-1.html"))})
-            << mensagens.textos().join(QLatin1Char('|')).toStdString();
-        mensagens.clear();
-    });
+    iniciaPrograma(
+        QStringLiteral("[ServicosWeb]\r\nEnderecoBoletos=%1\r\nTempoLimite=5").arg(servidor.base()),
+        [&](TTelaSenha &t) {
+            // The service answers at the paths of this hour's token (and of the next minute's).
+            TBoletosQel caminhos;
+            caminhos.CodCliente = codigoCliente;
+            caminhos.CgcFilial = t.Filiais().fieldByName(QStringLiteral("CGC")).asString();
+            for (int segundos : {0, 60}) {
+                caminhos.Relogio = [segundos] { return QDateTime::currentDateTime().addSecs(segundos); };
+                servidor.responde(caminhos.Endereco(QString()).path().toUtf8(), 200,
+                                  lista({titulo("NF-2"), titulo("NF-1")}), "application/json");
+                servidor.responde(caminhos.Endereco(QStringLiteral("baixarboletos/")).path().toUtf8(), 200,
+                                  zipEmMemoria({{"NF-1.html", "<html>NF-1</html>"}}), "application/zip");
+            }
+            QTest::mouseClick(t.BtBoletoQel(), Qt::LeftButton);
+            janela = TfrmBolQEL::Instancia();
+            ASSERT_TRUE(janela);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !janela->Carregando(); }, 10000));
+            ASSERT_EQ(janela->grdTitulosAbertos()->model()->rowCount(), 2)
+                << mensagens.textos().join(QLatin1Char('|')).toStdString();
+            janela->EscolheArquivo = [&](QWidget *, const QString &, const QString &, const QString &) {
+                return QDir(destino).filePath(QStringLiteral("boletos.zip"));
+            };
+            janela->AbreArquivo = [&](const QString &arquivo) {
+                abertos << arquivo;
+                return true;
+            };
+            QTableView *g = janela->grdTitulosAbertos();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                              g->visualRect(g->model()->index(0, 0)).center());
+            mensagens.responde(msg::Sim); // open the boletos
+            QTest::mouseClick(janela->btnBaixar(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !janela->Baixando(); }, 10000));
+            EXPECT_EQ(abertos, QStringList{QDir(destino).filePath(QStringLiteral("NF-1.html"))})
+                << mensagens.textos().join(QLatin1Char('|')).toStdString();
+            mensagens.clear();
+        });
 
     // The login has gone; the window stays, over the main window (its transient parent now).
     ASSERT_TRUE(janela);
@@ -463,15 +467,16 @@ TEST_F(FluxoProgramaTest, PasswordPersonalMenuAndAcknowledgedNoticeLastAcrossLog
         // The change-password picture after the user and his password: "Altera Senha".
         t->Usuario()->setText(QStringLiteral("GERENTE"));
         t->Senha()->setText(QStringLiteral("1234"));
-        quandoVisivel([] { return FNovaSenha; }, [&] {
-            TFNovaSenha *d = FNovaSenha;
-            EXPECT_EQ(d->windowTitle(), QStringLiteral("Altera Senha"));
-            digita(d->SenhaNova(), QStringLiteral("nova12"));
-            digita(d->ConfirmaSenha(), QStringLiteral("nova12"));
-            ASSERT_EQ(d->focusWidget(), d->BtOk());
-            QTest::mouseClick(d->BtOk(), Qt::LeftButton);
-            trocou = true;
-        });
+        quandoVisivel([] { return FNovaSenha; },
+                      [&] {
+                          TFNovaSenha *d = FNovaSenha;
+                          EXPECT_EQ(d->windowTitle(), QStringLiteral("Altera Senha"));
+                          digita(d->SenhaNova(), QStringLiteral("nova12"));
+                          digita(d->ConfirmaSenha(), QStringLiteral("nova12"));
+                          ASSERT_EQ(d->focusWidget(), d->BtOk());
+                          QTest::mouseClick(d->BtOk(), Qt::LeftButton);
+                          trocou = true;
+                      });
         QTest::mouseClick(t->Image1(), Qt::LeftButton);
         ASSERT_TRUE(trocou);
         EXPECT_EQ(FNovaSenha, nullptr);
@@ -488,16 +493,18 @@ TEST_F(FluxoProgramaTest, PasswordPersonalMenuAndAcknowledgedNoticeLastAcrossLog
 
         // The new one (typed in upper case, as the boxes gave it) logs in. The notice asks for the
         // acknowledgement and the administrator's release.
-        quandoVisivel([] { return fHTMLView; }, [&] {
-            ++avisos;
-            quandoVisivel([] { return FSenhaAlcada; }, [] {
-                FSenhaAlcada->EdUsuario()->setText(QStringLiteral("ADMIN"));
-                FSenhaAlcada->EdSenha()->setText(QStringLiteral("1234"));
-                QTest::mouseClick(FSenhaAlcada->BtOk(), Qt::LeftButton);
-            });
-            fHTMLView->chkCiencia()->setChecked(true);
-            QTest::mouseClick(fHTMLView->btnOk(), Qt::LeftButton);
-        });
+        quandoVisivel([] { return fHTMLView; },
+                      [&] {
+                          ++avisos;
+                          quandoVisivel([] { return FSenhaAlcada; },
+                                        [] {
+                                            FSenhaAlcada->EdUsuario()->setText(QStringLiteral("ADMIN"));
+                                            FSenhaAlcada->EdSenha()->setText(QStringLiteral("1234"));
+                                            QTest::mouseClick(FSenhaAlcada->BtOk(), Qt::LeftButton);
+                                        });
+                          fHTMLView->chkCiencia()->setChecked(true);
+                          QTest::mouseClick(fHTMLView->btnOk(), Qt::LeftButton);
+                      });
         t->Usuario()->setText(QStringLiteral("GERENTE"));
         t->Senha()->setText(QStringLiteral("NOVA12"));
         t->CodEmpresa()->setText(QStringLiteral("00"));
@@ -519,17 +526,18 @@ TEST_F(FluxoProgramaTest, PasswordPersonalMenuAndAcknowledgedNoticeLastAcrossLog
     // "M&eu Menu" -> "Configuração": "Imprimir Etiqueta" ticked, OK.
     EXPECT_EQ(meuMenu(), QStringList{QStringLiteral("Configuração")});
     bool configurou = false;
-    quandoVisivel([] { return QApplication::activeModalWidget(); }, [&] {
-        auto *d = qobject_cast<TfrmConfiguraMeuMenu *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Opção de Menu"));
-        const QList<QListWidgetItem *> linha =
-            d->OpcaoMenu()->findItems(QStringLiteral("Arquivo->Imprimir Etiqueta"), Qt::MatchExactly);
-        ASSERT_EQ(linha.size(), 1);
-        linha[0]->setCheckState(Qt::Checked);
-        QTest::mouseClick(d->btOk(), Qt::LeftButton);
-        configurou = true;
-    });
+    quandoVisivel([] { return QApplication::activeModalWidget(); },
+                  [&] {
+                      auto *d = qobject_cast<TfrmConfiguraMeuMenu *>(QApplication::activeModalWidget());
+                      ASSERT_NE(d, nullptr);
+                      EXPECT_EQ(d->windowTitle(), QStringLiteral("Opção de Menu"));
+                      const QList<QListWidgetItem *> linha = d->OpcaoMenu()->findItems(
+                          QStringLiteral("Arquivo->Imprimir Etiqueta"), Qt::MatchExactly);
+                      ASSERT_EQ(linha.size(), 1);
+                      linha[0]->setCheckState(Qt::Checked);
+                      QTest::mouseClick(d->btOk(), Qt::LeftButton);
+                      configurou = true;
+                  });
     menu().MainMenu1()->actions().value(0)->menu()->actions().value(0)->trigger();
     ASSERT_TRUE(configurou);
     EXPECT_EQ(meuMenu(), QStringList({QStringLiteral("Configuração"), QStringLiteral("Imprimir Etiqueta")}));
@@ -537,10 +545,11 @@ TEST_F(FluxoProgramaTest, PasswordPersonalMenuAndAcknowledgedNoticeLastAcrossLog
     // The next login: the reminder again, the notice not, the personal entry rebuilt.
     mensagens.clear();
     avisos = 0;
-    quandoVisivel([] { return fHTMLView; }, [&] {
-        ++avisos;
-        fHTMLView->done(QDialog::Rejected);
-    });
+    quandoVisivel([] { return fHTMLView; },
+                  [&] {
+                      ++avisos;
+                      fHTMLView->done(QDialog::Rejected);
+                  });
     QTimer::singleShot(0, &menu(), [&] {
         TTelaSenha *t = TelaSenha;
         auto *inicio = t->findChild<QTimer *>(QStringLiteral("Timer1"));
@@ -605,12 +614,13 @@ TEST_F(FluxoProgramaTest, PrintChoiceStoresTheReportsSettingsAndChoosesAFile)
     // "C&onfigurar", with `naConfiguracao` run in the settings dialog once it shows.
     const auto configura = [&](TTelaImp &t, const std::function<void(TConfigImp &)> &naConfiguracao) {
         bool rodou = false;
-        quandoVisivel([] { return ConfigImp; }, [&] {
-            rodou = true;
-            naConfiguracao(*ConfigImp);
-            if (ConfigImp && ConfigImp->isVisible())
-                ConfigImp->BtCancelar->click();
-        });
+        quandoVisivel([] { return ConfigImp; },
+                      [&] {
+                          rodou = true;
+                          naConfiguracao(*ConfigImp);
+                          if (ConfigImp && ConfigImp->isVisible())
+                              ConfigImp->BtCancelar->click();
+                      });
         QTest::mouseClick(t.BtConfigurar, Qt::LeftButton);
         EXPECT_TRUE(rodou);
         EXPECT_EQ(ConfigImp, nullptr);

@@ -21,14 +21,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTest>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -623,7 +623,8 @@ TEST_F(MenuPrinTest, ThePrintChoiceDialogIsMadeHiddenOverTheMainWindowsSettingsQ
     QCoreApplication::processEvents();
     EXPECT_EQ(t->OpcaoMenu(), QStringLiteral("formCada"));
     EXPECT_EQ(m_mensagens.textos(),
-              QStringList{QStringLiteral("Relatório não configurado.\rClique no botão CONFIGURAR para configurá-lo.")});
+              QStringList{QStringLiteral(
+                  "Relatório não configurado.\rClique no botão CONFIGURAR para configurá-lo.")});
     t->BtCancelar->click();
     EXPECT_EQ(OpcaoImpressao, QStringLiteral("C"));
 }

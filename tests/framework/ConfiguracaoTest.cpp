@@ -9,7 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 class ConfiguracaoTest : public ::testing::Test
 {
 protected:

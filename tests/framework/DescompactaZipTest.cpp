@@ -65,7 +65,8 @@ TEST(DescompactaZip, CapsComeFromTheSettings)
             EXPECT_TRUE(QFile::exists(dest.filePath("zeros.bin"))) << c.ini;
         } else {
             EXPECT_THROW(TFuncoes::DescompactaZip(zip, dest.path()), rtl::Exception) << c.ini;
-            EXPECT_TRUE(QDir(dest.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) << c.ini;
+            EXPECT_TRUE(QDir(dest.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                << c.ini;
         }
     }
     Configuracao::defineArquivo(QString());

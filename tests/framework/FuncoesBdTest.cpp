@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 class FuncoesBd : public ::testing::Test
 {
@@ -50,8 +51,7 @@ FixtureDb *FuncoesBd::fx = nullptr;
 
 TEST_F(FuncoesBd, ExistenceChecksOnTheSystemTables)
 {
-    struct Case
-    {
+    struct Case {
         const char *tabela, *campo;
         bool tabelaExiste, campoExiste;
     } cases[] = {
@@ -85,14 +85,13 @@ TEST_F(FuncoesBd, ExisteTabelaAlsoWorksOnTheNativeFace)
 
 TEST_F(FuncoesBd, UsuarioGerenteAndConsultaValor)
 {
-    struct Case
-    {
+    struct Case {
         const char *login;
         bool gerente;
     } cases[] = {
-        {"CHEFE", true},  {"OPER", false},   {"NINGUEM", false},
-        {"ADMIN", true},  {"MESTRE", true},  // by name, whatever the table says
-        {"O'BRIEN", false},                 // a value, never SQL
+        {"CHEFE", true},    {"OPER", false},  {"NINGUEM", false},
+        {"ADMIN", true},    {"MESTRE", true}, // by name, whatever the table says
+        {"O'BRIEN", false},                   // a value, never SQL
     };
     for (const Case &c : cases)
         EXPECT_EQ(UsuarioGerente(&conn(), c.login), c.gerente) << c.login;

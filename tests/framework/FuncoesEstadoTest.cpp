@@ -55,8 +55,7 @@ TEST(FuncoesEstado, AccessTableLevelsWithExceptions)
 TEST(FuncoesEstado, CentralizaFormKeepsTheTitleBarOnScreen)
 {
     const QRect tela = QGuiApplication::primaryScreen()->geometry();
-    struct Case
-    {
+    struct Case {
         int altura, topoEsperado;
     } cases[] = {
         {200, (tela.height() - 200) / 2 - 90},
@@ -69,7 +68,8 @@ TEST(FuncoesEstado, CentralizaFormKeepsTheTitleBarOnScreen)
         QWidget janela;
         janela.resize(300, c.altura);
         CentralizaForm(&janela);
-        EXPECT_EQ(janela.pos(), QPoint(tela.x() + (tela.width() - 300) / 2, tela.y() + c.topoEsperado)) << c.altura;
+        EXPECT_EQ(janela.pos(), QPoint(tela.x() + (tela.width() - 300) / 2, tela.y() + c.topoEsperado))
+            << c.altura;
     }
 }
 
@@ -91,7 +91,8 @@ TEST(FuncoesEstado, ConectaDataSetsGivesTheConnectionToTheWindowsSqlDataSets)
     EXPECT_EQ(tabela->connection(), &outra); // a native table keeps its database
 }
 
-namespace {
+namespace
+{
 class AliasTest : public ::testing::Test
 {
 protected:
@@ -151,8 +152,7 @@ TEST(FuncoesEstado, CampoFloatGetTextFormatsWithTheFieldsEditMask)
     dados.post();
     db::Field &campo = dados.fieldByName("VALOR");
     IniciaFuncoes();
-    struct Case
-    {
+    struct Case {
         const char *mascara, *texto;
     } cases[] = {{"#,##0.00", "1.234,50"}, {"0.000", "1234,500"}, {"0", "1235"}};
     for (const Case &c : cases) {

@@ -10,8 +10,7 @@
 
 TEST(FuncoesTexto, Padding)
 {
-    struct Case
-    {
+    struct Case {
         const char *texto;
         int tamanho;
         const char *zeros, *direita, *completa;
@@ -51,8 +50,7 @@ TEST(FuncoesTexto, SmallTextRoutines)
 
 TEST(FuncoesTexto, SubstituiTexto)
 {
-    struct Case
-    {
+    struct Case {
         const char *texto, *procurado, *novo, *esperado;
     } cases[] = {
         {"aab", "ab", "b", "b"}, // occurrences made by a replacement go too
@@ -62,8 +60,8 @@ TEST(FuncoesTexto, SubstituiTexto)
         {"COMBOPRODUTO", "COMBO", "", "PRODUTO"},
         {"12.345-6", "-", "", "12.3456"},
         {"abc", "b", "b", "abc"},
-        {"abc", "", "x", "abc"},       // nothing to look for
-        {"aXa", "a", "ab", "abXab"},   // the replacement holds the searched text: one pass
+        {"abc", "", "x", "abc"},     // nothing to look for
+        {"aXa", "a", "ab", "abXab"}, // the replacement holds the searched text: one pass
         {"", "a", "b", ""},
     };
     for (const Case &c : cases)
@@ -73,24 +71,23 @@ TEST(FuncoesTexto, SubstituiTexto)
 TEST(FuncoesTexto, CompletaData)
 {
     const QDate hoje(2025, 3, 15);
-    struct Case
-    {
+    struct Case {
         const char *texto;
         int anoBase;
         const char *esperado;
     } cases[] = {
-        {"5 /  /    ", 50, "05/03/2025"},  // only the day
+        {"5 /  /    ", 50, "05/03/2025"}, // only the day
         {"15/  /    ", 50, "15/03/2025"},
-        {"05/06/    ", 50, "05/06/2025"},  // day and month
+        {"05/06/    ", 50, "05/06/2025"}, // day and month
         {"5 /6 /    ", 50, "05/06/2025"},
-        {"05/06/24  ", 50, "05/06/2024"},  // two digits below AnoBase: 20xx
-        {"05/06/24  ", 20, "05/06/1924"},  // otherwise 19xx
+        {"05/06/24  ", 50, "05/06/2024"}, // two digits below AnoBase: 20xx
+        {"05/06/24  ", 20, "05/06/1924"}, // otherwise 19xx
         {"05/06/00  ", 50, "05/06/2000"},
         {"05/06/5   ", 50, "05/06/2005"},
-        {"05/06/025 ", 50, "05/06/2025"},  // three digits: the century's first digit in front
+        {"05/06/025 ", 50, "05/06/2025"}, // three digits: the century's first digit in front
         {"05/06/2024", 50, "05/06/2024"},
         {"05/06/1999", 50, "05/06/1999"},
-        {"  /  /    ", 50, "  /  /    "},  // nothing typed
+        {"  /  /    ", 50, "  /  /    "}, // nothing typed
         {"", 50, ""},
     };
     RecordingPresenter rec;
@@ -128,8 +125,7 @@ TEST(FuncoesTexto, CompletaDataUsesTodayAndTheGlobalAnoBase)
 
 TEST(FuncoesTexto, AjustaSqlPrecoFilial)
 {
-    struct Case
-    {
+    struct Case {
         const char *sql, *esperado;
     } cases[] = {
         // Whole column names only: the cost price and the other columns that begin with a listed name stay.

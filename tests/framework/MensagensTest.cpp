@@ -11,7 +11,8 @@
 #include <QWidget>
 #include <memory>
 
-namespace {
+namespace
+{
 QStringList buttonTexts(QMessageBox *box)
 {
     QStringList t;
@@ -25,8 +26,7 @@ QStringList buttonTexts(QMessageBox *box)
 TEST(Mensagens, DialogKindsHaveTheirCaptionsAndIcons)
 {
     RecordingPresenter rec;
-    struct Case
-    {
+    struct Case {
         msg::Tipo tipo;
         const char *titulo;
         msg::Icone icone;
@@ -69,8 +69,7 @@ TEST(Mensagens, QuestionsAreAnsweredFromTheQueueThenByTheDefaultButton)
 
 TEST(Mensagens, TheQtBoxShowsPortugueseButtonsAndLineBreaks)
 {
-    struct Case
-    {
+    struct Case {
         msg::Botoes botoes;
         QStringList textos;
         const char *padrao, *escape;
@@ -87,7 +86,9 @@ TEST(Mensagens, TheQtBoxShowsPortugueseButtonsAndLineBreaks)
         m.icone = msg::Icone::Pergunta;
         m.botoes = c.botoes;
         m.padrao = c.botoes.testFlag(msg::OK) ? msg::OK : msg::Sim;
-        m.escape = c.botoes.testFlag(msg::Cancelar) ? msg::Cancelar : c.botoes.testFlag(msg::Nao) ? msg::Nao : msg::OK;
+        m.escape = c.botoes.testFlag(msg::Cancelar) ? msg::Cancelar
+                   : c.botoes.testFlag(msg::Nao)    ? msg::Nao
+                                                    : msg::OK;
         std::unique_ptr<QMessageBox> box(msg::ApresentadorQt::criaCaixa(m));
         EXPECT_EQ(box->windowTitle(), "Confirmação");
         EXPECT_EQ(box->text(), "linha 1\nlinha 2\nlinha 3");

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QByteArray imagem(const char *formato, QColor cor, int lado)
 {
@@ -33,11 +34,10 @@ TEST(TClassCarregaImagem, LoadsTheProductsOwnOrTheCommonPicture)
     base.conexao().execute(QStringLiteral("Insert Into ProdImg (CodProd, Foto) Values ('000021', :Foto)"),
                            db::Params{{QStringLiteral("Foto"), QByteArray("not a picture")}});
 
-    struct Caso
-    {
+    struct Caso {
         const char *mostraFoto; // PARACAD.PesquisaMostraFotoProd
         const char *codProd;
-        int lado;               // of the picture shown; 0 for none
+        int lado; // of the picture shown; 0 for none
         bool mensagem;
     };
     const Caso casos[] = {
@@ -49,10 +49,12 @@ TEST(TClassCarregaImagem, LoadsTheProductsOwnOrTheCommonPicture)
     QLabel foto;
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << c.mostraFoto << " " << c.codProd);
-        base.executa(QStringLiteral("Update ParaCad Set PesquisaMostraFotoProd = '%1'").arg(QLatin1String(c.mostraFoto)));
+        base.executa(QStringLiteral("Update ParaCad Set PesquisaMostraFotoProd = '%1'")
+                         .arg(QLatin1String(c.mostraFoto)));
         foto.setPixmap(QPixmap(4, 4)); // cleared first in every case
         base.mensagens.clear();
-        TClassCarregaImagem::CarregaImagem(&base.conexao(), QLatin1String(c.codProd), &foto, QStringLiteral("Geleia"));
+        TClassCarregaImagem::CarregaImagem(&base.conexao(), QLatin1String(c.codProd), &foto,
+                                           QStringLiteral("Geleia"));
         EXPECT_EQ(foto.pixmap().width(), c.lado);
         ASSERT_EQ(base.mensagens.count(), c.mensagem ? 1 : 0);
         if (c.mensagem) {

@@ -1,13 +1,14 @@
 #include "BaseRotulos.h"
 
-#include "framework/TSessao.h"
-#include "framework/funcoes.h"
 #include "framework/TClassParaPesq.h"
 #include "framework/TClassProdutoDAO.h"
+#include "framework/TSessao.h"
+#include "framework/funcoes.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 class TClassProdutoDAOTest : public SuiteComBase<TClassProdutoDAOTest>
 {
@@ -16,8 +17,10 @@ protected:
 
     static void parametros(const char *codEmpresaProd, const char *precoPorFilial, const char *filial)
     {
-        base->executa(QStringLiteral("Update ParaCad Set CodEmpresaProd = '%1'").arg(QLatin1String(codEmpresaProd)));
-        base->executa(QStringLiteral("Update ParaFat Set PrecoPorFilial = '%1'").arg(QLatin1String(precoPorFilial)));
+        base->executa(
+            QStringLiteral("Update ParaCad Set CodEmpresaProd = '%1'").arg(QLatin1String(codEmpresaProd)));
+        base->executa(
+            QStringLiteral("Update ParaFat Set PrecoPorFilial = '%1'").arg(QLatin1String(precoPorFilial)));
         BaseRotulos::esqueceParametros();
         CodEmpresaLogada = QLatin1String(filial);
     }
@@ -27,8 +30,7 @@ protected:
 
 TEST_F(TClassProdutoDAOTest, LookupChain)
 {
-    struct Caso
-    {
+    struct Caso {
         const char *texto;
         quint8 modo;
         const char *codEmpresaProd; // PARACAD's branch rule
@@ -67,9 +69,11 @@ TEST_F(TClassProdutoDAOTest, LookupChain)
         {longo.c_str(), 1, "N", "01", "", 0, false, "", ""},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(testing::Message() << c.texto << " modo " << int(c.modo) << " rule " << c.codEmpresaProd);
+        SCOPED_TRACE(testing::Message()
+                     << c.texto << " modo " << int(c.modo) << " rule " << c.codEmpresaProd);
         parametros(c.codEmpresaProd, "N", c.filial);
-        const auto p = TClassProdutoDAO::PesquisaProduto(&base->conexao(), QString::fromUtf8(c.texto), false, c.modo);
+        const auto p =
+            TClassProdutoDAO::PesquisaProduto(&base->conexao(), QString::fromUtf8(c.texto), false, c.modo);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->CodProd(), QString::fromUtf8(c.codProd));
         EXPECT_EQ(p->EncontradoPor, c.encontradoPor);
@@ -94,7 +98,8 @@ TEST_F(TClassProdutoDAOTest, FoundRecordCarriesTheProductColumns)
     EXPECT_FALSE(p->Bloqueado);
 
     // A variant found by its barcode takes its own active flag.
-    const auto variante = TClassProdutoDAO::PesquisaProduto(&base->conexao(), QStringLiteral("7890000000318"), false, 0);
+    const auto variante =
+        TClassProdutoDAO::PesquisaProduto(&base->conexao(), QStringLiteral("7890000000318"), false, 0);
     EXPECT_EQ(variante->CodProd(), QStringLiteral("000031"));
     EXPECT_FALSE(variante->Ativo);
 }
@@ -103,13 +108,16 @@ TEST_F(TClassProdutoDAOTest, SalesUnitBarcodeOfTheLoggedBranchWhenPricesArePerBr
 {
     TSessao::getInstancia()->setFilialLogada(QStringLiteral("02"));
     parametros("N", "S", "02");
-    EXPECT_EQ(TClassProdutoDAO::PesquisaProduto(&base->conexao(), QStringLiteral("7890000000509"), false, 0)->CodProd(),
+    EXPECT_EQ(TClassProdutoDAO::PesquisaProduto(&base->conexao(), QStringLiteral("7890000000509"), false, 0)
+                  ->CodProd(),
               QStringLiteral("000050"));
-    EXPECT_EQ(TClassProdutoDAO::PesquisaProduto(&base->conexao(), QStringLiteral("7890000000400"), false, 0)->CodProd(),
+    EXPECT_EQ(TClassProdutoDAO::PesquisaProduto(&base->conexao(), QStringLiteral("7890000000400"), false, 0)
+                  ->CodProd(),
               QString()); // a unit of no branch
 
     TSessao::getInstancia()->setFilialLogada(QStringLiteral("01"));
-    EXPECT_EQ(TClassProdutoDAO::PesquisaProduto(&base->conexao(), QStringLiteral("7890000000509"), false, 0)->CodProd(),
+    EXPECT_EQ(TClassProdutoDAO::PesquisaProduto(&base->conexao(), QStringLiteral("7890000000509"), false, 0)
+                  ->CodProd(),
               QString());
 }
 
@@ -124,12 +132,16 @@ TEST_F(TClassProdutoDAOTest, EmptyTextQueriesNothing)
 
 TEST(TClassParaPesq, KeyKinds)
 {
-    const struct
-    {
+    const struct {
         const char *texto;
         quint8 tipo;
-    } casos[] = {{"Referência Fabricante", 3}, {"Referência", 2}, {"Código Produto", 1}, {"Ref. antiga", 2},
-                 {"Descrição", 0}, {"", 0}, {"referência", 0}};
+    } casos[] = {{"Referência Fabricante", 3},
+                 {"Referência", 2},
+                 {"Código Produto", 1},
+                 {"Ref. antiga", 2},
+                 {"Descrição", 0},
+                 {"", 0},
+                 {"referência", 0}};
     for (const auto &c : casos)
         EXPECT_EQ(TClassParaPesq::TipoChave(QString::fromUtf8(c.texto)), c.tipo) << c.texto;
 }

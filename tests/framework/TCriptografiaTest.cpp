@@ -19,26 +19,22 @@
 TEST(TCriptografia, DescramblesHandWorkedVectors)
 {
     const TCriptografia c(QStringLiteral("ABCDEF"));
-    struct Case
-    {
+    struct Case {
         const char *scrambled;
         const char *plain; // UTF-8
     } cases[] = {
-        {"", ""},
-        {"14", "A"},
-        {"149L", "Ab"},
-        {"1400", "AË"},   // 8-bit wrap-around, then a Windows-1252 code
-        {"1414", "A\n"},  // the same pair gives another character in another position
-        {"149", "A"},     // a last single character ends the text
-        {"a4", "@"},      // lower case counts as 0, like "04"
-        {"04", "@"},
-        {"14BJ9L", "A"},  // code 0 cuts the text there
+        {"", ""},        {"14", "A"},
+        {"149L", "Ab"},  {"1400", "AË"},  // 8-bit wrap-around, then a Windows-1252 code
+        {"1414", "A\n"},                  // the same pair gives another character in another position
+        {"149", "A"},                     // a last single character ends the text
+        {"a4", "@"},                      // lower case counts as 0, like "04"
+        {"04", "@"},     {"14BJ9L", "A"}, // code 0 cuts the text there
         {"00", ""},
     };
     for (const Case &k : cases)
-        EXPECT_EQ(c.Descriptografa(QString::fromLatin1(k.scrambled)), QString::fromUtf8(k.plain)) << k.scrambled;
+        EXPECT_EQ(c.Descriptografa(QString::fromLatin1(k.scrambled)), QString::fromUtf8(k.plain))
+            << k.scrambled;
 }
-
 
 TEST(TCriptografia, RoundTripsEveryByteValueWithBothKeyLengths)
 {
@@ -84,8 +80,7 @@ TEST(TCriptografia, KeysComeFromTheInstallationSettings)
 
 TEST(TCriptografia, PasswordCodes)
 {
-    struct Case
-    {
+    struct Case {
         const char *plain;
         int quantidade;
         const char *codes;
@@ -94,15 +89,17 @@ TEST(TCriptografia, PasswordCodes)
         {"abc", 8, "032032032032032099098097", "abc     "},
         {"ba", 2, "097098", "ba"},
         {"SENHA1234", 8, "051050049065072078069083", "SENHA123"}, // only the first 8 characters
-        {"€ç", 2, "231128", "€ç"},        // Windows-1252 codes, not Unicode ones
+        {"€ç", 2, "231128", "€ç"},                                // Windows-1252 codes, not Unicode ones
         {"", 0, "", ""},
     };
     for (const Case &c : cases) {
         const QString codes = TCriptografia::CodificaCodigos(QString::fromUtf8(c.plain), c.quantidade);
         EXPECT_EQ(codes, QString::fromLatin1(c.codes)) << c.plain;
-        EXPECT_EQ(TCriptografia::DecodificaCodigos(codes, c.quantidade), QString::fromUtf8(c.decoded)) << c.plain;
+        EXPECT_EQ(TCriptografia::DecodificaCodigos(codes, c.quantidade), QString::fromUtf8(c.decoded))
+            << c.plain;
     }
-    // Reading: the last group first; a length that is not a multiple of 3 reads only whole groups of the start.
+    // Reading: the last group first; a length that is not a multiple of 3 reads only whole groups of the
+    // start.
     EXPECT_EQ(TCriptografia::DecodificaCodigos("097098", 2), "ba");
     EXPECT_EQ(TCriptografia::DecodificaCodigos("0970981", 7 / 3), "ba");
 }

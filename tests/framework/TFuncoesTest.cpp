@@ -14,7 +14,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -69,23 +70,25 @@ TEST(TFuncoes, ExtraiRecursoOtherTypesAndMissingResources)
 {
     QTemporaryDir dir;
     TFuncoes::ExtraiRecurso("TesteDLL", "x.dll", dir.path(), 3); // no such type: nothing
-    EXPECT_THROW(TFuncoes::ExtraiRecurso("TesteDLL", "y.dll", dir.path(), 0), rtl::Exception); // not a TEXT one
+    EXPECT_THROW(TFuncoes::ExtraiRecurso("TesteDLL", "y.dll", dir.path(), 0),
+                 rtl::Exception); // not a TEXT one
     EXPECT_THROW(TFuncoes::ExtraiRecurso("Nada", "z.dll", dir.path(), 1), rtl::Exception);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(TFuncoes, ExtraiRecursoDefaultsToTheProgramFolder)
 {
-    const QString nome = QStringLiteral("extrai-recurso-teste-%1.txt").arg(QCoreApplication::applicationPid());
+    const QString nome =
+        QStringLiteral("extrai-recurso-teste-%1.txt").arg(QCoreApplication::applicationPid());
     TFuncoes::ExtraiRecurso("Aviso", nome, QString(), 0);
     const QString alvo = QDir(rtl::programDir()).filePath(nome);
     EXPECT_TRUE(QFileInfo::exists(alvo));
     QFile::remove(alvo);
 }
 
-namespace {
-struct Grade
+namespace
 {
+struct Grade {
     Grade()
     {
         dados.addFieldDef("CODIGO", db::FieldType::Integer);
@@ -108,7 +111,10 @@ struct Grade
             v << modelo.data(modelo.index(r, c)).toString();
         return v.join(',');
     }
-    void clica(const char *campo) { TFuncoes::OrdenaColunaGrid(view.model(), modelo.columnOf(campo), &dados, QString()); }
+    void clica(const char *campo)
+    {
+        TFuncoes::OrdenaColunaGrid(view.model(), modelo.columnOf(campo), &dados, QString());
+    }
 
     db::DataSet dados;
     db::DataSetModel modelo;
@@ -119,12 +125,11 @@ struct Grade
 TEST(TFuncoes, OrdenaColunaGridAscendingDescendingAscending)
 {
     Grade g;
-    const struct
-    {
+    const struct {
         const char *campo, *codigos;
     } cliques[] = {
-        {"CODIGO", "1,2,3"}, {"CODIGO", "3,2,1"}, {"CODIGO", "1,2,3"}, {"NOME", "2,3,1"}, {"NOME", "1,3,2"},
-        {"CODIGO", "1,2,3"},
+        {"CODIGO", "1,2,3"}, {"CODIGO", "3,2,1"}, {"CODIGO", "1,2,3"},
+        {"NOME", "2,3,1"},   {"NOME", "1,3,2"},   {"CODIGO", "1,2,3"},
     };
     for (const auto &c : cliques) {
         g.dados.setRecNo(2);

@@ -3,7 +3,8 @@
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
 
-namespace {
+namespace
+{
 
 const char *const DadosPequenos = R"SQL(
 INSERT INTO PARACAD (CODEMPRESAPROD, PESQUISAMOSTRAFOTOPROD, ANOBASE) VALUES ('N', 'N', 50);

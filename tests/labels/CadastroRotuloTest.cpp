@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Inserting a nutrient named "FALHA" fails inside the database; so does deleting a nutrient in a
 // session whose context FALHA_EXCLUSAO is "S".
@@ -27,7 +28,10 @@ SET TERM ; ^
 class CadastroRotuloTest : public ::testing::Test
 {
 protected:
-    CadastroRotuloTest() : base(QString::fromUtf8(FalhaSimulada)), cadastro(&base.cnQuorian(), &base.dbQuorian()) {}
+    CadastroRotuloTest()
+        : base(QString::fromUtf8(FalhaSimulada)), cadastro(&base.cnQuorian(), &base.dbQuorian())
+    {
+    }
 
     // A regulatory label of product 000060 with what its required fields need.
     static CamposRotulo rotulo60(int modelo = 0)
@@ -44,15 +48,17 @@ protected:
     }
     QString rotulos(const QString &codProd)
     {
-        return base.linhas(QStringLiteral("Select ModeloRotulo, NomeProduto From ProdCorvelin Where CodProd = '%1'"
-                                          " Order By ModeloRotulo")
-                               .arg(codProd));
+        return base.linhas(
+            QStringLiteral("Select ModeloRotulo, NomeProduto From ProdCorvelin Where CodProd = '%1'"
+                           " Order By ModeloRotulo")
+                .arg(codProd));
     }
     QString nutrientes(const QString &codProd)
     {
-        return base.linhas(QStringLiteral("Select Id_ProdNutrientes, Descricao, Quantidade, PercVD From ProdNutrientes"
-                                          " Where CodProd = '%1' Order By Id_ProdNutrientes")
-                               .arg(codProd));
+        return base.linhas(
+            QStringLiteral("Select Id_ProdNutrientes, Descricao, Quantidade, PercVD From ProdNutrientes"
+                           " Where CodProd = '%1' Order By Id_ProdNutrientes")
+                .arg(codProd));
     }
 
     BaseRotulos base;
@@ -82,8 +88,9 @@ TEST_F(CadastroRotuloTest, ReadsALabelRowAndTheProductsNutrients)
     EXPECT_FALSE(cadastro.temRotulo());
 
     const QList<Nutriente> lidos = cadastro.buscaNutrientes(QStringLiteral("000050"));
-    EXPECT_EQ(lidos, (QList<Nutriente>{{QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")},
-                                       {QStringLiteral("Carboidratos"), QStringLiteral("18 g"), QStringLiteral("6")}}));
+    EXPECT_EQ(lidos, (QList<Nutriente>{
+                         {QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")},
+                         {QStringLiteral("Carboidratos"), QStringLiteral("18 g"), QStringLiteral("6")}}));
     EXPECT_EQ(cadastro.nutrientesLidos(), lidos);
     EXPECT_EQ(cadastro.produtoDosNutrientes(), QStringLiteral("000050"));
     EXPECT_TRUE(cadastro.buscaNutrientes(QStringLiteral("000060")).isEmpty());
@@ -96,8 +103,7 @@ TEST_F(CadastroRotuloTest, ManufacturerLookups)
     EXPECT_EQ(cadastro.fabricanteDoProduto(QStringLiteral("000060")), QString());
     EXPECT_EQ(cadastro.fabricanteDoProduto(QStringLiteral("999999")), QString());
 
-    const struct
-    {
+    const struct {
         const char *codigo;
         bool existe;
         const char *nome;
@@ -122,8 +128,7 @@ TEST_F(CadastroRotuloTest, ManufacturerLookups)
 TEST_F(CadastroRotuloTest, DuplicateIsAnotherRowWithTheKey)
 {
     using Chave = CadastroRotulo::Chave;
-    const struct
-    {
+    const struct {
         Chave chave;
         std::optional<Chave> original;
         bool duplicado;
@@ -144,11 +149,13 @@ TEST_F(CadastroRotuloTest, DuplicateIsAnotherRowWithTheKey)
 
 TEST_F(CadastroRotuloTest, SavesANewRowAndTheRowReadWithTheirNutrients)
 {
-    const QList<Nutriente> tabela = {{QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")},
-                                     {QStringLiteral("Sódio"), QStringLiteral("15 mg"), QString()}};
+    const QList<Nutriente> tabela = {
+        {QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")},
+        {QStringLiteral("Sódio"), QStringLiteral("15 mg"), QString()}};
     EXPECT_EQ(cadastro.grava(rotulo60(), false, tabela), std::nullopt);
     EXPECT_EQ(rotulos(QStringLiteral("000060")), QStringLiteral("0|Creme de avelã"));
-    EXPECT_EQ(nutrientes(QStringLiteral("000060")), QStringLiteral("1|Valor energético|80 kcal|4;2|Sódio|15 mg|"));
+    EXPECT_EQ(nutrientes(QStringLiteral("000060")),
+              QStringLiteral("1|Valor energético|80 kcal|4;2|Sódio|15 mg|"));
 
     // Over the row read, without touching the nutrients.
     ASSERT_TRUE(cadastro.buscaRotulo(QStringLiteral("000060"), 0));
@@ -157,8 +164,10 @@ TEST_F(CadastroRotuloTest, SavesANewRowAndTheRowReadWithTheirNutrients)
     c.modelo = 3;
     EXPECT_EQ(cadastro.grava(c, true, std::nullopt), std::nullopt);
     EXPECT_EQ(rotulos(QStringLiteral("000060")), QStringLiteral("3|Creme de avelã e cacau"));
-    EXPECT_EQ(cadastro.chave(), (CadastroRotulo::Chave{QStringLiteral("000060"), 3})) << "the row saved is read";
-    EXPECT_EQ(nutrientes(QStringLiteral("000060")), QStringLiteral("1|Valor energético|80 kcal|4;2|Sódio|15 mg|"));
+    EXPECT_EQ(cadastro.chave(), (CadastroRotulo::Chave{QStringLiteral("000060"), 3}))
+        << "the row saved is read";
+    EXPECT_EQ(nutrientes(QStringLiteral("000060")),
+              QStringLiteral("1|Valor energético|80 kcal|4;2|Sódio|15 mg|"));
     EXPECT_EQ(base.mensagens.count(), 0) << "nothing is asked";
 }
 
@@ -169,8 +178,9 @@ TEST_F(CadastroRotuloTest, AFailedSaveWritesNothing)
     c.nome = QStringLiteral("Novo nome");
     const QString antes = nutrientes(QStringLiteral("000050"));
     try {
-        cadastro.grava(c, true, QList<Nutriente>{{QStringLiteral("Açúcares"), QStringLiteral("1 g"), {}},
-                                                 {QStringLiteral("FALHA"), QStringLiteral("1 g"), {}}});
+        cadastro.grava(c, true,
+                       QList<Nutriente>{{QStringLiteral("Açúcares"), QStringLiteral("1 g"), {}},
+                                        {QStringLiteral("FALHA"), QStringLiteral("1 g"), {}}});
         ADD_FAILURE() << "no error";
     } catch (const rtl::Exception &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("falha simulada"))) << e.message().toStdString();
@@ -239,66 +249,87 @@ TEST_F(CadastroRotuloTest, DeletingByCodeLeavesTheNutrients)
 TEST_F(CadastroRotuloTest, ColumnSizesComeFromTheDatabase)
 {
     base.executa(QStringLiteral("Alter Table ProdCorvelin Alter Obs Type VarChar(120)"));
-    const struct
-    {
+    const struct {
         const char *tabela;
         const char *coluna;
         int tamanho;
     } casos[] = {
-        {"PRODCORVELIN", "DESCRESUMIDA2", 30}, {"PRODCORVELIN", "LOTE", 20},          {"ProdCorvelin", "obs", 120},
-        {"PRODCORVELIN", "INGREDIENTES", 0},   {"PRODCORVELIN", "PESOVOLUMEVALOR", 0}, {"PRODCORVELIN", "NENHUMA", 0},
-        {"PRODNUTRIENTES", "PERCVD", 6},       {"NENHUMA", "CODPROD", 0},
+        {"PRODCORVELIN", "DESCRESUMIDA2", 30},  {"PRODCORVELIN", "LOTE", 20},
+        {"ProdCorvelin", "obs", 120},           {"PRODCORVELIN", "INGREDIENTES", 0},
+        {"PRODCORVELIN", "PESOVOLUMEVALOR", 0}, {"PRODCORVELIN", "NENHUMA", 0},
+        {"PRODNUTRIENTES", "PERCVD", 6},        {"NENHUMA", "CODPROD", 0},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.coluna);
-        EXPECT_EQ(cadastro.tamanhoColuna(QLatin1String(caso.tabela), QLatin1String(caso.coluna)), caso.tamanho);
+        EXPECT_EQ(cadastro.tamanhoColuna(QLatin1String(caso.tabela), QLatin1String(caso.coluna)),
+                  caso.tamanho);
     }
 }
 
 TEST_F(CadastroRotuloTest, RefusedWritesWriteNothingAndKeepTheRowRead)
 {
     using Recusa = CadastroRotulo::Recusa;
-    const QList<Nutriente> tabela = {{QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")}};
-    const struct
-    {
+    const QList<Nutriente> tabela = {
+        {QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")}};
+    const struct {
         const char *caso;
-        std::function<void(CamposRotulo &, QList<Nutriente> &)> prepara; // another user's change, or the input
+        std::function<void(CamposRotulo &, QList<Nutriente> &)>
+            prepara; // another user's change, or the input
         bool exclui;
         Recusa recusa;
     } casos[] = {
-        {"no right", [](CamposRotulo &, QList<Nutriente> &) { BaseRotulos::direitoDeCadastro(false); }, false,
+        {"no right",
+         [](CamposRotulo &, QList<Nutriente> &) { BaseRotulos::direitoDeCadastro(false); },
+         false,
          {Recusa::SemDireito}},
-        {"no right to delete", [](CamposRotulo &, QList<Nutriente> &) { BaseRotulos::direitoDeCadastro(false); }, true,
+        {"no right to delete",
+         [](CamposRotulo &, QList<Nutriente> &) { BaseRotulos::direitoDeCadastro(false); },
+         true,
          {Recusa::SemDireito}},
-        {"a long flavour", [](CamposRotulo &c, QList<Nutriente> &) { c.sabor = QString(31, QLatin1Char('s')); }, false,
+        {"a long flavour",
+         [](CamposRotulo &c, QList<Nutriente> &) { c.sabor = QString(31, QLatin1Char('s')); },
+         false,
          {Recusa::TextoLongo, QStringLiteral("PRODCORVELIN"), QStringLiteral("DESCRESUMIDA2"), 30}},
-        {"a memo's line breaks", [](CamposRotulo &c, QList<Nutriente> &) { c.detalhes = QString(76, QLatin1Char('\n')); },
-         false, {Recusa::TextoLongo, QStringLiteral("PRODCORVELIN"), QStringLiteral("DETALHESPRODUTO"), 150}},
-        {"a long nutrient", [](CamposRotulo &, QList<Nutriente> &n) { n[0].percVD = QStringLiteral("1234567"); }, false,
+        {"a memo's line breaks",
+         [](CamposRotulo &c, QList<Nutriente> &) { c.detalhes = QString(76, QLatin1Char('\n')); },
+         false,
+         {Recusa::TextoLongo, QStringLiteral("PRODCORVELIN"), QStringLiteral("DETALHESPRODUTO"), 150}},
+        {"a long nutrient",
+         [](CamposRotulo &, QList<Nutriente> &n) { n[0].percVD = QStringLiteral("1234567"); },
+         false,
          {Recusa::TextoLongo, QStringLiteral("PRODNUTRIENTES"), QStringLiteral("PERCVD"), 6}},
-        {"another label of the model", [](CamposRotulo &c, QList<Nutriente> &) { c.modelo = 8; }, false,
+        {"another label of the model",
+         [](CamposRotulo &c, QList<Nutriente> &) { c.modelo = 8; },
+         false,
          {Recusa::Duplicado}},
         {"the ingredients changed",
          [this](CamposRotulo &, QList<Nutriente> &) {
-             base.executa(QStringLiteral("Update ProdCorvelin Set Ingredientes = 'Outros' Where CodProd = '000050'"
-                                         " And ModeloRotulo = 2"));
+             base.executa(
+                 QStringLiteral("Update ProdCorvelin Set Ingredientes = 'Outros' Where CodProd = '000050'"
+                                " And ModeloRotulo = 2"));
          },
-         false, {Recusa::Alterado}},
+         false,
+         {Recusa::Alterado}},
         {"the ingredients changed, deleting",
          [this](CamposRotulo &, QList<Nutriente> &) {
-             base.executa(QStringLiteral("Update ProdCorvelin Set Ingredientes = 'Mais outros' Where CodProd = '000050'"
-                                         " And ModeloRotulo = 2"));
+             base.executa(QStringLiteral(
+                 "Update ProdCorvelin Set Ingredientes = 'Mais outros' Where CodProd = '000050'"
+                 " And ModeloRotulo = 2"));
          },
-         true, {Recusa::Alterado}},
+         true,
+         {Recusa::Alterado}},
         {"a nutrient removed",
          [this](CamposRotulo &, QList<Nutriente> &) {
-             base.executa(QStringLiteral("Delete From ProdNutrientes Where CodProd = '000050' And Id_ProdNutrientes = 1"));
+             base.executa(QStringLiteral(
+                 "Delete From ProdNutrientes Where CodProd = '000050' And Id_ProdNutrientes = 1"));
          },
-         false, {Recusa::Alterado}},
+         false,
+         {Recusa::Alterado}},
     };
     const QString estado = QStringLiteral(
         "Select CodProd, ModeloRotulo, NomeProduto, Cast(Ingredientes As VarChar(200)) From ProdCorvelin"
-        " Union All Select CodProd, Id_ProdNutrientes, Descricao, Quantidade From ProdNutrientes Order By 1, 2, 3");
+        " Union All Select CodProd, Id_ProdNutrientes, Descricao, Quantidade From ProdNutrientes Order By 1, "
+        "2, 3");
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.caso);
         BaseRotulos::direitoDeCadastro(true);

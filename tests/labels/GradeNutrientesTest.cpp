@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using R = GradeNutrientes::Resultado;
 
@@ -69,8 +70,7 @@ TEST(GradeNutrientes, CellsKeepTheirColumnsSize)
 TEST(GradeNutrientes, Operations)
 {
     enum Op { Inclui, Exclui, Sobe, Desce, Enter, Acima };
-    struct Caso
-    {
+    struct Caso {
         const char *nome;
         QString inicio;
         int linha, coluna;
@@ -81,8 +81,10 @@ TEST(GradeNutrientes, Operations)
     };
     const QString tres = QStringLiteral("A|1 g|1;B|2 g|2;C|3 g|3");
     const Caso casos[] = {
-        {"add after a named last row", QStringLiteral("A|1|1"), 0, 2, Inclui, QStringLiteral("A|1|1;||"), 1, 0, R::Feito},
-        {"no row after an empty last row", QStringLiteral("A|1|1;||"), 0, 1, Inclui, QStringLiteral("A|1|1;||"), 0, 1, R::Nada},
+        {"add after a named last row", QStringLiteral("A|1|1"), 0, 2, Inclui, QStringLiteral("A|1|1;||"), 1,
+         0, R::Feito},
+        {"no row after an empty last row", QStringLiteral("A|1|1;||"), 0, 1, Inclui,
+         QStringLiteral("A|1|1;||"), 0, 1, R::Nada},
         {"nine rows are the most", nove(), 8, 0, Inclui, nove(), 8, 0, R::LimiteLinhas},
         {"delete the second of three", tres, 1, 1, Exclui, QStringLiteral("A|1 g|1;C|3 g|3"), 1, 1, R::Feito},
         {"delete the last row", tres, 2, 0, Exclui, QStringLiteral("A|1 g|1;B|2 g|2"), 1, 0, R::Feito},

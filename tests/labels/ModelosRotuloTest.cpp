@@ -7,8 +7,7 @@ using ModelosRotulo::Uso;
 
 TEST(ModelosRotulo, ElevenModelsWithTheirListTextsKindsAndFiles)
 {
-    struct Caso
-    {
+    struct Caso {
         int indice;
         const char *nome;
         bool regulatorio;
@@ -42,10 +41,9 @@ TEST(ModelosRotulo, ElevenModelsWithTheirListTextsKindsAndFiles)
 
 TEST(ModelosRotulo, FieldUseFollowsTheModelTable)
 {
-    struct Caso
-    {
+    struct Caso {
         Campo campo;
-        const char *usos; // models 0 to 10: e enabled, R required, - disabled
+        const char *usos;      // models 0 to 10: e enabled, R required, - disabled
         const char *impressos; // models 0 to 10: p printed by the built-in report
     };
     const Caso casos[] = {

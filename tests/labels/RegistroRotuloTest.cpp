@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 class RegistroRotuloTest : public SuiteComBase<RegistroRotuloTest>
 {
@@ -15,7 +16,8 @@ protected:
     static std::unique_ptr<db::SqlQuery> rotulo(const QString &codProd, int modelo)
     {
         auto q = std::make_unique<db::SqlQuery>(&base->conexao());
-        q->setSql(QStringLiteral("Select First 1 * From ProdCorvelin Where CodProd = :CodProd And ModeloRotulo = :Modelo"));
+        q->setSql(QStringLiteral(
+            "Select First 1 * From ProdCorvelin Where CodProd = :CodProd And ModeloRotulo = :Modelo"));
         q->paramByName(QStringLiteral("CodProd")).setAsString(codProd);
         q->paramByName(QStringLiteral("Modelo")).setAsInteger(modelo);
         q->open();
@@ -57,10 +59,12 @@ TEST_F(RegistroRotuloTest, RecordRoundTripThroughTheDatabase)
     c.segundaFrase = QStringLiteral("Não contém glúten.");
     grava(c);
 
-    EXPECT_EQ(base->linhas(QStringLiteral(
-                  "Select DescResumida1, Char_Length(DescResumida2), PesoVolumeValor, QtdeTotalPorcao, ContemGluten,"
-                  " Validade, Fabricacao, Cast(Ingredientes As VarChar(100)) From ProdCorvelin Where CodProd = '000060'")),
-              QStringLiteral("CREME DE AVELÃ\r\nCOM CACAU\r\n|30|0|2,5|S||05/06/2025|Açúcar, avelã (13%).\r\nCacau em pó.\r\n"));
+    EXPECT_EQ(base->linhas(QStringLiteral("Select DescResumida1, Char_Length(DescResumida2), "
+                                          "PesoVolumeValor, QtdeTotalPorcao, ContemGluten,"
+                                          " Validade, Fabricacao, Cast(Ingredientes As VarChar(100)) From "
+                                          "ProdCorvelin Where CodProd = '000060'")),
+              QStringLiteral("CREME DE AVELÃ\r\nCOM CACAU\r\n|30|0|2,5|S||05/06/2025|Açúcar, avelã "
+                             "(13%).\r\nCacau em pó.\r\n"));
 
     CamposRotulo esperado = c;
     esperado.pesoVolumeValor = QStringLiteral("0");
@@ -70,23 +74,23 @@ TEST_F(RegistroRotuloTest, RecordRoundTripThroughTheDatabase)
 
 TEST_F(RegistroRotuloTest, GlutenBoxIsCheckedOnlyForS)
 {
-    const struct
-    {
+    const struct {
         const char *valor;
         bool marcado;
     } casos[] = {{"'S'", true}, {"'s'", false}, {"''", false}, {"NULL", false}, {"'N'", false}};
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.valor);
-        base->executa(QStringLiteral("Update ProdCorvelin Set ContemGluten = %1 Where CodProd = '000050' And ModeloRotulo = 2")
-                          .arg(QLatin1String(caso.valor)));
+        base->executa(
+            QStringLiteral(
+                "Update ProdCorvelin Set ContemGluten = %1 Where CodProd = '000050' And ModeloRotulo = 2")
+                .arg(QLatin1String(caso.valor)));
         EXPECT_EQ(RegistroRotulo::le(*rotulo(QStringLiteral("000050"), 2)).contemGluten, caso.marcado);
     }
 }
 
 TEST_F(RegistroRotuloTest, ValuesThatDoNotConvertFailTheFill)
 {
-    const struct
-    {
+    const struct {
         const char *peso;
         const char *fabricacao;
         const char *erro;
@@ -117,8 +121,7 @@ TEST_F(RegistroRotuloTest, ValuesThatDoNotConvertFailTheFill)
 
 TEST(RegistroRotulo, MemoLinesAndTheirStoredText)
 {
-    const struct
-    {
+    const struct {
         const char *memo;
         const char *coluna;
         const char *lido; // the stored text as the memo shows it again

@@ -90,7 +90,8 @@ TEST(TFrmExibeModelosRotulosEncontrados, TitlesAndTextsAreShownWhole)
     QFont negrito = cabecalho->font(); // the current column's title is bold
     negrito.setBold(true);
     const int margemTitulo = 2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
-    const int margemTexto = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1);
+    const int margemTexto =
+        2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1);
     int larguras = 0;
     for (int c = 0; c < m->columnCount(); ++c) {
         const QString titulo = m->headerData(c, Qt::Horizontal).toString();
@@ -98,7 +99,8 @@ TEST(TFrmExibeModelosRotulosEncontrados, TitlesAndTextsAreShownWhole)
         larguras += grade->columnWidth(c);
         EXPECT_LE(QFontMetricsF(negrito).horizontalAdvance(titulo) + margemTitulo, cabecalho->sectionSize(c));
         for (int l = 0; l < m->rowCount(); ++l)
-            EXPECT_LE(QFontMetricsF(grade->font()).horizontalAdvance(m->index(l, c).data().toString()) + margemTexto,
+            EXPECT_LE(QFontMetricsF(grade->font()).horizontalAdvance(m->index(l, c).data().toString()) +
+                          margemTexto,
                       grade->visualRect(m->index(l, c)).width());
     }
     // Every column in view (the grid scrolls only when the window is as wide as the screen), and the

@@ -1,10 +1,10 @@
 #include "BaseRotulos.h"
 
 #include "framework/widgets/GanchosRotulo.h"
+#include "labels/RegistroRotulo.h"
 #include "labels/TMaskEditData.h"
 #include "labels/TMemoRotulo.h"
 #include "labels/TStrGrdNutricional.h"
-#include "labels/RegistroRotulo.h"
 #include "labels/TformCadastraRotulo.h"
 #include "platform/db/SqlQuery.h"
 
@@ -24,7 +24,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Inserting a nutrient named "FALHA" fails inside the database. While G_QUEDA is above 0, an update of
 // a label row takes it down by one and shuts the updating attachment down, as a server going away does.
@@ -129,7 +130,10 @@ protected:
         w->MaskEditDataValidade->setTexto(QStringLiteral("01/01/2027"));
         w->EditLote->setText(QStringLiteral("L1"));
     }
-    QString ultimaMensagem() const { return base.mensagens.count() ? base.mensagens.last().texto : QString(); }
+    QString ultimaMensagem() const
+    {
+        return base.mensagens.count() ? base.mensagens.last().texto : QString();
+    }
 
     BaseRotulos base;
     QPointer<TformCadastraRotulo> w;
@@ -184,8 +188,9 @@ protected:
         texto(w->EditObservacao, QStringLiteral("Conservar em local fresco"));
         texto(w->EditSEGUNDAFRASE, QStringLiteral("Não contém glúten."));
         if (w->StrGrdNutricional->isEnabled())
-            digitaNutrientes({{QStringLiteral("Valor energético"), QStringLiteral("60 kcal"), QStringLiteral("3")},
-                              {QStringLiteral("Carboidratos"), QStringLiteral("15 g"), QStringLiteral("5")}});
+            digitaNutrientes(
+                {{QStringLiteral("Valor energético"), QStringLiteral("60 kcal"), QStringLiteral("3")},
+                 {QStringLiteral("Carboidratos"), QStringLiteral("15 g"), QStringLiteral("5")}});
     }
 };
 
@@ -234,11 +239,13 @@ TEST_F(TformCadastraRotuloTest, InsertSavesTheLabelAndItsNutrients)
 
     w->btnConfirmar->click();
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Produto gravado com sucesso!"));
-    EXPECT_EQ(base.linhas(QStringLiteral("Select CodProd, ModeloRotulo, NomeProduto, CodFornec, ContemGluten,"
-                                         " QtdeTotalPorcao, Porcao From ProdCorvelin Where CodProd = '000060'")),
-              QStringLiteral("000060|0|Creme de avelã|000007|S|20|1 colher de sopa"));
-    EXPECT_EQ(base.linhas(QStringLiteral("Select Id_ProdNutrientes, Descricao, Quantidade, PercVD From ProdNutrientes"
-                                         " Where CodProd = '000060' Order By Id_ProdNutrientes")),
+    EXPECT_EQ(
+        base.linhas(QStringLiteral("Select CodProd, ModeloRotulo, NomeProduto, CodFornec, ContemGluten,"
+                                   " QtdeTotalPorcao, Porcao From ProdCorvelin Where CodProd = '000060'")),
+        QStringLiteral("000060|0|Creme de avelã|000007|S|20|1 colher de sopa"));
+    EXPECT_EQ(base.linhas(
+                  QStringLiteral("Select Id_ProdNutrientes, Descricao, Quantidade, PercVD From ProdNutrientes"
+                                 " Where CodProd = '000060' Order By Id_ProdNutrientes")),
               QStringLiteral("1|Valor energético|80 kcal|4;2|Sódio|15 mg|"));
 
     // Back to idle, fields emptied.
@@ -266,13 +273,16 @@ TEST_F(TformCadastraRotuloTest, FailedSaveLeavesTheDatabaseAsItWasAndKeepsTheFie
     tecla(Qt::Key_Return);
     ASSERT_EQ(w->StrGrdNutricional->rowCount(), 3);
 
-    const QString antes = base.linhas(QStringLiteral("Select * From ProdNutrientes Order By CodProd, Id_ProdNutrientes"));
+    const QString antes =
+        base.linhas(QStringLiteral("Select * From ProdNutrientes Order By CodProd, Id_ProdNutrientes"));
     w->btnConfirmar->click();
     EXPECT_TRUE(ultimaMensagem().startsWith(QStringLiteral("Erro: "))) << ultimaMensagem().toStdString();
     EXPECT_TRUE(ultimaMensagem().contains(QStringLiteral("falha simulada")));
-    EXPECT_EQ(base.valor(QStringLiteral("Select NomeProduto From ProdCorvelin Where CodProd = '000050' And ModeloRotulo = 2")),
+    EXPECT_EQ(base.valor(QStringLiteral(
+                  "Select NomeProduto From ProdCorvelin Where CodProd = '000050' And ModeloRotulo = 2")),
               QStringLiteral("Achocolatado"));
-    EXPECT_EQ(base.linhas(QStringLiteral("Select * From ProdNutrientes Order By CodProd, Id_ProdNutrientes")), antes);
+    EXPECT_EQ(base.linhas(QStringLiteral("Select * From ProdNutrientes Order By CodProd, Id_ProdNutrientes")),
+              antes);
 
     // The window stays in its operation with what the user typed.
     EXPECT_EQ(w->Operacao(), QStringLiteral("A"));
@@ -288,8 +298,9 @@ TEST_F(TformCadastraRotuloTest, FailedSaveLeavesTheDatabaseAsItWasAndKeepsTheFie
     w->btExcNutriente->click();
     w->btnConfirmar->click();
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Produto alterado com sucesso!"));
-    EXPECT_EQ(base.linhas(QStringLiteral("Select ModeloRotulo, NomeProduto From ProdCorvelin Where CodProd = '000050'"
-                                         " Order By ModeloRotulo")),
+    EXPECT_EQ(base.linhas(
+                  QStringLiteral("Select ModeloRotulo, NomeProduto From ProdCorvelin Where CodProd = '000050'"
+                                 " Order By ModeloRotulo")),
               QStringLiteral("2|Achocolatado novo;8|"));
 }
 
@@ -297,15 +308,18 @@ TEST_F(TformCadastraRotuloTest, ReorderedTableIsWrittenBackNumberedFromOne)
 {
     QString sql;
     for (int i = 1; i <= 12; ++i) {
-        const QString nome = i == 7 ? QStringLiteral("Ômega 3 d''óleo") : QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'));
-        base.executa(QStringLiteral("Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, Id_ProdNutrientes)"
-                                    " Values ('000060', '%1', '%2 g', %3)")
-                         .arg(nome)
-                         .arg(i)
-                         .arg(i * 5));
+        const QString nome = i == 7 ? QStringLiteral("Ômega 3 d''óleo")
+                                    : QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'));
+        base.executa(
+            QStringLiteral("Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, Id_ProdNutrientes)"
+                           " Values ('000060', '%1', '%2 g', %3)")
+                .arg(nome)
+                .arg(i)
+                .arg(i * 5));
     }
-    base.executa(QStringLiteral("Insert Into ProdCorvelin (CodProd, ModeloRotulo, CodFornec, QtdeTotalPorcao, Porcao,"
-                                " Fabricacao) Values ('000060', 0, '000007', 20, '1 colher', '2025-06-05')"));
+    base.executa(
+        QStringLiteral("Insert Into ProdCorvelin (CodProd, ModeloRotulo, CodFornec, QtdeTotalPorcao, Porcao,"
+                       " Fabricacao) Values ('000060', 0, '000007', 20, '1 colher', '2025-06-05')"));
 
     tecla(Qt::Key_F5);
     EXPECT_EQ(w->Operacao(), QStringLiteral("C"));
@@ -327,7 +341,8 @@ TEST_F(TformCadastraRotuloTest, ReorderedTableIsWrittenBackNumberedFromOne)
 
     EXPECT_EQ(base.linhas(QStringLiteral("Select Id_ProdNutrientes, Descricao From ProdNutrientes"
                                          " Where CodProd = '000060' Order By Id_ProdNutrientes")),
-              QStringLiteral("1|N02;2|N01;3|N03;4|N04;5|N05;6|N06;7|Ômega 3 d'óleo;8|N08;9|N09;10|N10;11|N12;12|N11"));
+              QStringLiteral(
+                  "1|N02;2|N01;3|N03;4|N04;5|N05;6|N06;7|Ômega 3 d'óleo;8|N08;9|N09;10|N10;11|N12;12|N11"));
 }
 
 TEST_F(TformCadastraRotuloTest, KeysOfTheWindow)
@@ -410,8 +425,9 @@ TEST_F(TformCadastraRotuloTest, InvalidCodeIsRefusedAndATabbedCodeIsCheckedOnCon
     tecla(Qt::Key_Tab);
     w->btnConfirmar->click();
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Código do produto inválido."));
-    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd Starting With '000999'")),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd Starting With '000999'")),
+        QStringLiteral("0"));
 
     w->EditCodigoProduto->setText(QStringLiteral("60"));
     w->btnConfirmar->click();
@@ -433,7 +449,8 @@ TEST_F(TformCadastraRotuloTest, RequiredFieldStopsTheSaveAndFocusesTheField)
     w->btnConfirmar->click();
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("O campo sabor não pode ficar em branco."));
     EXPECT_EQ(foco(), w->EditSabor);
-    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000060'")), QStringLiteral("0"));
+    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000060'")),
+              QStringLiteral("0"));
 
     escolheModelo(0);
     EXPECT_TRUE(w->StrGrdNutricional->isVisible());
@@ -453,8 +470,9 @@ TEST_F(TformCadastraRotuloTest, AlteringRefusesAModelTheProductAlreadyHas)
     w->MaskEditDataValidade->setTexto(QStringLiteral("01/03/2026"));
     w->btnConfirmar->click();
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Rótulo já cadastrado para esse produto."));
-    EXPECT_EQ(base.linhas(QStringLiteral("Select ModeloRotulo, NomeProduto From ProdCorvelin Where CodProd = '000050'"
-                                         " Order By 1")),
+    EXPECT_EQ(base.linhas(
+                  QStringLiteral("Select ModeloRotulo, NomeProduto From ProdCorvelin Where CodProd = '000050'"
+                                 " Order By 1")),
               QStringLiteral("2|Achocolatado;8|"));
     EXPECT_EQ(w->Operacao(), QStringLiteral("A"));
     EXPECT_EQ(w->EditSabor->text(), QStringLiteral("Chocolate"));
@@ -463,8 +481,9 @@ TEST_F(TformCadastraRotuloTest, AlteringRefusesAModelTheProductAlreadyHas)
     escolheModelo(1);
     w->btnConfirmar->click();
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Produto alterado com sucesso!"));
-    EXPECT_EQ(base.linhas(QStringLiteral("Select ModeloRotulo, DescResumida2 From ProdCorvelin Where CodProd = '000050'"
-                                         " Order By 1")),
+    EXPECT_EQ(base.linhas(QStringLiteral(
+                  "Select ModeloRotulo, DescResumida2 From ProdCorvelin Where CodProd = '000050'"
+                  " Order By 1")),
               QStringLiteral("1|Chocolate;8|Chocolate"));
 }
 
@@ -505,10 +524,10 @@ TEST_F(TformCadastraRotuloTest, AlteringAfterTheFieldsWereEmptiedLeavesTheLastLa
 
 TEST_F(TformCadastraRotuloTest, PackagingLabelLeavesTheNutrientsAlone)
 {
-    base.executa(QStringLiteral("Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, Id_ProdNutrientes)"
-                                " Values ('000012', 'Proteínas', '2 g', 4)"));
-    const struct
-    {
+    base.executa(
+        QStringLiteral("Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, Id_ProdNutrientes)"
+                       " Values ('000012', 'Proteínas', '2 g', 4)"));
+    const struct {
         const char *codigo;
         const char *nutrientes;
     } casos[] = {{"60", ""}, {"12", "1|Proteínas|2 g"}};
@@ -524,9 +543,11 @@ TEST_F(TformCadastraRotuloTest, PackagingLabelLeavesTheNutrientsAlone)
         w->btnConfirmar->click();
         EXPECT_EQ(ultimaMensagem(), QStringLiteral("Produto gravado com sucesso!"));
         const QString cod = QStringLiteral("0000") + QLatin1String(caso.codigo);
-        EXPECT_EQ(base.linhas(QStringLiteral("Select Id_ProdNutrientes, Descricao, Quantidade From ProdNutrientes"
-                                             " Where CodProd = '%1' Order By 1").arg(cod)),
-                  QString::fromUtf8(caso.nutrientes));
+        EXPECT_EQ(
+            base.linhas(QStringLiteral("Select Id_ProdNutrientes, Descricao, Quantidade From ProdNutrientes"
+                                       " Where CodProd = '%1' Order By 1")
+                            .arg(cod)),
+            QString::fromUtf8(caso.nutrientes));
     }
 }
 
@@ -546,14 +567,16 @@ TEST_F(TformCadastraRotuloTest, DeletingTheLastLabelOfAProductTakesItsNutrients)
         EXPECT_TRUE(w->EditCodigoProduto->text().isEmpty());
         EXPECT_EQ(base.valor(nutrientes), modelo == 2 ? QStringLiteral("2") : QStringLiteral("0"));
     }
-    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000050'")), QStringLiteral("0"));
+    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000050'")),
+              QStringLiteral("0"));
 }
 
 TEST_F(TformCadastraRotuloTest, DeletingByCodeOffersAnyLabelForAPackagingModel)
 {
     // "Pasta": the product has labels of models 2 and 8 only. The product search enables "Excluir".
     GanchosRotulo::setPesquisaProduto([](QWidget *) {
-        return GanchosRotulo::ProdutoEscolhido{QStringLiteral("000050"), QStringLiteral("Achocolatado 400 g")};
+        return GanchosRotulo::ProdutoEscolhido{QStringLiteral("000050"),
+                                               QStringLiteral("Achocolatado 400 g")};
     });
     tecla(Qt::Key_F5);
     escolheModelo(9);
@@ -569,15 +592,18 @@ TEST_F(TformCadastraRotuloTest, DeletingByCodeOffersAnyLabelForAPackagingModel)
     w->EditCodigoProduto->clear();
     informa(w->EditCodigoProduto, QStringLiteral("50"));
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Confirma exclusão do rótulo?"));
-    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000050'")), QStringLiteral("1"));
-    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdNutrientes Where CodProd = '000050'")), QStringLiteral("2"));
+    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000050'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdNutrientes Where CodProd = '000050'")),
+              QStringLiteral("2"));
     EXPECT_EQ(w->Operacao(), QStringLiteral("E"));
 
     // Answering No leaves the last label and returns to idle.
     base.mensagens.responde(msg::Nao);
     w->EditCodigoProduto->clear();
     informa(w->EditCodigoProduto, QStringLiteral("50"));
-    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000050'")), QStringLiteral("1"));
+    EXPECT_EQ(base.valor(QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000050'")),
+              QStringLiteral("1"));
     EXPECT_TRUE(w->BtInc->isEnabled());
     EXPECT_FALSE(w->EditCodigoProduto->isEnabled());
 }
@@ -602,8 +628,7 @@ TEST_F(TformCadastraRotuloTest, ClosesWithItsChildFrame)
 
 TEST_F(TformCadastraRotuloTest, ManufacturerCheck)
 {
-    const struct
-    {
+    const struct {
         const char *digitado;
         const char *codigo;
         const char *nome;
@@ -648,7 +673,8 @@ TEST_F(TformCadastraRotuloTest, DateChecks)
     w->MaskEditDataFabricacao->clear();
     informa(w->MaskEditDataFabricacao, QStringLiteral("5"));
     const QDate hoje = QDate::currentDate();
-    EXPECT_EQ(w->MaskEditDataFabricacao->texto(), QStringLiteral("05/%1/%2").arg(hoje.month(), 2, 10, QLatin1Char('0')).arg(hoje.year()));
+    EXPECT_EQ(w->MaskEditDataFabricacao->texto(),
+              QStringLiteral("05/%1/%2").arg(hoje.month(), 2, 10, QLatin1Char('0')).arg(hoje.year()));
 
     w->MaskEditDataValidade->clear();
     informa(w->MaskEditDataValidade, QStringLiteral("31022025"));
@@ -702,7 +728,8 @@ TEST_F(TformCadastraRotuloDemoTest, EveryModelIsRegisteredAlteredConsultedAndDel
         w->EditLote->setText(QStringLiteral("M%1").arg(modelo));
         w->btnConfirmar->click();
         ASSERT_EQ(ultimaMensagem(), QStringLiteral("Produto alterado com sucesso!"));
-        EXPECT_EQ(base.linhas(QStringLiteral("Select ModeloRotulo, Trim(Lote) From ProdCorvelin Where CodProd = '000014'")),
+        EXPECT_EQ(base.linhas(QStringLiteral(
+                      "Select ModeloRotulo, Trim(Lote) From ProdCorvelin Where CodProd = '000014'")),
                   QStringLiteral("%1|M%1").arg(modelo));
 
         w->BtCons->click();
@@ -715,7 +742,8 @@ TEST_F(TformCadastraRotuloDemoTest, EveryModelIsRegisteredAlteredConsultedAndDel
     }
 }
 
-namespace {
+namespace
+{
 
 const QString SemDireito = QStringLiteral("Usuário sem permissão para alterar o cadastro de rótulos.");
 const QString AlteradoPorOutro = QStringLiteral("Registro não encontrado ou alterado por outro usuário.");
@@ -752,11 +780,11 @@ QString digitaNoCampo(QWidget *campo, const QString &texto, int vezes)
 
 TEST_F(TformCadastraRotuloTest, EveryWriteChecksTheSessionsRightWhenItRuns)
 {
-    const QString nome50 = QStringLiteral("Select NomeProduto From ProdCorvelin Where CodProd = '000050' And ModeloRotulo = 2");
+    const QString nome50 =
+        QStringLiteral("Select NomeProduto From ProdCorvelin Where CodProd = '000050' And ModeloRotulo = 2");
     const QString rotulos50 = QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000050'");
     const QString rotulos60 = QStringLiteral("Select Count(*) From ProdCorvelin Where CodProd = '000060'");
-    const struct
-    {
+    const struct {
         const char *escrita;
         std::function<void()> prepara; // starts the operation, with the right
         std::function<void()> escreve; // the write, run without it
@@ -863,15 +891,12 @@ TEST_F(TformCadastraRotuloTest, TheOperationButtonsFollowTheRightsOfTheUserLogge
 TEST_F(TformCadastraRotuloTest, ABoxTakesNoMoreThanItsColumnHolds)
 {
     tecla(Qt::Key_F2);
-    const struct
-    {
+    const struct {
         QWidget *campo;
         int limite; // characters, a memo's as stored: each line with its CR LF
     } casos[] = {
         {w->EditSabor, 30}, // the column's 30, not the box's 100
-        {w->EditSEGUNDAFRASE, 50},
-        {w->EditNome, 50},
-        {w->EditLote, 20},
+        {w->EditSEGUNDAFRASE, 50},    {w->EditNome, 50}, {w->EditLote, 20},
         {w->EditCodigoFabricante, 8}, // a registration number is looked up, not stored
         {w->MemoIngredientes, 450},   // a blob: the box's own limit
         {w->MemoDenominacao, 90},     // the box's 90 within the column's 155
@@ -880,7 +905,7 @@ TEST_F(TformCadastraRotuloTest, ABoxTakesNoMoreThanItsColumnHolds)
         SCOPED_TRACE(caso.campo->objectName().toStdString());
         const QString texto = digitaNoCampo(caso.campo, QStringLiteral("abcdefghij"), caso.limite / 10 + 2);
         EXPECT_EQ(qobject_cast<TMemoRotulo *>(caso.campo) ? RegistroRotulo::memoParaColuna(texto).size()
-                                                           : texto.size(),
+                                                          : texto.size(),
                   caso.limite);
     }
     // Short lines: each line's CR LF counts against the column.
@@ -897,8 +922,7 @@ TEST_F(TformCadastraRotuloColunasLargasTest, AWiderColumnKeepsTheBoxsLimit)
 
 TEST_F(TformCadastraRotuloTest, TextsLongerThanTheirColumnAreRefusedNamingTheField)
 {
-    const struct
-    {
+    const struct {
         int modelo;
         QLineEdit *TformCadastraRotulo::*campo;
         QString texto;
@@ -952,17 +976,18 @@ TEST_F(TformCadastraRotuloTest, DetailsTypedAsShortLinesAreSavedWhole)
 
 TEST_F(TformCadastraRotuloTest, AChangeByAnotherUserIsNotOverwritten)
 {
-    const struct
-    {
+    const struct {
         const char *mudanca;
         const char *sql;
     } casos[] = {
-        {"the ingredients (a blob)",
-         "Update ProdCorvelin Set Ingredientes = 'Cacau e açúcar.' Where CodProd = '000050' And ModeloRotulo = 2"},
-        {"a nutrient added",
-         "Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, Id_ProdNutrientes) Values ('000050', 'Sódio', '10 mg', 3)"},
-        {"a nutrient changed", "Update ProdNutrientes Set PercVD = '5' Where CodProd = '000050' And Id_ProdNutrientes = 1"},
-        {"the name", "Update ProdCorvelin Set NomeProduto = 'Outro' Where CodProd = '000050' And ModeloRotulo = 2"},
+        {"the ingredients (a blob)", "Update ProdCorvelin Set Ingredientes = 'Cacau e açúcar.' Where CodProd "
+                                     "= '000050' And ModeloRotulo = 2"},
+        {"a nutrient added", "Insert Into ProdNutrientes (CodProd, Descricao, Quantidade, Id_ProdNutrientes) "
+                             "Values ('000050', 'Sódio', '10 mg', 3)"},
+        {"a nutrient changed",
+         "Update ProdNutrientes Set PercVD = '5' Where CodProd = '000050' And Id_ProdNutrientes = 1"},
+        {"the name",
+         "Update ProdCorvelin Set NomeProduto = 'Outro' Where CodProd = '000050' And ModeloRotulo = 2"},
         {"the row deleted", "Delete From ProdCorvelin Where CodProd = '000050' And ModeloRotulo = 2"},
     };
     const QString estado = QStringLiteral(
@@ -1009,8 +1034,9 @@ TEST_F(TformCadastraRotuloTest, ASaveThatLostTheConnectionIsSavedAgainByConfirma
     base.cnQuorian().setParam(QStringLiteral("Database"), caminho);
     w->btnConfirmar->click();
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Produto alterado com sucesso!"));
-    EXPECT_EQ(base.linhas(QStringLiteral("Select ModeloRotulo, NomeProduto From ProdCorvelin Where CodProd = '000050'"
-                                         " Order By 1")),
+    EXPECT_EQ(base.linhas(
+                  QStringLiteral("Select ModeloRotulo, NomeProduto From ProdCorvelin Where CodProd = '000050'"
+                                 " Order By 1")),
               QStringLiteral("2|Achocolatado novo;8|"));
 }
 
@@ -1056,7 +1082,8 @@ TEST_F(TformCadastraRotuloTest, FieldsThatCannotBeEditedLookDisabled)
     for (int modelo : {0, 6}) {
         escolheModelo(modelo);
         const auto confere = [&](QWidget *campo, bool editavelAgora) {
-            SCOPED_TRACE(testing::Message() << "model " << modelo << " " << campo->objectName().toStdString());
+            SCOPED_TRACE(testing::Message()
+                         << "model " << modelo << " " << campo->objectName().toStdString());
             EXPECT_EQ(campo->palette().color(QPalette::Base), editavelAgora ? editavel : desabilitado);
         };
         for (QLineEdit *e : w->findChildren<QLineEdit *>())
@@ -1091,7 +1118,8 @@ TEST_F(TformCadastraRotuloDemoTest, TheNutritionGridShowsItsTextsWhole)
         for (int l = 0; l < grade->rowCount(); ++l) {
             const QString texto = grade->item(l, c)->text();
             SCOPED_TRACE(texto.toStdString());
-            EXPECT_LE(fm.horizontalAdvance(texto) + margem, grade->visualRect(grade->model()->index(l, c)).width());
+            EXPECT_LE(fm.horizontalAdvance(texto) + margem,
+                      grade->visualRect(grade->model()->index(l, c)).width());
         }
     }
     EXPECT_GE(grade->columnWidth(0), 138);
@@ -1100,9 +1128,11 @@ TEST_F(TformCadastraRotuloDemoTest, TheNutritionGridShowsItsTextsWhole)
     // All columns in view, and the heads over them.
     EXPECT_LE(larguras, grade->viewport()->width());
     for (QLabel *cabeca : w->findChildren<QLabel *>())
-        if (cabeca->text() == QStringLiteral("Quantidade por porção") || cabeca->text() == QStringLiteral("% VD*")) {
+        if (cabeca->text() == QStringLiteral("Quantidade por porção") ||
+            cabeca->text() == QStringLiteral("% VD*")) {
             SCOPED_TRACE(cabeca->text().toStdString());
-            EXPECT_LE(cabeca->fontMetrics().horizontalAdvance(cabeca->text()), cabeca->contentsRect().width());
+            EXPECT_LE(cabeca->fontMetrics().horizontalAdvance(cabeca->text()),
+                      cabeca->contentsRect().width());
             const int largura = cabeca->text() == QStringLiteral("% VD*")
                                     ? grade->columnWidth(2)
                                     : grade->columnWidth(0) + grade->columnWidth(1);

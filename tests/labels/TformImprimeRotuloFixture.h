@@ -19,8 +19,8 @@ class SqlQuery;
 }
 
 // The demo database (schema, label tables, demo data) with the printing window on it: the connection
-// singleton uses its connection (see BaseErp), the logged branch is "00", FILIAIS is open as the main window keeps it,
-// the templates come from resources/templates of the source tree, the label owner's settings come
+// singleton uses its connection (see BaseErp), the logged branch is "00", FILIAIS is open as the main window
+// keeps it, the templates come from resources/templates of the source tree, the label owner's settings come
 // from a settings file of the test. Previews and the row picker never block: each preview's prepared
 // report is recorded, and the picker chooses the row `escolhePicker` says (or cancels).
 class ImpressaoRotuloBase : public BaseErp

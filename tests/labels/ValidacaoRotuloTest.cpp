@@ -6,7 +6,8 @@
 
 using ValidacaoRotulo::Foco;
 
-namespace {
+namespace
+{
 
 CamposRotulo completo(int modelo)
 {
@@ -27,8 +28,9 @@ CamposRotulo completo(int modelo)
     return c;
 }
 
-const QList<Nutriente> grade = {{QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")},
-                                {QStringLiteral("Carboidratos"), QStringLiteral("18 g"), QString()}};
+const QList<Nutriente> grade = {
+    {QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")},
+    {QStringLiteral("Carboidratos"), QStringLiteral("18 g"), QString()}};
 
 } // namespace
 
@@ -41,8 +43,7 @@ TEST(ValidacaoRotulo, CompleteLabelsPassForEveryModel)
 TEST(ValidacaoRotulo, RequiredFieldsPerModel)
 {
     using Muda = std::function<void(CamposRotulo &, QList<Nutriente> &)>;
-    struct Caso
-    {
+    struct Caso {
         int modelo;
         const char *falta;
         Muda muda;
@@ -51,8 +52,8 @@ TEST(ValidacaoRotulo, RequiredFieldsPerModel)
     };
     const QString branco = QStringLiteral("  /  /    ");
     const Caso casos[] = {
-        {9, "product code", [](auto &c, auto &) { c.codProd.clear(); }, "O código do produto não pode ficar em branco.",
-         Foco::CodigoProduto},
+        {9, "product code", [](auto &c, auto &) { c.codProd.clear(); },
+         "O código do produto não pode ficar em branco.", Foco::CodigoProduto},
         {0, "nutrition table", [](auto &, auto &g) { g = {Nutriente{}}; },
          "Tabela de Nutrientes não pode ficar em branco.", Foco::Nenhum},
         {3, "nutrient name in row 2", [](auto &, auto &g) { g[1].descricao.clear(); },
@@ -63,11 +64,13 @@ TEST(ValidacaoRotulo, RequiredFieldsPerModel)
              g[1].descricao.clear();
          },
          "O campo quantidade do nutriente não pode ficar em branco.", Foco::Grade},
-        {5, "nutrition table of a packaging label", [](auto &, auto &g) { g = {Nutriente{}}; }, nullptr, Foco::Nenhum},
+        {5, "nutrition table of a packaging label", [](auto &, auto &g) { g = {Nutriente{}}; }, nullptr,
+         Foco::Nenhum},
         {5, "denomination", [](auto &c, auto &) { c.denominacao.clear(); },
          "O campo denominação não pode ficar em branco.", Foco::Denominacao},
         {0, "denomination of model 0", [](auto &c, auto &) { c.denominacao.clear(); }, nullptr, Foco::Nenhum},
-        {8, "flavour", [](auto &c, auto &) { c.sabor.clear(); }, "O campo sabor não pode ficar em branco.", Foco::Sabor},
+        {8, "flavour", [](auto &c, auto &) { c.sabor.clear(); }, "O campo sabor não pode ficar em branco.",
+         Foco::Sabor},
         {2, "manufacturer", [](auto &c, auto &) { c.codFornec.clear(); },
          "O campo referente ao cógido do fabricante não pode ficar em branco.", Foco::CodigoFabricante},
         {7, "contents", [](auto &c, auto &) { c.contem.clear(); }, "O campo contém não pode ficar em branco.",
@@ -77,8 +80,8 @@ TEST(ValidacaoRotulo, RequiredFieldsPerModel)
          Foco::Dosagem},
         {1, "portion grams", [](auto &c, auto &) { c.qtdeTotalPorcao.clear(); },
          "O campo quantidade total porção não pode ficar em branco.", Foco::QtdeTotalPorcao},
-        {7, "portion measure", [](auto &c, auto &) { c.porcao.clear(); }, "O campo porção não pode ficar em branco.",
-         Foco::Porcao},
+        {7, "portion measure", [](auto &c, auto &) { c.porcao.clear(); },
+         "O campo porção não pode ficar em branco.", Foco::Porcao},
         {6, "portion measure of model 6", [](auto &c, auto &) { c.porcao.clear(); }, nullptr, Foco::Nenhum},
         {0, "manufacturing date left blank", [&](auto &c, auto &) { c.fabricacao = branco; },
          "A data de fabricação não pode ficar em branco.", Foco::DataFabricacao},
@@ -87,9 +90,10 @@ TEST(ValidacaoRotulo, RequiredFieldsPerModel)
         {10, "expiry date", [&](auto &c, auto &) { c.validade = branco; },
          "A data de validade não pode ficar em branco.", Foco::DataValidade},
         {0, "expiry date of model 0", [&](auto &c, auto &) { c.validade = branco; }, nullptr, Foco::Nenhum},
-        {9, "batch", [](auto &c, auto &) { c.lote.clear(); }, "O campo lote não pode ficar em branco.", Foco::Lote},
-        {9, "observation", [](auto &c, auto &) { c.obs.clear(); }, "O campo observação não pode ficar em branco.",
-         Foco::Observacao},
+        {9, "batch", [](auto &c, auto &) { c.lote.clear(); }, "O campo lote não pode ficar em branco.",
+         Foco::Lote},
+        {9, "observation", [](auto &c, auto &) { c.obs.clear(); },
+         "O campo observação não pode ficar em branco.", Foco::Observacao},
         {7, "observation of model 7", [](auto &c, auto &) { c.obs.clear(); }, nullptr, Foco::Nenhum},
         {6, "flavour before dosage",
          [](auto &c, auto &) {

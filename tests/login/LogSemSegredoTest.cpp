@@ -38,8 +38,8 @@ TEST_F(LogSemSegredoTest, LoginLogsNoPasswordNorItsCode)
     EXPECT_TRUE(log.contains(QStringLiteral("Senha inválida!"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("zv.login: login recusado para o usuário \"GERENTE\"")))
         << log.toStdString();
-    for (const QString &segredo : {certa, errada, TCriptografia::CodificaCodigos(certa, 8),
-                                   TCriptografia::CodificaCodigos(errada, 8)})
+    for (const QString &segredo :
+         {certa, errada, TCriptografia::CodificaCodigos(certa, 8), TCriptografia::CodificaCodigos(errada, 8)})
         EXPECT_FALSE(log.contains(segredo, Qt::CaseInsensitive)) << segredo.toStdString();
 }
 

@@ -155,10 +155,11 @@ TEST_F(PosLoginTest, TheFiscalReminderGoesToTheListedUsersUntilTheMonthIsLogged)
         EXPECT_EQ(mensagens.textos(), c.lembra ? QStringList{lembrete} : QStringList());
     }
 
-    conexao().execute(QStringLiteral("INSERT INTO LOGALERTAFISCAL (ID, CODEMPRESA, MESANO, USUARIO, DATAHORA, "
-                                     "ENVIOUEMAIL, ALERTASINTEGRA) VALUES (2, '00', :MESANO, 'GERENTE', "
-                                     "CURRENT_TIMESTAMP, 0, 1)"),
-                      {{QStringLiteral("MESANO"), devido.toString(QStringLiteral("MM/yyyy"))}});
+    conexao().execute(
+        QStringLiteral("INSERT INTO LOGALERTAFISCAL (ID, CODEMPRESA, MESANO, USUARIO, DATAHORA, "
+                       "ENVIOUEMAIL, ALERTASINTEGRA) VALUES (2, '00', :MESANO, 'GERENTE', "
+                       "CURRENT_TIMESTAMP, 0, 1)"),
+        {{QStringLiteral("MESANO"), devido.toString(QStringLiteral("MM/yyyy"))}});
     for (const char *usuario : {"MESTRE", "GERENTE"}) {
         SCOPED_TRACE(usuario);
         mensagens.clear();

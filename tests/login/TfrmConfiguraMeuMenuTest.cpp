@@ -149,16 +149,19 @@ TEST_F(MeuMenuTest, EveryLoginRecordsTheSameLevelsWithAPersonalMenuPresent)
         const char *niveis;
         QStringList entrada;
     } casos[] = {
-        {"MESTRE", "PRODUTO=3 ETIQUETA=3 EXIT=3",
-         {QStringLiteral("Configuração"), QStringLiteral("-"), QStringLiteral("COMPPROD"), QStringLiteral("ETIQUETA"),
-          QStringLiteral("SAIR1")}},
-        {"OPERADOR", "ETIQUETA=2 EXIT=1",
+        {"MESTRE",
+         "PRODUTO=3 ETIQUETA=3 EXIT=3",
+         {QStringLiteral("Configuração"), QStringLiteral("-"), QStringLiteral("COMPPROD"),
+          QStringLiteral("ETIQUETA"), QStringLiteral("SAIR1")}},
+        {"OPERADOR",
+         "ETIQUETA=2 EXIT=1",
          {QStringLiteral("Configuração"), QStringLiteral("-"), QStringLiteral("COMPPROD (off)"),
           QStringLiteral("ETIQUETA"), QStringLiteral("SAIR1")}},
     };
     for (int login = 1; login <= 2; ++login) {
         for (const auto &c : casos) {
-            SCOPED_TRACE(QStringLiteral("%1, login %2").arg(QLatin1String(c.usuario)).arg(login).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1, login %2").arg(QLatin1String(c.usuario)).arg(login).toStdString());
             mostra();
             loga(QLatin1String(c.usuario), QStringLiteral("1234"));
             ASSERT_TRUE(tela().LoginEfetuado());

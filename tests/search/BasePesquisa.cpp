@@ -154,7 +154,8 @@ QStringList textosCortados(const QTableView *grade)
     const QFontMetrics titulo(cabecalho->font());
     const QFontMetrics celula(grade->font());
     const int margemTitulo = 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
-    const int margemCelula = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1);
+    const int margemCelula =
+        2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1);
     const QAbstractItemModel *modelo = grade->model();
     for (int c = 0; c < modelo->columnCount(); ++c) {
         if (grade->isColumnHidden(c))

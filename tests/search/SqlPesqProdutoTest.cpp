@@ -280,9 +280,9 @@ TEST(SqlPesqProdutoTexto, CutsTrimsAndUpperCasesByCriterion)
 // cost price of PRODUTO (a column whose name begins with PRECO) stays PRODUTO's.
 TEST(SqlPesqProdutoPrecoFilial, CostPriceStaysWithTheProduct)
 {
-    BasePesquisa base(QStringLiteral(
-        "UPDATE PRODUTO SET PRECOCUSTO = 4.25 WHERE CODPROD = '000010';\n"
-        "INSERT INTO PRECOFILIAL (CODPROD, CODEMPRESA, PRECO, PRECO2) VALUES ('000010', '01', 11.5, 12.75);\n"));
+    BasePesquisa base(QStringLiteral("UPDATE PRODUTO SET PRECOCUSTO = 4.25 WHERE CODPROD = '000010';\n"
+                                     "INSERT INTO PRECOFILIAL (CODPROD, CODEMPRESA, PRECO, PRECO2) VALUES "
+                                     "('000010', '01', 11.5, 12.75);\n"));
     db::SqlQuery colunas(&base.cnQuorian());
     colunas.setSql(SqlPesqProduto::SqlColunasProduto());
     colunas.open();

@@ -1,7 +1,7 @@
 #include "BasePesquisa.h"
 
-#include "framework/widgets/TNumEdit.h"
 #include "framework/funcoes.h"
+#include "framework/widgets/TNumEdit.h"
 #include "search/CamposPesquisa.h"
 #include "search/TFConfPesq.h"
 

@@ -4,10 +4,10 @@
 #include "services/TAtualizarNFe.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>

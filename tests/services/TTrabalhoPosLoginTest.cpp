@@ -134,7 +134,8 @@ TEST_P(PeriodoCaixaTest, KeepsThePeriodsOfTheBranches)
         EXPECT_EQ(erp->mensagens.textos(), QStringList());
     } else if (c.mensagem == kFalha) {
         ASSERT_EQ(erp->mensagens.count(), 1);
-        EXPECT_TRUE(erp->mensagens.last().texto.startsWith(kFalhaPeriodo)) << erp->mensagens.last().texto.toStdString();
+        EXPECT_TRUE(erp->mensagens.last().texto.startsWith(kFalhaPeriodo))
+            << erp->mensagens.last().texto.toStdString();
         EXPECT_TRUE(erp->mensagens.last().texto.contains(QStringLiteral("periodo recusado")));
         EXPECT_EQ(erp->mensagens.last().titulo, msg::tituloDe(msg::Tipo::Alerta));
     } else {

@@ -10,7 +10,7 @@
 #include <ostream>
 
 template <class T>
-    requires std::same_as<T, QString>
+requires std::same_as<T, QString>
 void PrintTo(const T &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';

@@ -37,7 +37,11 @@ public:
             t << m.texto;
         return t;
     }
-    void clear() { mensagens.clear(); respostas.clear(); }
+    void clear()
+    {
+        mensagens.clear();
+        respostas.clear();
+    }
 
     QList<msg::Mensagem> mensagens;
     QQueue<msg::Botao> respostas;

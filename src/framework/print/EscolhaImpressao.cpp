@@ -47,7 +47,8 @@ TArquivoVerificado VerificaArquivo(const QString &Nome, QChar Tipo)
     const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
     const bool temExtensao = ponto > barra;
     if (!temExtensao || nome.mid(ponto).toUpper() != QLatin1String(".TXT"))
-        return {TVerificacaoArquivo::ExtensaoTrocada, (temExtensao ? nome.left(ponto) : nome) + QStringLiteral(".txt")};
+        return {TVerificacaoArquivo::ExtensaoTrocada,
+                (temExtensao ? nome.left(ponto) : nome) + QStringLiteral(".txt")};
     if (barra < 0 || !QFileInfo(nome.left(barra + 1)).isDir())
         return {TVerificacaoArquivo::PastaInexistente, nome};
     if (QFileInfo(nome).isFile())

@@ -5,10 +5,10 @@
 
 // The choices of the print-choice dialog, as its controls hold them.
 struct TEscolhasImpressao {
-    bool Todas = true;        // "&Todas"
-    bool Paginas = false;     // "Pá&ginas:"
-    QString TextoPaginas;     // the page box as typed
-    bool Salvar = false;      // "&Salvar Arquivo p/ imprimir posteriormente"
+    bool Todas = true;    // "&Todas"
+    bool Paginas = false; // "Pá&ginas:"
+    QString TextoPaginas; // the page box as typed
+    bool Salvar = false;  // "&Salvar Arquivo p/ imprimir posteriormente"
     QString ArquivoSalvar;
     bool ImprimirSalvo = false; // "Im&primir um Arquivo já salvo"
     QString ArquivoImprimir;

@@ -14,7 +14,8 @@ void CentraNaTela(QWidget *Janela)
     if (!tela)
         return;
     const QRect area = tela->availableGeometry();
-    Janela->move(area.x() + (area.width() - Janela->width()) / 2, area.y() + (area.height() - Janela->height()) / 2);
+    Janela->move(area.x() + (area.width() - Janela->width()) / 2,
+                 area.y() + (area.height() - Janela->height()) / 2);
 }
 
 bool FocaSePuder(QWidget *Controle)

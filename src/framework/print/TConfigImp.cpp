@@ -1,10 +1,10 @@
 #include "framework/print/TConfigImp.h"
 
 #include "framework/Mensagens.h"
-#include "framework/widgets/TNumEdit.h"
 #include "framework/TeclasWindows.h"
 #include "framework/print/JanelaImpressao.h"
 #include "framework/print/TTelaImp.h"
+#include "framework/widgets/TNumEdit.h"
 #include "platform/rtl/Exception.h"
 
 #include <QAbstractItemView>
@@ -45,8 +45,8 @@ TConfigImp::TConfigImp(const TAmbienteImpressao &Ambiente, QWidget *parent)
     setObjectName(QStringLiteral("ConfigImp"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Configurar Impressão"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     criaControles();
     FListaImpressoras = MostraImpressoras->view();
     FListaPortas = MostraPorta->view();
@@ -279,7 +279,8 @@ bool TConfigImp::FValidaLinhas()
 {
     if (TDadosConfigImp::LinhasValidas(int(std::lround(Linhas->Value()))))
         return true;
-    msg::dialogo(QStringLiteral("A quantidade mínima permitida para o número de linhas é 10!"), msg::Tipo::Informacao);
+    msg::dialogo(QStringLiteral("A quantidade mínima permitida para o número de linhas é 10!"),
+                 msg::Tipo::Informacao);
     impressao::FocaSePuder(Linhas);
     return false;
 }
@@ -318,7 +319,8 @@ void TConfigImp::PGravaDados()
     try {
         FDados->Grava(OpcaoMenu(), Valores());
     } catch (const std::exception &e) {
-        msg::dialogo(QStringLiteral("Ocorreu um erro durante a gravação dos dados:\r") + rtl::Exception::messageOf(e),
+        msg::dialogo(QStringLiteral("Ocorreu um erro durante a gravação dos dados:\r") +
+                         rtl::Exception::messageOf(e),
                      msg::Tipo::Alerta);
     }
 }
@@ -362,8 +364,8 @@ bool TConfigImp::FormKeyDown(QWidget *alvo, QKeyEvent *event)
 {
     FTeclaPressionada = vk::codigo(event);
     QComboBox *listaAberta = FListaImpressoras->isVisible() ? MostraImpressoras
-                             : FListaPortas->isVisible()      ? MostraPorta
-                                                              : nullptr;
+                             : FListaPortas->isVisible()    ? MostraPorta
+                                                            : nullptr;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

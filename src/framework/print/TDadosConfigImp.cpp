@@ -118,8 +118,9 @@ TDadosConfigImp::TDadosConfigImp(db::Connection *CnQuorian, db::ConnectionBase *
       FTamanhos(CnQuorian)
 {
     FRelatorP->setObjectName(QStringLiteral("RelatorP"));
-    FRelatorP->setSql(QStringLiteral("Select * From RelatorP Where Sistema = :Sistema and OpcaoMenu = :OpcaoMenu "
-                                     "and ConfigLocal = :ConfigLocal"));
+    FRelatorP->setSql(
+        QStringLiteral("Select * From RelatorP Where Sistema = :Sistema and OpcaoMenu = :OpcaoMenu "
+                       "and ConfigLocal = :ConfigLocal"));
     FRlPadrao->setObjectName(QStringLiteral("RlPadrao"));
     FRlPadrao->setConnection(DbQuorian);
     FRlPadrao->setTableName(QStringLiteral("RLPADRAO"));
@@ -208,7 +209,9 @@ void TDadosConfigImp::Grava(const QString &OpcaoMenu, const TValoresConfigImp &V
         d.append();
     else
         d.edit();
-    auto poe = [&d](const char *campo, const QString &valor) { d.fieldByName(QLatin1String(campo)).setAsString(valor); };
+    auto poe = [&d](const char *campo, const QString &valor) {
+        d.fieldByName(QLatin1String(campo)).setAsString(valor);
+    };
     auto simNao = [](bool b) { return b ? Sim : Nao; };
     poe("SISTEMA", CodSistema);
     poe("OPCAOMENU", chave);
@@ -273,7 +276,8 @@ bool TDadosConfigImp::Procura(db::SqlQuery &RelatorP, db::DataSet *RlPadrao, db:
                               const QString &OpcaoMenu)
 {
     const QString chave = NomeConfigImpressora(Conexao, OpcaoMenu);
-    if (abreConfiguracao(RelatorP, chave, NomeComputador()) || abreConfiguracao(RelatorP, chave, ConfigPadrao))
+    if (abreConfiguracao(RelatorP, chave, NomeComputador()) ||
+        abreConfiguracao(RelatorP, chave, ConfigPadrao))
         return true;
     if (RlPadrao) {
         if (!RlPadrao->isActive())

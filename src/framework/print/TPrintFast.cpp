@@ -46,9 +46,9 @@ constexpr struct {
 
 QString NomeDoModelo(TPrinterName Modelo)
 {
-    static const char *const Nomes[] = {"pfPadraoIBM",    "pfDeskjet500",   "pfDeskjet600",  "pfRima",
-                                        "pfEpson9pinos",  "pfEmiliaPS",     "pfEpsonStylusC2",
-                                        "pfCanonBJC4000", "pfEpson24pinos", "pfBematech"};
+    static const char *const Nomes[] = {"pfPadraoIBM",    "pfDeskjet500", "pfDeskjet600",    "pfRima",
+                                        "pfEpson9pinos",  "pfEmiliaPS",   "pfEpsonStylusC2", "pfCanonBJC4000",
+                                        "pfEpson24pinos", "pfBematech"};
     return QString::fromLatin1(Nomes[Modelo]);
 }
 

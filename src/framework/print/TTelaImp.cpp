@@ -67,8 +67,8 @@ TTelaImp::TTelaImp(const TAmbienteImpressao &Ambiente, QWidget *parent) : QDialo
         TelaImp = this;
     setObjectName(QStringLiteral("TelaImp"));
     setWindowTitle(QStringLiteral("Você Deseja?"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     criaControles();
 
     // FormCreate.
@@ -135,9 +135,10 @@ void TTelaImp::criaControles()
     GroupBox2 = new QGroupBox(QStringLiteral("Arquivo"), FFundo);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto *arquivo = new QGridLayout(GroupBox2);
-    auto linhaArquivo = [this, arquivo](int linha, const char *nomeCaixa, const char *nomeRotulo, const QString &texto,
-                                        const char *nomeEdit, const char *nomeBotao, QCheckBox *&caixa,
-                                        QLabel *&rotulo, QLineEdit *&edit, QToolButton *&procura) {
+    auto linhaArquivo = [this, arquivo](int linha, const char *nomeCaixa, const char *nomeRotulo,
+                                        const QString &texto, const char *nomeEdit, const char *nomeBotao,
+                                        QCheckBox *&caixa, QLabel *&rotulo, QLineEdit *&edit,
+                                        QToolButton *&procura) {
         caixa = new QCheckBox(GroupBox2);
         caixa->setObjectName(QLatin1String(nomeCaixa));
         rotulo = new QLabel(texto, GroupBox2);
@@ -157,8 +158,8 @@ void TTelaImp::criaControles()
     };
     linhaArquivo(0, "cbSalvarArq", "Label2", QStringLiteral("&Salvar Arquivo p/ imprimir posteriormente"),
                  "edSalvarArq", "btMostrarArq1", cbSalvarArq, Label2, edSalvarArq, btMostrarArq1);
-    linhaArquivo(2, "cbImprimirArq", "Label3", QStringLiteral("Im&primir um Arquivo já salvo"), "edImprimirArq",
-                 "btMostrarArq2", cbImprimirArq, Label3, edImprimirArq, btMostrarArq2);
+    linhaArquivo(2, "cbImprimirArq", "Label3", QStringLiteral("Im&primir um Arquivo já salvo"),
+                 "edImprimirArq", "btMostrarArq2", cbImprimirArq, Label3, edImprimirArq, btMostrarArq2);
     fundo->addWidget(GroupBox2);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Intervalo de Páginas"), FFundo);
@@ -173,9 +174,10 @@ void TTelaImp::criaControles()
     edPaginas = new QLineEdit(GroupBox1);
     edPaginas->setObjectName(QStringLiteral("edPaginas"));
     paginas->addWidget(edPaginas, 1, 1);
-    Label1 = new QLabel(QStringLiteral("Separe com ponto-e-vírgula os números e/ou intervalos de páginas a serem "
-                                       "impressos.  Ex.: 1;3;5-12;4"),
-                        GroupBox1);
+    Label1 =
+        new QLabel(QStringLiteral("Separe com ponto-e-vírgula os números e/ou intervalos de páginas a serem "
+                                  "impressos.  Ex.: 1;3;5-12;4"),
+                   GroupBox1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     paginas->addWidget(Label1, 2, 0, 1, 2);
@@ -272,9 +274,11 @@ void TTelaImp::FormActivate()
     if (!FAmbiente.RelatorP)
         return;
     try {
-        if (!TDadosConfigImp::Procura(*FAmbiente.RelatorP, FAmbiente.RlPadrao, FAmbiente.DbQuorian, FOpcaoMenu))
-            msg::dialogo(QStringLiteral("Relatório não configurado.\rClique no botão CONFIGURAR para configurá-lo."),
-                         msg::Tipo::Informacao);
+        if (!TDadosConfigImp::Procura(*FAmbiente.RelatorP, FAmbiente.RlPadrao, FAmbiente.DbQuorian,
+                                      FOpcaoMenu))
+            msg::dialogo(
+                QStringLiteral("Relatório não configurado.\rClique no botão CONFIGURAR para configurá-lo."),
+                msg::Tipo::Informacao);
     } catch (const std::exception &e) {
         msg::dialogo(rtl::Exception::messageOf(e), msg::Tipo::Erro);
     }
@@ -488,8 +492,9 @@ QString TTelaImp::escolhe(bool salvar)
 {
     if (gEscolheArquivo)
         return gEscolheArquivo(this, salvar);
-    QFileDialog dialogo(this, salvar ? QStringLiteral("Indique o local e digite o nome do arquivo a ser salvo.")
-                                     : QStringLiteral("Selecione o arquivo que deve ser impresso."));
+    QFileDialog dialogo(this, salvar
+                                  ? QStringLiteral("Indique o local e digite o nome do arquivo a ser salvo.")
+                                  : QStringLiteral("Selecione o arquivo que deve ser impresso."));
     dialogo.setNameFilter(QStringLiteral("*.txt (*.txt)"));
     dialogo.setDefaultSuffix(QStringLiteral("txt"));
     dialogo.setAcceptMode(salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -574,8 +579,8 @@ bool TTelaImp::FValidaArquivo(const QString &Nome, QChar Tipo)
         alerta(QStringLiteral("Nome de arquivo inválido!\rVerifique se o caminho informado existe."));
         return false;
     case TVerificacaoArquivo::JaExiste:
-        if (msg::dialogo(QStringLiteral("Arquivo já existente. Deseja substituí-lo ?"), msg::Tipo::Confirmacao,
-                         msg::Sim | msg::Nao) == msg::Sim)
+        if (msg::dialogo(QStringLiteral("Arquivo já existente. Deseja substituí-lo ?"),
+                         msg::Tipo::Confirmacao, msg::Sim | msg::Nao) == msg::Sim)
             impressao::FocaSePuder(pgTodas);
         else
             edSalvarArq->clear();
@@ -635,8 +640,8 @@ bool TTelaImp::FormKeyDown(QWidget *alvo, QKeyEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto *b = qobject_cast<QAbstractButton *>(alvo); b && !qobject_cast<QCheckBox *>(b) &&
-                                                              !qobject_cast<QRadioButton *>(b)) {
+        if (auto *b = qobject_cast<QAbstractButton *>(alvo);
+            b && !qobject_cast<QCheckBox *>(b) && !qobject_cast<QRadioButton *>(b)) {
             b->click();
             return true;
         }

@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QTableView>
 #include <QScreen>
+#include <QTableView>
 #include <QWidget>
 #include <algorithm>
 

@@ -1,8 +1,10 @@
 #include "framework/widgets/GanchosRotulo.h"
 
-namespace GanchosRotulo {
+namespace GanchosRotulo
+{
 
-namespace {
+namespace
+{
 PesquisaProduto gPesquisaProduto;
 PesquisaFornecedor gPesquisaFornecedor;
 AbreImpressao gAbreImpressao;

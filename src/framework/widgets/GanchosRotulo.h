@@ -8,10 +8,10 @@ class QWidget;
 // Where the label windows reach windows that other modules supply: the product search, the supplier
 // search and the label printing window. The program sets them at start-up; until one is set, the
 // searches choose nothing and "Imprimir" of the registration window opens nothing.
-namespace GanchosRotulo {
-
-struct ProdutoEscolhido
+namespace GanchosRotulo
 {
+
+struct ProdutoEscolhido {
     QString codigo; // empty when nothing was chosen
     QString descricao;
 };

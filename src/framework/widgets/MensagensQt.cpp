@@ -6,18 +6,25 @@
 #include <QWidget>
 #include <memory>
 
-namespace msg {
+namespace msg
+{
 
-namespace {
+namespace
+{
 
 QMessageBox::Icon iconeQt(Icone icone)
 {
     switch (icone) {
-    case Icone::Alerta: return QMessageBox::Warning;
-    case Icone::Erro: return QMessageBox::Critical;
-    case Icone::Informacao: return QMessageBox::Information;
-    case Icone::Pergunta: return QMessageBox::Question;
-    case Icone::Nenhum: break;
+    case Icone::Alerta:
+        return QMessageBox::Warning;
+    case Icone::Erro:
+        return QMessageBox::Critical;
+    case Icone::Informacao:
+        return QMessageBox::Information;
+    case Icone::Pergunta:
+        return QMessageBox::Question;
+    case Icone::Nenhum:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -31,8 +38,7 @@ QMessageBox *ApresentadorQt::criaCaixa(const Mensagem &m, QWidget *pai)
     box->setText(textoExibido(m.texto));
     box->setTextFormat(Qt::PlainText);
     box->setIcon(iconeQt(m.icone));
-    struct Def
-    {
+    struct Def {
         Botao botao;
         const char *texto;
         QMessageBox::ButtonRole papel;
@@ -72,7 +78,8 @@ void ApresentadorQt::instalaComoPadrao()
 
 } // namespace msg
 
-namespace {
+namespace
+{
 void focaSePuder(QWidget *controle)
 {
     if (controle && controle->isVisible() && controle->isEnabled())

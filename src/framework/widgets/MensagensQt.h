@@ -5,7 +5,8 @@
 class QMessageBox;
 class QWidget;
 
-namespace msg {
+namespace msg
+{
 
 // Modal QMessageBox over the active window.
 class ApresentadorQt : public Apresentador

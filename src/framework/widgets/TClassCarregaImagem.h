@@ -4,7 +4,8 @@
 
 class QLabel;
 
-namespace db {
+namespace db
+{
 class ConnectionBase;
 }
 

@@ -96,8 +96,8 @@ QString maskPasswords(const QString &text, const QStringList &secrets)
         if (secret.isEmpty())
             continue;
         // Whole words only, so that a short password does not blot out the message.
-        const QRegularExpression word(QStringLiteral("(?<![\\w])%1(?![\\w])")
-                                          .arg(QRegularExpression::escape(secret)));
+        const QRegularExpression word(
+            QStringLiteral("(?<![\\w])%1(?![\\w])").arg(QRegularExpression::escape(secret)));
         out.replace(word, kMask);
     }
     return out;

@@ -17,9 +17,9 @@ void createDatabase(const QString &path, const QString &user, const QString &pas
 // Runs SQL scripts on a connection: statements end with the terminator (";" or the one "SET TERM" sets);
 // "--" and "/* */" comments and quoted literals are skipped while splitting. DDL is committed at once; other
 // statements run in one transaction committed by "COMMIT" and at the end. "CREATE DATABASE" creates the file
-// (see createDatabase) and connects to it, "CONNECT" connects; "SET SQL DIALECT 1", "SET NAMES", "SET AUTODDL"
-// are accepted and need nothing. A failing statement rolls back the script's open transaction and is named in
-// the error.
+// (see createDatabase) and connects to it, "CONNECT" connects; "SET SQL DIALECT 1", "SET NAMES", "SET
+// AUTODDL" are accepted and need nothing. A failing statement rolls back the script's open transaction and is
+// named in the error.
 class ScriptRunner
 {
 public:

@@ -503,7 +503,8 @@ int SqlQuery::writeChange(ConnectionBase &connection, Transaction &tr, const QLi
             --end;
         if (end > max)
             throw rtl::Exception(
-                QStringLiteral("O campo %1 da tabela %2 aceita no máximo %3 caracteres; o texto informado tem %4.")
+                QStringLiteral(
+                    "O campo %1 da tabela %2 aceita no máximo %3 caracteres; o texto informado tem %4.")
                     .arg(field(t.field).name(), info.table)
                     .arg(max)
                     .arg(text.size()));

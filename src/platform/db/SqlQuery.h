@@ -54,9 +54,9 @@ public:
     bool canFetchMore() const;
     int fetchMore(int rows); // returns the rows read
 
-    // Writes the change log back; returns the number of rows that failed (their changes stay in the log, their
-    // messages in applyErrors()). Past maxErrors failures (-1 = no limit) nothing is written. Raises nothing
-    // for a failed row: callers check the result.
+    // Writes the change log back; returns the number of rows that failed (their changes stay in the log,
+    // their messages in applyErrors()). Past maxErrors failures (-1 = no limit) nothing is written. Raises
+    // nothing for a failed row: callers check the result.
     int applyUpdates(int maxErrors = 0);
     QStringList applyErrors() const { return m_applyErrors; }            // messages of the last applyUpdates
     void setUpdateTable(const QString &table) { m_updateTable = table; } // instead of the table after FROM

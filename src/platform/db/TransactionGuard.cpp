@@ -5,7 +5,8 @@
 namespace db
 {
 
-TransactionGuard::TransactionGuard(ConnectionBase &connection, const TransactionDesc &desc) : m_connection(&connection)
+TransactionGuard::TransactionGuard(ConnectionBase &connection, const TransactionDesc &desc)
+    : m_connection(&connection)
 {
     connection.startTransaction(desc);
     m_serial = connection.transactionSerial();
@@ -22,7 +23,8 @@ TransactionGuard::~TransactionGuard()
 
 bool TransactionGuard::isActive() const
 {
-    return m_serial && m_connection && m_connection->inTransaction() && m_connection->transactionSerial() == m_serial;
+    return m_serial && m_connection && m_connection->inTransaction() &&
+           m_connection->transactionSerial() == m_serial;
 }
 
 void TransactionGuard::commit()

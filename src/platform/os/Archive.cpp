@@ -19,9 +19,11 @@
 #include <locale.h>
 #include <memory>
 
-namespace os {
+namespace os
+{
 
-namespace {
+namespace
+{
 
 // libarchive converts entry names through the C library's character set: in the "C" locale a UTF-8 name
 // cannot be converted and comes back null. Run the extraction under C.UTF-8 when needed.
@@ -52,12 +54,10 @@ private:
     locale_t m_previous = locale_t(0);
 };
 
-struct ReadCloser
-{
+struct ReadCloser {
     void operator()(archive *a) const { archive_read_free(a); }
 };
-struct WriteCloser
-{
+struct WriteCloser {
     void operator()(archive *a) const { archive_write_free(a); }
 };
 using Reader = std::unique_ptr<archive, ReadCloser>;
@@ -119,18 +119,21 @@ bool matches(const QList<QRegularExpression> &patterns, const QString &name)
 
 QString refused(const QString &zipPath, const QString &why)
 {
-    return QStringLiteral("O arquivo compactado %1 foi recusado: %2.").arg(QDir::toNativeSeparators(zipPath), why);
+    return QStringLiteral("O arquivo compactado %1 foi recusado: %2.")
+        .arg(QDir::toNativeSeparators(zipPath), why);
 }
 
 QString sizeText(qint64 bytes)
 {
     constexpr qint64 kMB = 1024 * 1024;
-    return bytes % kMB == 0 ? QStringLiteral("%1 MB").arg(bytes / kMB) : QStringLiteral("%1 bytes").arg(bytes);
+    return bytes % kMB == 0 ? QStringLiteral("%1 MB").arg(bytes / kMB)
+                            : QStringLiteral("%1 bytes").arg(bytes);
 }
 
 } // namespace
 
-int extractZip(const QString &zipPath, const QString &destDir, const QString &filter, const ExtractLimits &limits)
+int extractZip(const QString &zipPath, const QString &destDir, const QString &filter,
+               const ExtractLimits &limits)
 {
     if (!QFileInfo(destDir).isDir())
         throw rtl::Exception(
@@ -154,7 +157,8 @@ int extractZip(const QString &zipPath, const QString &destDir, const QString &fi
             QString reason;
             const QString name = checkedName(e, &reason);
             if (!reason.isEmpty())
-                throw rtl::Exception(refused(zipPath, QStringLiteral("a entrada \"%1\" tem %2").arg(name, reason)));
+                throw rtl::Exception(
+                    refused(zipPath, QStringLiteral("a entrada \"%1\" tem %2").arg(name, reason)));
             if (++entries > limits.maxEntries)
                 throw rtl::Exception(
                     refused(zipPath, QStringLiteral("tem mais de %1 entradas").arg(limits.maxEntries)));
@@ -174,8 +178,8 @@ int extractZip(const QString &zipPath, const QString &destDir, const QString &fi
     {
         Reader r = openZip(zipPath);
         Writer w(archive_write_disk_new());
-        archive_write_disk_set_options(w.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT
-                                                    | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+        archive_write_disk_set_options(w.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                                                    ARCHIVE_EXTRACT_SECURE_SYMLINKS);
         qint64 total = 0;
         archive_entry *e = nullptr;
         int rc;
@@ -187,7 +191,8 @@ int extractZip(const QString &zipPath, const QString &destDir, const QString &fi
             const QByteArray target = (staging.path() + QLatin1Char('/') + name).toUtf8();
             archive_entry_set_pathname_utf8(e, target.constData());
             if (archive_write_header(w.get(), e) < ARCHIVE_WARN)
-                throw rtl::Exception(QStringLiteral("Não foi possível criar %1: %2").arg(name, errorOf(w.get())));
+                throw rtl::Exception(
+                    QStringLiteral("Não foi possível criar %1: %2").arg(name, errorOf(w.get())));
             if (archive_entry_filetype(e) == AE_IFREG) {
                 const void *buf;
                 size_t size;
@@ -196,24 +201,28 @@ int extractZip(const QString &zipPath, const QString &destDir, const QString &fi
                 while ((d = archive_read_data_block(r.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
                     total += qint64(size);
                     if (total > limits.maxBytes)
-                        throw rtl::Exception(refused(zipPath, QStringLiteral("descompactado passaria de %1")
-                                                                  .arg(sizeText(limits.maxBytes))));
+                        throw rtl::Exception(refused(
+                            zipPath,
+                            QStringLiteral("descompactado passaria de %1").arg(sizeText(limits.maxBytes))));
                     if (archive_write_data_block(w.get(), buf, size, offset) < ARCHIVE_WARN)
                         throw rtl::Exception(
                             QStringLiteral("Não foi possível gravar %1: %2").arg(name, errorOf(w.get())));
                 }
                 if (d != ARCHIVE_EOF)
-                    throw rtl::Exception(QStringLiteral("Não foi possível ler %1: %2").arg(name, errorOf(r.get())));
+                    throw rtl::Exception(
+                        QStringLiteral("Não foi possível ler %1: %2").arg(name, errorOf(r.get())));
             }
             if (archive_write_finish_entry(w.get()) < ARCHIVE_WARN)
-                throw rtl::Exception(QStringLiteral("Não foi possível gravar %1: %2").arg(name, errorOf(w.get())));
+                throw rtl::Exception(
+                    QStringLiteral("Não foi possível gravar %1: %2").arg(name, errorOf(w.get())));
             written << name;
         }
         if (rc != ARCHIVE_EOF)
             throw rtl::Exception(QStringLiteral("Não foi possível ler o arquivo compactado %1: %2")
                                      .arg(QDir::toNativeSeparators(zipPath), errorOf(r.get())));
         if (archive_write_close(w.get()) != ARCHIVE_OK)
-            throw rtl::Exception(QStringLiteral("Não foi possível concluir a extração: %1").arg(errorOf(w.get())));
+            throw rtl::Exception(
+                QStringLiteral("Não foi possível concluir a extração: %1").arg(errorOf(w.get())));
     }
 
     // Everything was read well: check that each file can take its place, then move them there.
@@ -226,11 +235,11 @@ int extractZip(const QString &zipPath, const QString &destDir, const QString &fi
             const QFileInfo existing(path);
             const bool wantDir = isDir || i + 1 < parts.size();
             if (existing.exists() && existing.isDir() != wantDir)
-                throw rtl::Exception(QStringLiteral("Não foi possível extrair %1: já existe %2 %3.")
-                                         .arg(name,
-                                              existing.isDir() ? QStringLiteral("uma pasta")
-                                                               : QStringLiteral("um arquivo"),
-                                              QDir::toNativeSeparators(path)));
+                throw rtl::Exception(
+                    QStringLiteral("Não foi possível extrair %1: já existe %2 %3.")
+                        .arg(name,
+                             existing.isDir() ? QStringLiteral("uma pasta") : QStringLiteral("um arquivo"),
+                             QDir::toNativeSeparators(path)));
         }
     }
     int files = 0;

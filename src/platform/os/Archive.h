@@ -3,12 +3,12 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace os {
+namespace os
+{
 
 // Caps on what one extraction may write, so that a small archive cannot fill the disk. The program takes
 // them from the installation settings ([Descompactacao] TamanhoMaximoMB, MaximoArquivos).
-struct ExtractLimits
-{
+struct ExtractLimits {
     qint64 maxBytes = qint64(512) * 1024 * 1024; // unpacked size of all files written
     int maxEntries = 10000;                      // entries in the archive (files and folders)
 };

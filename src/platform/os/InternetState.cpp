@@ -2,9 +2,11 @@
 
 #include <QNetworkInterface>
 
-namespace os {
+namespace os
+{
 
-namespace {
+namespace
+{
 const InternetState *g_state = nullptr;
 }
 
@@ -14,15 +16,18 @@ const InternetState &InternetState::current()
     return g_state ? *g_state : system;
 }
 
-void InternetState::setCurrent(const InternetState *state) { g_state = state; }
+void InternetState::setCurrent(const InternetState *state)
+{
+    g_state = state;
+}
 
 bool SystemInternetState::isConnected() const
 {
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &i : interfaces) {
         const auto f = i.flags();
-        if (f.testFlag(QNetworkInterface::IsUp) && f.testFlag(QNetworkInterface::IsRunning)
-            && !f.testFlag(QNetworkInterface::IsLoopBack) && !i.addressEntries().isEmpty())
+        if (f.testFlag(QNetworkInterface::IsUp) && f.testFlag(QNetworkInterface::IsRunning) &&
+            !f.testFlag(QNetworkInterface::IsLoopBack) && !i.addressEntries().isEmpty())
             return true;
     }
     return false;

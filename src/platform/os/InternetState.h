@@ -1,6 +1,7 @@
 #pragma once
 
-namespace os {
+namespace os
+{
 
 // Whether the system reports a connection to the internet. The program asks `current()`; tests install
 // a state of their own with `setCurrent`.

@@ -243,7 +243,8 @@ private:
         explicit Nesting(Parser &p) : m_parser(p)
         {
             if (++m_parser.m_depth > kMaxExpressionDepth)
-                m_parser.error(QStringLiteral("mais de %1 níveis de parênteses e funções").arg(kMaxExpressionDepth));
+                m_parser.error(
+                    QStringLiteral("mais de %1 níveis de parênteses e funções").arg(kMaxExpressionDepth));
         }
         ~Nesting() { --m_parser.m_depth; }
         Nesting(const Nesting &) = delete;

@@ -133,8 +133,10 @@ void PreparedReport::save(const QString &path) const
             std::visit(Writer{s}, item);
     }
     QString erro;
-    if (s.status() != QDataStream::Ok || !rtl::writeFileAtomically(path, bytes, rtl::Replace::Contents, &erro))
-        throw ReportError(QStringLiteral("Não foi possível gravar o relatório em \"%1\": %2").arg(path, erro));
+    if (s.status() != QDataStream::Ok ||
+        !rtl::writeFileAtomically(path, bytes, rtl::Replace::Contents, &erro))
+        throw ReportError(
+            QStringLiteral("Não foi possível gravar o relatório em \"%1\": %2").arg(path, erro));
 }
 
 PreparedReport PreparedReport::load(const QString &path)
@@ -159,7 +161,8 @@ PreparedReport PreparedReport::load(const QString &path)
         quint32 count = 0;
         s >> page.size >> count;
         if (s.status() == QDataStream::Ok && !isValidPageSize(page.size))
-            throw ReportError(QStringLiteral("O relatório \"%1\" tem uma página de tamanho inválido.").arg(path));
+            throw ReportError(
+                QStringLiteral("O relatório \"%1\" tem uma página de tamanho inválido.").arg(path));
         for (quint32 i = 0; i < count && s.status() == QDataStream::Ok; ++i) {
             quint8 tag = 0;
             s >> tag;

@@ -146,8 +146,8 @@ QPageLayout layoutFor(const PreparedReport &report)
 
 } // namespace
 
-// A copy of each pixel's blue level: Qt's grey conversion keeps a grey pixel's level too, but through a colour
-// transform that costs ten times more.
+// A copy of each pixel's blue level: Qt's grey conversion keeps a grey pixel's level too, but through a
+// colour transform that costs ten times more.
 QImage greyLevels(const QImage &page)
 {
     Q_ASSERT(page.format() == QImage::Format_RGB32);

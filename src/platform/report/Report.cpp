@@ -104,8 +104,8 @@ private:
             CompiledObject c{o.get(), {}};
             const SourcePlace place{m_report.templateFile(), o->line, o->column};
             if (o->kind == ObjectKind::Text)
-                c.text = TextTemplate::compile(static_cast<const TextObject &>(*o).text, m_report, o->name,
-                                               place);
+                c.text =
+                    TextTemplate::compile(static_cast<const TextObject &>(*o).text, m_report, o->name, place);
             else if (o->kind == ObjectKind::Barcode)
                 c.text = TextTemplate::compile(static_cast<const BarcodeObject &>(*o).data, m_report, o->name,
                                                place);

@@ -39,7 +39,8 @@ public:
 
     const QString &name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
-    // The template file the definition was loaded from (named in expression errors); empty when built in code.
+    // The template file the definition was loaded from (named in expression errors); empty when built in
+    // code.
     const QString &templateFile() const { return m_templateFile; }
 
     Page &page() { return m_page; }

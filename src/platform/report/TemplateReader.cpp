@@ -175,7 +175,8 @@ private:
         double w = number("width", 0, true);
         double h = number("height", 0, true);
         if (!isValidPageSize(QSizeF(w, h)))
-            fail(QStringLiteral("tamanho de página inválido (cada lado de mais de 0 a %1 mm)").arg(kMaxPageMm));
+            fail(QStringLiteral("tamanho de página inválido (cada lado de mais de 0 a %1 mm)")
+                     .arg(kMaxPageMm));
         const QString orientation = text("orientation").trimmed().toLower();
         if (orientation == QLatin1String("landscape")) {
             if (w < h)

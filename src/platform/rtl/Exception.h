@@ -4,7 +4,8 @@
 #include <QString>
 #include <exception>
 
-namespace rtl {
+namespace rtl
+{
 
 // Base of every error the program raises: a Portuguese message text, shown to the user as is.
 // A layer that catches one and adds its own sentence raises `Exception::wrap(sentence, inner)`,

@@ -34,7 +34,8 @@ void addEach(QStringList &folders, QStandardPaths::StandardLocation location)
 QStringList searchFolders()
 {
     QStringList folders;
-    for (const QString &f : qEnvironmentVariable("ZIROVUZUR_DIR").split(QDir::listSeparator(), Qt::SkipEmptyParts))
+    for (const QString &f :
+         qEnvironmentVariable("ZIROVUZUR_DIR").split(QDir::listSeparator(), Qt::SkipEmptyParts))
         add(folders, f);
     add(folders, programDir());
     addEach(folders, QStandardPaths::GenericConfigLocation);

@@ -10,11 +10,16 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-namespace rtl {
+namespace rtl
+{
 
-namespace {
+namespace
+{
 
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Text files from Windows are Windows-1252; one that is valid UTF-8 is read as UTF-8.
 QString decodeText(const QByteArray &bytes, bool *utf8 = nullptr)
@@ -28,9 +33,15 @@ QString decodeText(const QByteArray &bytes, bool *utf8 = nullptr)
 
 } // namespace
 
-IniFile::IniFile(const QString &path) : m_path(path) { reload(); }
+IniFile::IniFile(const QString &path) : m_path(path)
+{
+    reload();
+}
 
-bool IniFile::exists() const { return QFileInfo::exists(m_path); }
+bool IniFile::exists() const
+{
+    return QFileInfo::exists(m_path);
+}
 
 void IniFile::reload()
 {
@@ -90,7 +101,8 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
         return def;
     // As Windows reads profile strings: one pair of enclosing quotes, single or double, is dropped.
     const QString &v = l->value;
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
+        v.back() == v.front())
         return v.mid(1, v.size() - 2);
     return v;
 }
@@ -152,8 +164,8 @@ QStringList IniFile::sections() const
 {
     QStringList out;
     for (const Line &l : m_lines)
-        if (l.key.isEmpty() && l.text.trimmed().startsWith(QLatin1Char('['))
-            && !out.contains(l.section, Qt::CaseInsensitive))
+        if (l.key.isEmpty() && l.text.trimmed().startsWith(QLatin1Char('[')) &&
+            !out.contains(l.section, Qt::CaseInsensitive))
             out << l.section;
     return out;
 }
@@ -172,7 +184,10 @@ bool IniFile::sectionExists(const QString &section) const
     return sections().contains(section, Qt::CaseInsensitive);
 }
 
-bool IniFile::valueExists(const QString &section, const QString &key) const { return find(section, key) != nullptr; }
+bool IniFile::valueExists(const QString &section, const QString &key) const
+{
+    return find(section, key) != nullptr;
+}
 
 void IniFile::save() const
 {
@@ -185,7 +200,8 @@ void IniFile::save() const
     if (m_bom)
         bytes.prepend("\xEF\xBB\xBF");
     if (!writeFileAtomically(m_path, bytes))
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(m_path)));
+        throw Exception(
+            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(m_path)));
 }
 
 QString findFileNoCase(const QString &dir, const QString &name)

@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <vector>
 
-namespace rtl {
+namespace rtl
+{
 
 // A Windows-style INI file: "[Section]" headers and "Key=Value" lines, ";" comments.
 // Section and key names are not case-sensitive; values are taken raw (trimmed, never unescaped;
@@ -38,8 +39,7 @@ public:
     void reload();
 
 private:
-    struct Line
-    {
+    struct Line {
         QString text;    // the line as read (or written), without its end
         QString section; // for a header: its name; for a key line: the name of its section
         QString key;     // empty unless a key line

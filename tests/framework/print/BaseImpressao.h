@@ -87,18 +87,19 @@ public:
                 const QString &Impressora, const QString &Compressao, const QString &Marcas)
     {
         insere(QStringLiteral("RLPADRAO"),
-               {{QStringLiteral("SISTEMA"), QStringLiteral("CRV")}, {QStringLiteral("OPCAOMENU"), Opcao}}, Linhas,
-               Cabecalho, Rodape, Porta, Impressora, Compressao,
+               {{QStringLiteral("SISTEMA"), QStringLiteral("CRV")}, {QStringLiteral("OPCAOMENU"), Opcao}},
+               Linhas, Cabecalho, Rodape, Porta, Impressora, Compressao,
                {QStringLiteral("NEGRITO"), QStringLiteral("EXPANDIDO"), QStringLiteral("XL_P")}, Marcas);
     }
 
     // The stored rows: OPCAOMENU, CONFIGLOCAL and every setting, ordered by key and computer.
     QString linhas()
     {
-        return erp.linhas(QStringLiteral("SELECT OPCAOMENU, CONFIGLOCAL, NUMERORELATORIO, TAMANHOFORM, "
-                                         "LINHASCABECALHO, LINHASRODAPE, PORTA, IMPRESSORA, COMPRESSAO, NEGRITO, "
-                                         "EXPANDIDO, XL_P, ESTILOWINDOWS, PAISAGEM FROM RELATORP "
-                                         "ORDER BY OPCAOMENU, CONFIGLOCAL"));
+        return erp.linhas(
+            QStringLiteral("SELECT OPCAOMENU, CONFIGLOCAL, NUMERORELATORIO, TAMANHOFORM, "
+                           "LINHASCABECALHO, LINHASRODAPE, PORTA, IMPRESSORA, COMPRESSAO, NEGRITO, "
+                           "EXPANDIDO, XL_P, ESTILOWINDOWS, PAISAGEM FROM RELATORP "
+                           "ORDER BY OPCAOMENU, CONFIGLOCAL"));
     }
 
     BaseErp erp;
@@ -128,9 +129,10 @@ private:
             marcadores << QLatin1Char(':') + coluna;
             parametros.add(coluna, valor);
         }
-        erp.conexao().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(Tabela, colunas.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", "))),
-                              parametros);
+        erp.conexao().execute(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(Tabela, colunas.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", "))),
+            parametros);
     }
 };
 

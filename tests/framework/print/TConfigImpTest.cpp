@@ -1,8 +1,8 @@
 #include "BaseImpressao.h"
 
-#include "framework/widgets/TNumEdit.h"
 #include "framework/print/TConfigImp.h"
 #include "framework/print/TTelaImp.h"
+#include "framework/widgets/TNumEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ TEST_F(TConfigImpTest, ShowsThisComputersRowLockedUntilANumberChanges)
     TConfigImp *d = abre();
     EXPECT_EQ(ConfigImp, d);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Configurar Impressão"));
-    EXPECT_EQ(d->Panel1->text(), QStringLiteral("Opcões de Impressão para o : Relação de Vendas (%1)").arg(computador));
+    EXPECT_EQ(d->Panel1->text(),
+              QStringLiteral("Opcões de Impressão para o : Relação de Vendas (%1)").arg(computador));
     EXPECT_EQ(d->Linhas->Value(), 66);
     EXPECT_EQ(d->Cabecalho->Value(), 2);
     EXPECT_EQ(d->Rodape->Value(), 3);
@@ -138,7 +139,8 @@ TEST_F(TConfigImpTest, OKWithoutASavingBoxKeepsTheSettingsForThisRunOnly)
     d = abre();
     d->CheckPadrao->setChecked(true);
     d->BtOK->click();
-    EXPECT_EQ(base->erp.valor(QStringLiteral("SELECT CONFIGLOCAL FROM RELATORP")), QStringLiteral("*DEFAULT*"));
+    EXPECT_EQ(base->erp.valor(QStringLiteral("SELECT CONFIGLOCAL FROM RELATORP")),
+              QStringLiteral("*DEFAULT*"));
     for (const QString &e : VetorImpressao)
         EXPECT_TRUE(e.isEmpty());
 }
@@ -202,8 +204,10 @@ TEST_F(TConfigImpTest, ThePortBoxTakesWhatItsColumnHoldsAndAllOfItIsSaved)
         d->Linhas->setValue(66);
         d->CheckLocal->setChecked(true);
         d->BtOK->click();
-        EXPECT_EQ(base->mensagens().count(), 0) << base->mensagens().textos().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(base->erp.valor(QStringLiteral("SELECT PORTA FROM RELATORP")), QString(tamanho, QLatin1Char('x')));
+        EXPECT_EQ(base->mensagens().count(), 0)
+            << base->mensagens().textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(base->erp.valor(QStringLiteral("SELECT PORTA FROM RELATORP")),
+                  QString(tamanho, QLatin1Char('x')));
         ASSERT_TRUE(liberado());
     }
 }

@@ -14,7 +14,8 @@ protected:
     void SetUp() override
     {
         base = std::make_unique<BaseImpressao>();
-        dados = std::make_unique<TDadosConfigImp>(&base->erp.cnQuorian(), &base->erp.dbQuorian(), &base->relatorP);
+        dados = std::make_unique<TDadosConfigImp>(&base->erp.cnQuorian(), &base->erp.dbQuorian(),
+                                                  &base->relatorP);
     }
     void TearDown() override
     {
@@ -71,10 +72,12 @@ TEST_F(TDadosConfigImpTest, LoadTakesThisComputersRowThenTheSharedRowThenTheDefa
          },
          "", "72|4|2|imp5|porta0:|comp0|VV-V-|local-V"},
         {"defaults of another report",
-         [](BaseImpressao &b) { b.padrao("OUTRO", 50, 5, 6, "LPT3", "pfRima", "pCompr20", "FFV"); },
-         "", "50|5|6|imp9|porta3:LPT3|comp3|V-VV-|local-V"},
-        {"values matching no entry", [](BaseImpressao &b) {
-             b.configuracao("RelVenda", "*DEFAULT*", 40, 1, 1, "\\\\servidor\\epson", "pfOutra", "pNenhuma", "FFFFF");
+         [](BaseImpressao &b) { b.padrao("OUTRO", 50, 5, 6, "LPT3", "pfRima", "pCompr20", "FFV"); }, "",
+         "50|5|6|imp9|porta3:LPT3|comp3|V-VV-|local-V"},
+        {"values matching no entry",
+         [](BaseImpressao &b) {
+             b.configuracao("RelVenda", "*DEFAULT*", 40, 1, 1, "\\\\servidor\\epson", "pfOutra", "pNenhuma",
+                            "FFFFF");
          },
          "*DEFAULT*", "40|1|1|imp3|porta5:\\\\servidor\\epson|comp3|-----|local-V"},
         {"no rows at all", [](BaseImpressao &) {}, "", "1|1|1|imp3|porta5:LPT5|comp3|V--V-|local-V"},
@@ -106,10 +109,9 @@ TEST_F(TDadosConfigImpTest, SavingForThisComputerOrAsTheSharedRow)
     v.ImpWindows = true;
     v.Local = true;
     dados->Grava(QStringLiteral("RelVenda"), v);
-    EXPECT_EQ(base->linhas(),
-              QStringLiteral("RelVenda|*DEFAULT*|0|40|1|1|COM1|pfBematech|pElite12|V|F|F|V|F;"
-                             "RelVenda|%1|0|66|2|3|LPT1|pfEpson9pinos|pCompr175|V|F|F|V|F")
-                  .arg(computador));
+    EXPECT_EQ(base->linhas(), QStringLiteral("RelVenda|*DEFAULT*|0|40|1|1|COM1|pfBematech|pElite12|V|F|F|V|F;"
+                                             "RelVenda|%1|0|66|2|3|LPT1|pfEpson9pinos|pCompr175|V|F|F|V|F")
+                                  .arg(computador));
     // The main window's query was reopened, on the rows it was asked for.
     EXPECT_TRUE(base->relatorP.isActive());
 
@@ -149,9 +151,9 @@ TEST_F(TDadosConfigImpTest, ATypedPortIsStoredAndShownAgainAsTyped)
     EXPECT_EQ(lido.IndicePorta, -1);
 
     // An entry's caption is stored in its stored form.
-    for (const auto &[indice, texto, gravado] : {std::tuple{0, "Impressora Padrão do Windows", ""},
-                                                 std::tuple{9, "LPT9", "LPT9"}, std::tuple{13, "COM4", "COM4"},
-                                                 std::tuple{-1, "COM4", "COM4"}, std::tuple{0, "", ""}}) {
+    for (const auto &[indice, texto, gravado] :
+         {std::tuple{0, "Impressora Padrão do Windows", ""}, std::tuple{9, "LPT9", "LPT9"},
+          std::tuple{13, "COM4", "COM4"}, std::tuple{-1, "COM4", "COM4"}, std::tuple{0, "", ""}}) {
         v.IndicePorta = indice;
         v.TextoPorta = QString::fromUtf8(texto);
         EXPECT_EQ(TDadosConfigImp::Porta(v), QString::fromUtf8(gravado)) << indice << texto;
@@ -168,14 +170,17 @@ TEST_F(TDadosConfigImpTest, PerBranchSettingsKeepSeparateRows)
         v.Linhas = CodEmpresaLogada.toInt() + 60;
         dados->Grava(QStringLiteral("RELVENDA"), v);
     }
-    EXPECT_EQ(base->erp.linhas(QStringLiteral("SELECT OPCAOMENU, TAMANHOFORM FROM RELATORP ORDER BY OPCAOMENU")),
-              QStringLiteral("01RELVENDA|61;02RELVENDA|62"));
+    EXPECT_EQ(
+        base->erp.linhas(QStringLiteral("SELECT OPCAOMENU, TAMANHOFORM FROM RELATORP ORDER BY OPCAOMENU")),
+        QStringLiteral("01RELVENDA|61;02RELVENDA|62"));
     CodEmpresaLogada = QStringLiteral("01");
     TValoresConfigImp lido;
     dados->Carrega(QStringLiteral("RELVENDA"), lido);
     EXPECT_EQ(lido.Linhas, 61);
-    EXPECT_TRUE(TDadosConfigImp::Procura(base->relatorP, nullptr, &base->erp.dbQuorian(), QStringLiteral("RELVENDA")));
-    EXPECT_EQ(base->relatorP.fieldByName(QStringLiteral("OPCAOMENU")).asString(), QStringLiteral("01RELVENDA"));
+    EXPECT_TRUE(TDadosConfigImp::Procura(base->relatorP, nullptr, &base->erp.dbQuorian(),
+                                         QStringLiteral("RELVENDA")));
+    EXPECT_EQ(base->relatorP.fieldByName(QStringLiteral("OPCAOMENU")).asString(),
+              QStringLiteral("01RELVENDA"));
 }
 
 TEST_F(TDadosConfigImpTest, AFailedSaveIsRolledBackAndRaised)
@@ -256,7 +261,8 @@ TEST_F(TDadosConfigImpTest, LookupFindsThisComputerThenTheSharedRowElsePointsAtT
 
     base->configuracao("RelVenda", "*DEFAULT*", 40, 1, 1, "", "", "", "FFFFF");
     EXPECT_TRUE(TDadosConfigImp::Procura(base->relatorP, &base->rlPadrao, db, QStringLiteral("RelVenda")));
-    EXPECT_EQ(base->relatorP.fieldByName(QStringLiteral("CONFIGLOCAL")).asString(), QStringLiteral("*DEFAULT*"));
+    EXPECT_EQ(base->relatorP.fieldByName(QStringLiteral("CONFIGLOCAL")).asString(),
+              QStringLiteral("*DEFAULT*"));
     base->configuracao("RelVenda", NomeComputador(), 66, 1, 1, "", "", "", "FFFFF");
     EXPECT_TRUE(TDadosConfigImp::Procura(base->relatorP, &base->rlPadrao, db, QStringLiteral("RelVenda")));
     EXPECT_EQ(base->relatorP.fieldByName(QStringLiteral("CONFIGLOCAL")).asString(), NomeComputador());

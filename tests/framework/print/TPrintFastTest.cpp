@@ -86,8 +86,8 @@ TEST(TPrintFastTest, ExpandeIntervaloAppendsDropsOrFails)
         bool passa;
         const char *resultado;
     } casos[] = {
-        {"", true, "0;"},     {"8", true, "0;8;"},     {"2-4", true, "0;2;3;4;"}, {"4-2", false, "0;"},
-        {"3-", true, "0;"},   {"1-2-3", true, "0;"},   {"0-1", true, "0;0;1;"},
+        {"", true, "0;"},   {"8", true, "0;8;"},   {"2-4", true, "0;2;3;4;"}, {"4-2", false, "0;"},
+        {"3-", true, "0;"}, {"1-2-3", true, "0;"}, {"0-1", true, "0;0;1;"},
     };
     for (const Caso &c : casos) {
         QString resultado = QStringLiteral("0;");

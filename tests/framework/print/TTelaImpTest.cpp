@@ -1,8 +1,8 @@
 #include "BaseImpressao.h"
 
-#include "framework/widgets/TNumEdit.h"
 #include "framework/print/TConfigImp.h"
 #include "framework/print/TTelaImp.h"
+#include "framework/widgets/TNumEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -278,8 +278,8 @@ TEST_F(TTelaImpTest, FileNamesAreCheckedWhenLeftOrChosen)
     EXPECT_EQ(QApplication::focusWidget(), t.edSalvarArq);
     base->mensagens().clear();
     foca(t.pgTodas);
-    EXPECT_EQ(mensagens(),
-              QStringList{QStringLiteral("Nome de arquivo inválido!\rVerifique se o caminho informado existe.")});
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral(
+                               "Nome de arquivo inválido!\rVerifique se o caminho informado existe.")});
     EXPECT_EQ(t.edSalvarArq->text(), QString());
     EXPECT_FALSE(t.cbSalvarArq->isChecked());
 

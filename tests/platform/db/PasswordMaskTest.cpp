@@ -1,8 +1,8 @@
 // No error text carries a password: failing scripts, failing connections, the alias file, the database tool.
 
+#include "platform/db/PasswordMask.h"
 #include "platform/db/AliasFile.h"
 #include "platform/db/Connection.h"
-#include "platform/db/PasswordMask.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/rtl/Exception.h"
 
@@ -25,17 +25,21 @@ TEST(PasswordMask, MasksValuesAfterThePasswordKeywordAndKnownSecrets)
         const char *masked;
     };
     const Case cases[] = {
-        {"CONNECT 'x.fdb' USER 'SYSDBA' PASSWORD 'se''gredo';", {},
+        {"CONNECT 'x.fdb' USER 'SYSDBA' PASSWORD 'se''gredo';",
+         {},
          "CONNECT 'x.fdb' USER 'SYSDBA' PASSWORD '****';"},
-        {"create user BOB password \"segredo\" grant admin role", {},
+        {"create user BOB password \"segredo\" grant admin role",
+         {},
          "create user BOB password \"****\" grant admin role"},
-        {"Database=/x.fdb\nPassword = abc def;User_Name=SYSDBA", {},
+        {"Database=/x.fdb\nPassword = abc def;User_Name=SYSDBA",
+         {},
          "Database=/x.fdb\nPassword = ****;User_Name=SYSDBA"},
         {"ISC_PASSWORD=abc", {}, "ISC_PASSWORD=****"},
-        {"Your user name and password are not defined.", {},
-         "Your user name and password are not defined."},
+        {"Your user name and password are not defined.", {}, "Your user name and password are not defined."},
         {"I/O error for file \"segredo-1\"", {"segredo-1"}, "I/O error for file \"****\""},
-        {"Token unknown - line 1, column 26\nsegredo", {"segredo"}, "Token unknown - line 1, column 26\n****"},
+        {"Token unknown - line 1, column 26\nsegredo",
+         {"segredo"},
+         "Token unknown - line 1, column 26\n****"},
         {"database 'a' not found", {"a"}, "database '****' not found"}, // whole words only
     };
     for (const Case &c : cases)
@@ -112,7 +116,8 @@ TEST(PasswordMask, TheAliasFileListsTheServerNameFirst)
     const Case cases[] = {
         {"[QUORIAN]\nPASSWORD=segredo\nSERVER NAME=/dados/q.fdb\nUSER NAME=SYSDBA\n",
          {"SERVER NAME=/dados/q.fdb", "PASSWORD=segredo", "USER NAME=SYSDBA"}},
-        {"[quorian]\nPassword=segredo\nUSER NAME=SYSDBA\n", {"SERVER NAME=", "Password=segredo", "USER NAME=SYSDBA"}},
+        {"[quorian]\nPassword=segredo\nUSER NAME=SYSDBA\n",
+         {"SERVER NAME=", "Password=segredo", "USER NAME=SYSDBA"}},
         {"[QUORIAN]\nSERVER NAME=/dados/q.fdb\nUSER NAME=SYSDBA\nUSER NAME=OUTRO\n",
          {"SERVER NAME=/dados/q.fdb", "USER NAME=SYSDBA"}},
         {"[QUORIAN]\n[OUTRO]\nSERVER NAME=/x.fdb\n", {}},

@@ -193,7 +193,8 @@ TEST_F(QueryTest, TextLongerThanItsColumnFailsItsRowNamingTheFieldAndSize)
         q.fieldByName(QStringLiteral("NOME")).setAsString(c.texto);
         q.post();
         const QString codigo = c.inserir ? QStringLiteral("000003") : QStringLiteral("000001");
-        const QString linha = QStringLiteral("select NOME, PRECO from PRODUTO where CODIGO = '%1'").arg(codigo);
+        const QString linha =
+            QStringLiteral("select NOME, PRECO from PRODUTO where CODIGO = '%1'").arg(codigo);
         if (c.gravado) {
             EXPECT_EQ(q.applyUpdates(0), 0) << q.applyErrors().join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(rowsOf(linha).value(0).section(QLatin1Char('|'), 0, 0), QString::fromUtf8(c.gravado));

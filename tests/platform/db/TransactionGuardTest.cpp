@@ -44,15 +44,19 @@ protected:
 
 TEST_F(TransactionGuardTest, OnlyACommitKeepsTheRows)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         std::function<void(TransactionGuard &)> end; // what the scope does after writing
         int rows;
     };
     const Case cases[] = {
         {"commit", [](TransactionGuard &g) { g.commit(); }, 2},
-        {"commit twice", [](TransactionGuard &g) { g.commit(); g.commit(); }, 2},
+        {"commit twice",
+         [](TransactionGuard &g) {
+             g.commit();
+             g.commit();
+         },
+         2},
         {"scope exit", [](TransactionGuard &) {}, 0},
         {"exception", [](TransactionGuard &) { throw std::runtime_error("falha"); }, 0},
         {"rollback", [](TransactionGuard &g) { g.rollback(); }, 0},

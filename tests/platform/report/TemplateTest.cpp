@@ -187,7 +187,8 @@ TEST(Template, HostileTemplatesFailNamingTheirPlace)
         {"<report version=\"1\">\n<page width=\"10\" height=\"10\">\n<text x=\"0\" y=\"0\" w=\"1\" h=\"1\" "
          "rotation=\"1e30\"/></page></report>",
          3, "deve ser inteiro"},
-        {"<report version=\"1\">\n<page width=\"3000\" height=\"3000\"/></report>", 2, "tamanho de página inválido"},
+        {"<report version=\"1\">\n<page width=\"3000\" height=\"3000\"/></report>", 2,
+         "tamanho de página inválido"},
         {"<report version=\"1\">\n<page width=\"nan\" height=\"10\"/></report>", 2, "não é um número"},
         {"<report version=\"1\">\n<page width=\"10\" height=\"inf\"/></report>", 2, "não é um número"},
         {"<report version=\"1\">\n<page width=\"10\" height=\"10\">\n<line x=\"1e300\" y=\"0\" w=\"1\" "
@@ -203,7 +204,8 @@ TEST(Template, HostileTemplatesFailNamingTheirPlace)
         expectTemplateError(path, c.xml, c.line, c.message);
 
     // The limits themselves still work.
-    writeFile(path, textObject(repeat("(", 64) + "'a'" + repeat(")", 64) + "+" + repeat("'b'+", 998) + "'c'"));
+    writeFile(path,
+              textObject(repeat("(", 64) + "'a'" + repeat(")", 64) + "+" + repeat("'b'+", 998) + "'c'"));
     Report report;
     report.loadFromFile(path);
     const auto &prepared = report.prepare();

@@ -25,7 +25,8 @@ protected:
         qputenv("XDG_CONFIG_HOME", path("config-home").toLocal8Bit());
         qputenv("XDG_CONFIG_DIRS", path("config-sys").toLocal8Bit());
         qputenv("XDG_DATA_HOME", path("data-home").toLocal8Bit());
-        qputenv("XDG_DATA_DIRS", (path("data-local") + QDir::listSeparator() + path("data-sys")).toLocal8Bit());
+        qputenv("XDG_DATA_DIRS",
+                (path("data-local") + QDir::listSeparator() + path("data-sys")).toLocal8Bit());
         m_name = QStringLiteral("Consulta-%1.ini").arg(QCoreApplication::applicationPid());
     }
 
@@ -57,8 +58,8 @@ protected:
         return file;
     }
 
-    static constexpr const char *kVars[] = {"ZIROVUZUR_DIR", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
-                                            "XDG_DATA_DIRS"};
+    static constexpr const char *kVars[] = {"ZIROVUZUR_DIR", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",
+                                            "XDG_DATA_HOME", "XDG_DATA_DIRS"};
     QTemporaryDir m_root;
     QString m_name;
     std::vector<std::pair<const char *, QByteArray>> m_saved;
@@ -83,7 +84,7 @@ TEST_F(FileLookupTest, FoldersComeInTheirOrder)
 // taken away, until none is left.
 TEST_F(FileLookupTest, FirstFolderHoldingTheFileWins)
 {
-    const QStringList order = {"env1",     "env2",      "program",    "config-home",
+    const QStringList order = {"env1",       "env2",      "program",    "config-home",
                                "config-sys", "data-home", "data-local", "data-sys"};
     QStringList files;
     for (const QString &where : order)

@@ -4,11 +4,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
@@ -48,15 +49,14 @@ TEST(IniFile, LooksUpSectionsAndKeysWithoutCaseAndKeepsValuesRaw)
     QTemporaryDir dir;
     rtl::IniFile ini(write(dir, "a.ini", kSample));
 
-    struct Case
-    {
+    struct Case {
         const char *section, *key, *expected;
     } cases[] = {
         {"DATABASENF", "Caminho", "C:\\Dados\\Quorian.gdb"},
         {"databasenf", "CAMINHO", "C:\\Dados\\Quorian.gdb"},
         {"DataBaseNF", "usuario", "quoted, with comma"}, // enclosing quotes dropped
         {"DATABASENF", "aspas", "single"},
-        {"DATABASENF", "Meio", "a\"b\""}, // inner quotes stay
+        {"DATABASENF", "Meio", "a\"b\""},     // inner quotes stay
         {"DATABASENF", "Senha", "<default>"}, // commented out
         {"DATABASEESTOQUE", "Caminho", "D:\\Outro\\,x.gdb"},
         {"Missing", "Caminho", "<default>"},
@@ -71,7 +71,8 @@ TEST(IniFile, LooksUpSectionsAndKeysWithoutCaseAndKeepsValuesRaw)
     EXPECT_EQ(ini.readInteger("DATABASENF", "Missing", 7), 7);
 
     EXPECT_EQ(ini.sections(), QStringList({"DATABASENF", "databaseestoque"}));
-    EXPECT_EQ(ini.keys("DATABASENF"), QStringList({"Caminho", "Usuario", "Aspas", "Meio", "Porta", "Hex", "NotANumber"}));
+    EXPECT_EQ(ini.keys("DATABASENF"),
+              QStringList({"Caminho", "Usuario", "Aspas", "Meio", "Porta", "Hex", "NotANumber"}));
     EXPECT_TRUE(ini.sectionExists("DatabaseEstoque"));
     EXPECT_TRUE(ini.valueExists("databasenf", "porta"));
     EXPECT_FALSE(ini.valueExists("databasenf", "Senha"));
@@ -98,11 +99,11 @@ TEST(IniFile, ReadsWindows1252AndUtf8Files)
 TEST(IniFile, WritesInPlaceKeepingOrderCommentsLineEndsAndEncoding)
 {
     QTemporaryDir dir;
-    const QString path = write(dir, "w.ini",
-                               "; top\r\n[A]\r\nOne=1\r\n; note\r\nTwo=2\r\n\r\n[B]\r\nX=\xE9\r\n");
+    const QString path =
+        write(dir, "w.ini", "; top\r\n[A]\r\nOne=1\r\n; note\r\nTwo=2\r\n\r\n[B]\r\nX=\xE9\r\n");
     rtl::IniFile ini(path);
-    ini.writeString("a", "TWO", "C:\\novo,2");       // existing key: replaced where it is
-    ini.writeInteger("A", "Three", 3);               // new key: after the section's last key
+    ini.writeString("a", "TWO", "C:\\novo,2");               // existing key: replaced where it is
+    ini.writeInteger("A", "Three", 3);                       // new key: after the section's last key
     ini.writeString("C", "Nome", QString::fromUtf8("Ação")); // new section at the end
 
     EXPECT_EQ(read(path), QByteArray("; top\r\n[A]\r\nOne=1\r\n; note\r\nTwo=C:\\novo,2\r\nThree=3\r\n\r\n"
@@ -131,8 +132,7 @@ TEST(IniFile, WriteToAnUnwritablePlaceThrows)
 TEST(ReadFirstLine, FirstLineWithoutItsEndInTheFilesEncoding)
 {
     QTemporaryDir dir;
-    struct Case
-    {
+    struct Case {
         const char *name;
         QByteArray bytes;
         const char *expected;
@@ -156,16 +156,12 @@ TEST(FindFileNoCase, FindsAFileWhateverTheCaseOfItsName)
     write(dir, "QUORIAN.INI", "");
     QDir(dir.path()).mkdir("caminho.dir"); // a folder is not a file
 
-    struct Case
-    {
+    struct Case {
         const char *asked, *found;
     } cases[] = {
-        {"Caminho.ini", "Caminho.ini"},
-        {"caminho.INI", "Caminho.ini"},
-        {"Quorian.ini", "QUORIAN.INI"},
-        {"Caminho.Dir", ""},
-        {"QuorianCheckout.ini", ""},
-        {"", ""},
+        {"Caminho.ini", "Caminho.ini"}, {"caminho.INI", "Caminho.ini"},
+        {"Quorian.ini", "QUORIAN.INI"}, {"Caminho.Dir", ""},
+        {"QuorianCheckout.ini", ""},    {"", ""},
     };
     for (const Case &c : cases) {
         const QString expected = *c.found ? dir.filePath(c.found) : QString();
