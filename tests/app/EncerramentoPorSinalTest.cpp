@@ -36,6 +36,31 @@ protected:
         BaseBancoLogin::TearDown();
     }
 
+    // Starts the child program in the given mode, waits until it says it is ready, sends the case's signal
+    // and waits for the program's end; saida gets what it printed.
+    void encerraPorSinal(const QString &modo, QByteArray &saida)
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        filho.setProcessEnvironment(ambiente);
+        filho.setProcessChannelMode(QProcess::SeparateChannels);
+        filho.start(QStringLiteral(ZV_PROGRAMA_FILHO), {pasta.filePath(QStringLiteral("programa")), modo});
+        ASSERT_TRUE(filho.waitForStarted(10000));
+        const QDeadlineTimer limite(60000);
+        while (!saida.contains("pronto\n") && !limite.hasExpired() && filho.state() == QProcess::Running) {
+            filho.waitForReadyRead(200);
+            saida += filho.readAllStandardOutput();
+        }
+        ASSERT_TRUE(saida.contains("pronto\n")) << filho.readAllStandardError().toStdString();
+
+        ASSERT_EQ(::kill(pid_t(filho.processId()), GetParam().sinal), 0);
+        // A bound for a program that ignores the signal, not a measure of speed.
+        ASSERT_TRUE(filho.waitForFinished(30000)) << "the program is still running";
+        saida += filho.readAllStandardOutput();
+        EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(filho.exitCode(), 0) << filho.readAllStandardError().toStdString();
+    }
+
     QProcess filho;
 };
 
@@ -50,27 +75,10 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramAsSairDoes)
     }();
     conexao().close(); // the child opens the file with its own engine
 
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    filho.setProcessEnvironment(ambiente);
-    filho.setProcessChannelMode(QProcess::SeparateChannels);
-    filho.start(QStringLiteral(ZV_PROGRAMA_FILHO),
-                {pasta.filePath(QStringLiteral("programa")), QStringLiteral("transacao")});
-    ASSERT_TRUE(filho.waitForStarted(10000));
     QByteArray saida;
-    const QDeadlineTimer limite(60000);
-    while (!saida.contains("pronto\n") && !limite.hasExpired() && filho.state() == QProcess::Running) {
-        filho.waitForReadyRead(200);
-        saida += filho.readAllStandardOutput();
-    }
-    ASSERT_TRUE(saida.contains("pronto\n")) << filho.readAllStandardError().toStdString();
-
-    ASSERT_EQ(::kill(pid_t(filho.processId()), GetParam().sinal), 0);
-    // A bound for a program that ignores the signal, not a measure of speed.
-    ASSERT_TRUE(filho.waitForFinished(30000)) << "the program is still running";
-    saida += filho.readAllStandardOutput();
-    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(filho.exitCode(), 0) << filho.readAllStandardError().toStdString();
+    encerraPorSinal(QStringLiteral("transacao"), saida);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(saida.contains("fim 0\n")) << saida.toStdString(); // the program returned from its loop
 
     // The change written in the open transaction was rolled back.
@@ -94,26 +102,10 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramAtAMessageOfTheStartUp)
                     .toUtf8());
     alias.close();
 
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    filho.setProcessEnvironment(ambiente);
-    filho.start(QStringLiteral(ZV_PROGRAMA_FILHO),
-                {pasta.filePath(QStringLiteral("programa")), QStringLiteral("mensagem")});
-    ASSERT_TRUE(filho.waitForStarted(10000));
     QByteArray saida;
-    const QDeadlineTimer limite(60000);
-    while (!saida.contains("pronto\n") && !limite.hasExpired() && filho.state() == QProcess::Running) {
-        filho.waitForReadyRead(200);
-        saida += filho.readAllStandardOutput();
-    }
-    ASSERT_TRUE(saida.contains("pronto\n")) << filho.readAllStandardError().toStdString();
-
-    ASSERT_EQ(::kill(pid_t(filho.processId()), GetParam().sinal), 0);
-    // A bound for a program that ignores the signal, not a measure of speed.
-    ASSERT_TRUE(filho.waitForFinished(30000)) << "the program is still running";
-    saida += filho.readAllStandardOutput();
-    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(filho.exitCode(), 0) << filho.readAllStandardError().toStdString();
+    encerraPorSinal(QStringLiteral("mensagem"), saida);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(saida.contains("fim 0\n")) << saida.toStdString();
 }
 
