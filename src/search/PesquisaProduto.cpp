@@ -11,6 +11,8 @@
 #include "platform/rtl/Format.h"
 #include "search/CamposPesquisa.h"
 
+#include <QSet>
+
 QString PesqCodProd;
 QString PesqDescricao;
 QString PesqDescricao2;
@@ -22,6 +24,9 @@ std::unique_ptr<TClassProdutoBaseComGrade> ProdutoLocalizado;
 
 namespace
 {
+
+// Products asked per similar-products statement (a screen of rows).
+constexpr int LoteSimilares = 50;
 
 const QString AvisoBloqueados = QStringLiteral("\rO produto procurado pode estar desativado/bloqueado.");
 
@@ -139,6 +144,8 @@ PesquisaProduto::PesquisaProduto(db::Connection *CnQuorian, QObject *parent)
     FQryLotesTodas = consulta(lotes.arg(QStringLiteral("WHERE LOTES.CODPROD = :CODPROD    "
                                                        "AND LOTES.QUANTIDADE <> LOTES.QTDEBAIXADA\n")));
     FQrySimilares = consulta(SqlPesqProduto::SqlSimilares());
+    FQryTemSimilares = consulta(SqlPesqProduto::SqlTemSimilares(LoteSimilares));
+    FQryTemSimilares->setFetchAll(true);
 
     FEstoqueFiliais = new db::DataSet(this);
     FEstoqueFiliais->addFieldDef(QStringLiteral("filial"), db::FieldType::String, 20);
@@ -626,6 +633,28 @@ bool PesquisaProduto::TemSimilar(const QString &CodProd)
     const bool tem = ExistemSimilares(CodProd);
     FSimilares.insert(CodProd, tem);
     return tem;
+}
+
+void PesquisaProduto::ResolveSimilares(const QList<QString> &Codigos)
+{
+    QStringList faltam;
+    for (const QString &codigo : Codigos)
+        if (!FSimilares.contains(codigo) && !faltam.contains(codigo))
+            faltam << codigo;
+    for (qsizetype inicio = 0; inicio < faltam.size(); inicio += LoteSimilares) {
+        const QStringList lote = faltam.mid(inicio, LoteSimilares);
+        // Unused places repeat the last code, so one prepared statement serves every batch.
+        for (int i = 0; i < LoteSimilares; ++i)
+            FQryTemSimilares->paramByName(QStringLiteral("PCod%1").arg(i))
+                .setAsString(lote.value(i, lote.last()));
+        FQryTemSimilares->open();
+        QSet<QString> comSimilar;
+        for (FQryTemSimilares->first(); !FQryTemSimilares->eof(); FQryTemSimilares->next())
+            comSimilar.insert(FQryTemSimilares->field(0).asString().trimmed());
+        FQryTemSimilares->close();
+        for (const QString &codigo : lote)
+            FSimilares.insert(codigo, comSimilar.contains(codigo.trimmed()));
+    }
 }
 
 std::optional<bool> PesquisaProduto::SimilarEmCache(const QString &CodProd) const

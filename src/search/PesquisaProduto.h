@@ -163,6 +163,8 @@ public:
     // Cached per product for the life of the search.
     bool TemSimilar(const QString &CodProd);
     std::optional<bool> SimilarEmCache(const QString &CodProd) const;
+    // Asks, a few statements in all, for those of the products not yet cached.
+    void ResolveSimilares(const QList<QString> &Codigos);
     // Asked afresh ("S&imilares").
     bool ExistemSimilares(const QString &CodProd);
 
@@ -177,7 +179,7 @@ private:
     // Queries kept prepared.
     db::SqlQuery *FQryEstoque, *FQryGradeProduto, *FQryGrade3, *FQryGrade, *FQrySegundaFilial, *FQryAplic,
         *FQryQtdComprada, *FQryEstoqueFiliais, *FQryFilialAtiva, *FQryLotes, *FQryLotesTodas, *FQryParaPdv,
-        *FQryTitulosPreco, *FQrySimilares, *FQryParaTlm, *FQryParaFat;
+        *FQryTitulosPreco, *FQrySimilares, *FQryTemSimilares, *FQryParaTlm, *FQryParaFat;
     db::DataSet *FEstoqueFiliais;
     db::DataSet *FLotes;
     db::DataSet *FQtdComprada;

@@ -115,6 +115,25 @@ QString SqlPesqProduto::SqlSimilares()
                           "Having S.CodProd2 <> :PCodProd");
 }
 
+QString SqlPesqProduto::SqlTemSimilares(int Quantos)
+{
+    // A product has similar ones exactly when it appears on either side of a pair.
+    QStringList parametros;
+    for (int i = 0; i < Quantos; ++i)
+        parametros << QStringLiteral(":PCod%1").arg(i);
+    const QString lista = parametros.join(QStringLiteral(", "));
+    return QStringLiteral("Select CodProd\n"
+                          "From CadSimilar\n"
+                          "Where CodProd In (%1)\n"
+                          "\n"
+                          "Union\n"
+                          "\n"
+                          "Select CodProd2\n"
+                          "From CadSimilar\n"
+                          "Where CodProd2 In (%1)")
+        .arg(lista);
+}
+
 QString SqlPesqProduto::SqlReferenciasAtuais()
 {
     return QStringLiteral("SELECT DISTINCT RELACIONAREFANT.REFERENCIAATUAL FROM RELACIONAREFANT "

@@ -63,6 +63,8 @@ struct SqlPesqProduto {
     // other products paired with the same product (a join, so repeated pairs raise nothing and the
     // indexes serve every part).
     static QString SqlSimilares();
+    // Which of Quantos products (:PCod0 .. :PCodN-1) have a similar one: their codes, once each.
+    static QString SqlTemSimilares(int Quantos);
     // The current references of an old reference (:PREFERENCIA), and their values for the text of
     // criterion 1.
     static QString SqlReferenciasAtuais();

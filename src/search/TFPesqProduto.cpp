@@ -747,6 +747,7 @@ void TFPesqProduto::resolveSimilaresPendentes()
     const QSet<QString> pendentes = std::exchange(FSimilaresPendentes, {});
     bool algum = false;
     protegido([&] {
+        FPesquisa->ResolveSimilares(pendentes.values());
         for (const QString &codigo : pendentes)
             algum |= FTemSimilar(codigo);
     });

@@ -54,6 +54,24 @@ protected:
     std::unique_ptr<PesquisaProduto> pesquisa;
 };
 
+// A screen's products asked at once give each one the answer of its own statement: on either side of
+// a pair, on neither, more products than one statement takes, repeated and already cached codes.
+TEST_F(PesquisaProdutoTest, SimilarsOfManyProductsMatchOneByOne)
+{
+    QStringList codigos;
+    for (int i = 0; i < 55; ++i)
+        codigos << QStringLiteral("9%1").arg(i, 5, 10, QLatin1Char('0'));
+    codigos << QStringLiteral("000010") << QStringLiteral("000011") << QStringLiteral("000012")
+            << QStringLiteral("000020") << QStringLiteral("000011");
+    EXPECT_TRUE(pesquisa->TemSimilar(QStringLiteral("000020")));
+    pesquisa->ResolveSimilares(codigos);
+    for (const QString &codigo : codigos)
+        EXPECT_EQ(pesquisa->SimilarEmCache(codigo), std::optional<bool>(pesquisa->ExistemSimilares(codigo)))
+            << qPrintable(codigo);
+    EXPECT_EQ(pesquisa->SimilarEmCache(QStringLiteral("000011")), std::optional<bool>(true));
+    EXPECT_EQ(pesquisa->SimilarEmCache(QStringLiteral("000012")), std::optional<bool>(false));
+}
+
 TEST_F(PesquisaProdutoTest, SearchDetailsAndHandBack)
 {
     ASSERT_TRUE(pesquisa->Pesquisa(pedido(0, QStringLiteral("DOCE"))));
