@@ -25,8 +25,8 @@ std::unique_ptr<TClassProdutoBaseComGrade> ProdutoLocalizado;
 namespace
 {
 
-// Products asked per similar-products statement (a screen of rows).
-constexpr int LoteSimilares = 50;
+// Products asked per similar-products statement: a longer list costs more to prepare than it saves.
+constexpr int LoteSimilares = 10;
 
 const QString AvisoBloqueados = QStringLiteral("\rO produto procurado pode estar desativado/bloqueado.");
 
