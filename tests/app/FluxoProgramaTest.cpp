@@ -126,18 +126,28 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&menu()));
     }
 
+    // The login window once it is up, with its activation work and start timer run; a failure and
+    // nullptr when it does not come.
+    static TTelaSenha *telaSenhaPronta()
+    {
+        TTelaSenha *t = TelaSenha;
+        QTimer *inicio = t ? t->findChild<QTimer *>(QStringLiteral("Timer1")) : nullptr;
+        if (!inicio ||
+            !QTest::qWaitFor([t, inicio] { return t->isVisible() && !inicio->isActive(); }, 5000)) {
+            ADD_FAILURE() << "the login window did not come up";
+            return nullptr;
+        }
+        return t;
+    }
+
     // "Troca usuário/empresa": the login window again, where `usuario` logs in with the password 1234
     // at branch 01.
     void trocaUsuario(const QString &usuario)
     {
         bool logou = false;
         QTimer::singleShot(0, &menu(), [&] {
-            TTelaSenha *t = TelaSenha;
+            TTelaSenha *t = telaSenhaPronta();
             ASSERT_NE(t, nullptr);
-            // Up, with its activation work and start timer run.
-            auto *inicio = t->findChild<QTimer *>(QStringLiteral("Timer1"));
-            ASSERT_NE(inicio, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([t, inicio] { return t->isVisible() && !inicio->isActive(); }, 5000));
             t->Usuario()->setText(usuario);
             t->Senha()->setText(QStringLiteral("1234"));
             if (t->CodEmpresa()->isEnabled())
@@ -401,11 +411,8 @@ TEST_F(FluxoProgramaTest, BillsFromTheLoginStayOverTheMainWindowWhenTheLoginGoes
     // modal login.
     bool clicou = false;
     QTimer::singleShot(0, &menu(), [&] {
-        TTelaSenha *t = TelaSenha;
+        TTelaSenha *t = telaSenhaPronta();
         ASSERT_NE(t, nullptr);
-        auto *inicio = t->findChild<QTimer *>(QStringLiteral("Timer1"));
-        ASSERT_NE(inicio, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([t, inicio] { return t->isVisible() && !inicio->isActive(); }, 5000));
         t->Usuario()->setText(QStringLiteral("MESTRE"));
         t->Senha()->setText(QStringLiteral("1234"));
         t->CodEmpresa()->setText(QStringLiteral("01"));
@@ -459,10 +466,8 @@ TEST_F(FluxoProgramaTest, PasswordPersonalMenuAndAcknowledgedNoticeLastAcrossLog
     bool trocou = false;
     menu().show();
     QTimer::singleShot(0, &menu(), [&] {
-        TTelaSenha *t = TelaSenha;
+        TTelaSenha *t = telaSenhaPronta();
         ASSERT_NE(t, nullptr);
-        auto *inicio = t->findChild<QTimer *>(QStringLiteral("Timer1"));
-        ASSERT_TRUE(QTest::qWaitFor([t, inicio] { return t->isVisible() && !inicio->isActive(); }, 5000));
 
         // The change-password picture after the user and his password: "Altera Senha".
         t->Usuario()->setText(QStringLiteral("GERENTE"));
@@ -551,9 +556,8 @@ TEST_F(FluxoProgramaTest, PasswordPersonalMenuAndAcknowledgedNoticeLastAcrossLog
                       fHTMLView->done(QDialog::Rejected);
                   });
     QTimer::singleShot(0, &menu(), [&] {
-        TTelaSenha *t = TelaSenha;
-        auto *inicio = t->findChild<QTimer *>(QStringLiteral("Timer1"));
-        ASSERT_TRUE(QTest::qWaitFor([t, inicio] { return t->isVisible() && !inicio->isActive(); }, 5000));
+        TTelaSenha *t = telaSenhaPronta();
+        ASSERT_NE(t, nullptr);
         t->Usuario()->setText(QStringLiteral("GERENTE"));
         t->Senha()->setText(QStringLiteral("NOVA12"));
         t->CodEmpresa()->setText(QStringLiteral("00"));
