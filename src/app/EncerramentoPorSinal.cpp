@@ -1,71 +1,84 @@
 #include "app/EncerramentoPorSinal.h"
 
+#include "platform/db/Attachment.h"
 #include "platform/rtl/Exception.h"
 
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace
 {
 
-int g_par[2] = {-1, -1}; // [0] read by the event loop, [1] written by the handler
+sigset_t conjuntoSinais()
+{
+    sigset_t conjunto;
+    sigemptyset(&conjunto);
+    for (const int sinal : EncerramentoPorSinal::Sinais)
+        sigaddset(&conjunto, sinal);
+    return conjunto;
+}
+
+std::atomic<bool> g_ativo{false};
 
 } // namespace
+
+void EncerramentoPorSinal::bloqueiaSinais()
+{
+    const sigset_t conjunto = conjuntoSinais();
+    pthread_sigmask(SIG_BLOCK, &conjunto, nullptr);
+}
 
 EncerramentoPorSinal::EncerramentoPorSinal(std::function<void()> encerra, QObject *parent)
     : QObject(parent), FEncerra(std::move(encerra))
 {
-    if (g_par[0] >= 0)
+    if (g_ativo.exchange(true))
         throw rtl::Exception(QStringLiteral("Os sinais de encerramento já estão tratados."));
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_par) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, FPar) != 0) {
+        g_ativo = false;
         throw rtl::Exception(QStringLiteral("Falha ao tratar os sinais de encerramento: ") +
                              QString::fromLocal8Bit(std::strerror(errno)));
-    ::fcntl(g_par[1], F_SETFL, ::fcntl(g_par[1], F_GETFL) | O_NONBLOCK);
-    FNotificador = new QSocketNotifier(g_par[0], QSocketNotifier::Read, this);
+    }
+    FNotificador = new QSocketNotifier(FPar[0], QSocketNotifier::Read, this);
     connect(FNotificador, &QSocketNotifier::activated, this, &EncerramentoPorSinal::recebe);
-
-    for (size_t i = 0; i < std::size(Sinais); ++i)
-        ::sigaction(Sinais[i], nullptr, &FAnteriores[i]);
-    retoma();
-}
-
-void EncerramentoPorSinal::retoma()
-{
-    struct sigaction acao = {};
-    acao.sa_handler = &EncerramentoPorSinal::trata;
-    sigemptyset(&acao.sa_mask);
-    acao.sa_flags = SA_RESTART;
-    for (const int sinal : Sinais)
-        ::sigaction(sinal, &acao, nullptr);
+    bloqueiaSinais();
+    db::setShutdownOnSignals(false);
+    FEspera = std::thread([this] { espera(); });
 }
 
 EncerramentoPorSinal::~EncerramentoPorSinal()
 {
-    for (size_t i = 0; i < std::size(Sinais); ++i)
-        ::sigaction(Sinais[i], &FAnteriores[i], nullptr);
+    FFim = true;
+    pthread_kill(FEspera.native_handle(), SIGTERM); // wakes the waiting thread
+    FEspera.join();
+    db::setShutdownOnSignals(true);
     delete FNotificador;
-    ::close(g_par[0]);
-    ::close(g_par[1]);
-    g_par[0] = g_par[1] = -1;
+    ::close(FPar[0]);
+    ::close(FPar[1]);
+    g_ativo = false;
 }
 
-// Only what is safe inside a signal handler: one byte to the event loop.
-void EncerramentoPorSinal::trata(int sinal)
+// On the waiting thread: each signal taken becomes a byte for the event loop.
+void EncerramentoPorSinal::espera()
 {
-    const int erro = errno;
-    const char c = char(sinal);
-    [[maybe_unused]] const ssize_t n = ::write(g_par[1], &c, 1);
-    errno = erro;
+    const sigset_t conjunto = conjuntoSinais();
+    while (!FFim) {
+        const int sinal = sigwaitinfo(&conjunto, nullptr);
+        if (sinal < 0 || FFim)
+            continue;
+        const char c = char(sinal);
+        [[maybe_unused]] const ssize_t n = ::write(FPar[1], &c, 1);
+    }
 }
 
 void EncerramentoPorSinal::recebe()
 {
     char lidos[16];
-    [[maybe_unused]] const ssize_t n = ::read(g_par[0], lidos, sizeof lidos);
+    [[maybe_unused]] const ssize_t n = ::read(FPar[0], lidos, sizeof lidos);
     if (FEncerra)
         FEncerra();
 }

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <functional>
-#include <iterator>
 #include <signal.h>
+#include <thread>
 
 class QSocketNotifier;
 
-// SIGTERM, SIGINT and SIGHUP end the program the way "Sair" does. The signal handler only writes a
-// byte to a socket pair; `encerra` runs in the event loop, like any other command. While it lives it
-// holds the three signals (the database engine's own handlers among those it replaces); the handlers
-// before it come back when it goes. One at a time.
+// SIGTERM, SIGINT and SIGHUP end the program the way "Sair" does. The three signals stay blocked in every
+// thread (`bloqueiaSinais`, called before the program starts any thread, so that all inherit the block); a
+// thread of this object takes them with sigwaitinfo and writes a byte to a socket pair, and `encerra` runs
+// in the event loop, like any other command. So no signal interrupts what a thread is doing, and the
+// handlers the database client installs at its first attach never run. While it lives the database client
+// also keeps its connections on those signals. One at a time.
 class EncerramentoPorSinal : public QObject
 {
 public:
@@ -19,17 +22,18 @@ public:
     EncerramentoPorSinal(const EncerramentoPorSinal &) = delete;
     EncerramentoPorSinal &operator=(const EncerramentoPorSinal &) = delete;
 
-    // Takes the three signals again from handlers installed since (the database engine's); the handlers
-    // that come back at the end stay those from before the construction.
-    void retoma();
+    // Blocks the three signals in the calling thread; threads it starts afterwards inherit the block.
+    static void bloqueiaSinais();
 
     static constexpr int Sinais[] = {SIGTERM, SIGINT, SIGHUP};
 
 private:
-    static void trata(int sinal);
+    void espera();
     void recebe();
 
     std::function<void()> FEncerra;
     QSocketNotifier *FNotificador = nullptr;
-    struct sigaction FAnteriores[std::size(Sinais)] = {};
+    int FPar[2] = {-1, -1}; // [0] read by the event loop, [1] written by the waiting thread
+    std::atomic<bool> FFim{false};
+    std::thread FEspera;
 };

@@ -96,6 +96,8 @@ TTelaImp *CriaTelaImp(TMenuPrin &menu)
 
 int ExecutaPrograma(int &argc, char **argv)
 {
+    // Before any thread starts, so that every thread inherits the block (see EncerramentoPorSinal).
+    EncerramentoPorSinal::bloqueiaSinais();
     // With a second processor the embedded engine loads and opens the native database while the windows are
     // built (on a single one that thread would only take turns with them).
     std::unique_ptr<db::EngineWarmUp> aquecimento;
@@ -120,8 +122,7 @@ int ExecutaPrograma(int &argc, char **argv)
 
     // A termination signal ends the program as "Sair" does, also from inside a modal window: every event
     // loop ends and the windows and connections go (open transactions rolled back). Taken before the main
-    // window is made, so that a message of its start-up ends with the signal too, and taken again once its
-    // connections are up, so that the database engine's own handlers give way to these.
+    // window is made, so that a message of its start-up ends with the signal too.
     TMenuPrin *principal = nullptr;
     bool encerrado = false;
     EncerramentoPorSinal sinais([&principal, &encerrado] {
@@ -133,7 +134,6 @@ int ExecutaPrograma(int &argc, char **argv)
     const auto menuPrin = std::make_unique<TMenuPrin>();
     if (aquecimento)
         aquecimento->release(); // the main window's connections hold the database now
-    sinais.retoma();
     if (encerrado)
         return 0;
     principal = menuPrin.get();

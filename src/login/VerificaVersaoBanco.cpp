@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <pthread.h>
+#include <signal.h>
 
 namespace VerificaVersaoBanco
 {
@@ -97,6 +99,12 @@ QString VersaoPrograma(const QString &programa)
         return {};
     QProcess processo;
     processo.setProcessChannelMode(QProcess::MergedChannels);
+    // The program keeps its termination signals blocked in every thread; the server program starts without.
+    processo.setChildProcessModifier([] {
+        sigset_t nenhum;
+        sigemptyset(&nenhum);
+        pthread_sigmask(SIG_SETMASK, &nenhum, nullptr);
+    });
     processo.start(info.absoluteFilePath(), {QStringLiteral("-z")}, QIODevice::ReadOnly);
     if (!processo.waitForStarted(5000))
         return {};

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <pthread.h>
+#include <signal.h>
 
 using namespace VerificaVersaoBanco;
 
@@ -39,6 +41,32 @@ QString fakeProgram(const QTemporaryDir &dir, const QString &name, const QString
 }
 
 } // namespace
+
+// The program keeps its termination signals blocked in every thread; the server program it asks for its
+// version starts without that block (else SIGTERM could not stop it).
+TEST(VerificaVersaoBanco, TheServerProgramStartsWithNoSignalBlocked)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fbserver"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Python, since the shell clears the blocked signals itself.
+    f.write("#!/usr/bin/env python3\n"
+            "import re\n"
+            "if re.search(r'^SigBlk:\\s*0+$', open('/proc/self/status').read(), re.M):\n"
+            "    print('Firebird TCP/IP server version LI-V3.0.11.33637 Firebird 3.0')\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    sigset_t bloqueados, antes;
+    sigemptyset(&bloqueados);
+    sigaddset(&bloqueados, SIGTERM);
+    sigaddset(&bloqueados, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &bloqueados, &antes);
+    const QString versao = VersaoPrograma(path);
+    pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+    EXPECT_EQ(versao, QStringLiteral("3.0.11.33637"));
+}
 
 TEST(VerificaVersaoBanco, ChecksInTheirOrder)
 {

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -313,6 +314,32 @@ QString logText(const QString &sql)
 }
 
 } // namespace
+
+namespace
+{
+
+std::atomic<bool> g_shutdownOnSignals{true};
+
+// The client library's question before it shuts its connections down; a non-zero answer refuses.
+int confirmShutdown(const int reason, const int, void *)
+{
+    return reason == fb_shutrsn_signal && !g_shutdownOnSignals.load() ? 1 : 0;
+}
+
+} // namespace
+
+void setShutdownOnSignals(bool shutdown)
+{
+    static const bool registered = [] {
+        fbMaster();
+        ISC_STATUS_ARRAY status = {};
+        return fb_shutdown_callback(status, confirmShutdown, fb_shut_confirmation, nullptr) == 0;
+    }();
+    if (!registered)
+        throw rtl::Exception(
+            QStringLiteral("Falha ao registrar a confirmação de encerramento do banco de dados."));
+    g_shutdownOnSignals = shutdown;
+}
 
 IMaster *fbMaster()
 {

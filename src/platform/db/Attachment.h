@@ -189,6 +189,11 @@ private:
 void warmUpStarts();
 void warmUpEnds();
 
+// While false, the client library keeps every connection when the process gets SIGINT, SIGTERM or SIGHUP.
+// By default it then shuts them all down on a thread of its own, under whatever the program is doing (for
+// a program that ends itself on those signals: the connections go in its own order).
+void setShutdownOnSignals(bool shutdown);
+
 // The client library, loaded once.
 Firebird::IMaster *fbMaster();
 Firebird::IUtil *fbUtil();

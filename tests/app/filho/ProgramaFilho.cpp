@@ -2,7 +2,8 @@
 // (Zirovuzur.ini) and the alias file (Aliases.ini); it becomes the current folder. With a second
 // argument "transacao" the main window's connection holds a written, uncommitted change to EMPRESA; with
 // "mensagem" it is ready as soon as a message box shows (one of the main window's start-up).
-// Prints "pronto" once the event loop runs and "fim <code>" after the program returned.
+// Prints "pronto" once the program sits at its login window (or at that message), and "fim <code>" after
+// the program returned.
 #include "app/Programa.h"
 #include "app/TMenuPrin.h"
 #include "framework/Configuracao.h"
@@ -23,7 +24,10 @@ namespace
 bool g_transacao = false;
 bool g_mensagem = false;
 
-// Once the main window is up (the program is then fully started), or a message box shows.
+void avisa();
+
+// Once the main window is up with its login window over it and the program has sat there for a second
+// (its engine threads idle, as when a user walks away), or once a message box shows.
 void pronto()
 {
     if (g_mensagem) {
@@ -31,10 +35,16 @@ void pronto()
             QTimer::singleShot(20, QCoreApplication::instance(), pronto);
             return;
         }
-    } else if (!MenuPrin || !MenuPrin->isVisible()) {
+        avisa();
+    } else if (!MenuPrin || !MenuPrin->isVisible() || !QApplication::activeModalWidget()) {
         QTimer::singleShot(20, QCoreApplication::instance(), pronto);
-        return;
+    } else {
+        QTimer::singleShot(1000, QCoreApplication::instance(), avisa);
     }
+}
+
+void avisa()
+{
     if (g_transacao) {
         db::Connection &cn = MenuPrin->CnQuorian();
         cn.startTransaction();

@@ -2,12 +2,14 @@
 
 #include "FixtureDb.h"
 
+#include "platform/db/Attachment.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/rtl/Win1252.h"
 
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 using namespace db;
 
@@ -305,6 +307,23 @@ TEST_F(ConnectionTest, EngineErrorsCarryFirebirdsTextAndCodes)
         EXPECT_FALSE(e.message().isEmpty());
     }
     EXPECT_FALSE(bad.isConnected());
+}
+
+// On SIGINT, SIGTERM or SIGHUP the client library calls fb_shutdown with the signal's reason on a thread of
+// its own; a program that ends itself on those signals keeps its connections until it closes them.
+TEST_F(ConnectionTest, TheClientsShutdownOnASignalLeavesTheConnectionsOfAProgramThatEndsItself)
+{
+    auto other = s_db->newConnection();
+    other->open();
+    setShutdownOnSignals(false);
+    const int refused = fb_shutdown(0, fb_shutrsn_signal);
+    setShutdownOnSignals(true);
+    EXPECT_NE(refused, 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ITEM")).toInt(), 0);
+    SqlQuery q(other.get());
+    q.setSql(QStringLiteral("select count(*) from ITEM"));
+    EXPECT_NO_THROW(q.open());
+    other->close();
 }
 
 } // namespace
