@@ -53,7 +53,7 @@ EncerramentoPorSinal::EncerramentoPorSinal(std::function<void()> encerra, QObjec
 EncerramentoPorSinal::~EncerramentoPorSinal()
 {
     FFim = true;
-    pthread_kill(FEspera.native_handle(), SIGTERM); // wakes the waiting thread
+    pthread_kill(FEspera.native_handle(), SIGHUP); // one of its signals wakes the waiting thread
     FEspera.join();
     db::setShutdownOnSignals(true);
     delete FNotificador;
