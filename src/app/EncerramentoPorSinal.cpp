@@ -25,10 +25,20 @@ sigset_t conjuntoSinais()
 
 std::atomic<bool> g_ativo{false};
 
+// In the child of a fork (a program started detached, such as the calculator or the opener of a file): the
+// program it becomes starts with the signals unblocked.
+void desbloqueiaNoFilho()
+{
+    const sigset_t conjunto = conjuntoSinais();
+    pthread_sigmask(SIG_UNBLOCK, &conjunto, nullptr);
+}
+
 } // namespace
 
 void EncerramentoPorSinal::bloqueiaSinais()
 {
+    static const int registrado = pthread_atfork(nullptr, nullptr, &desbloqueiaNoFilho);
+    (void)registrado;
     const sigset_t conjunto = conjuntoSinais();
     pthread_sigmask(SIG_BLOCK, &conjunto, nullptr);
 }

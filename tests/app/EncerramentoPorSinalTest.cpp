@@ -1,5 +1,7 @@
 #include "BaseLogin.h"
 
+#include "app/EncerramentoPorSinal.h"
+
 #include "platform/db/AliasFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -8,7 +10,11 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
+#include <pthread.h>
 
 namespace
 {
@@ -107,6 +113,38 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramAtAMessageOfTheStartUp)
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(saida.contains("fim 0\n")) << saida.toStdString();
+}
+
+// The program keeps the termination signals blocked in every thread; a program it starts detached (the
+// calculator, the opener of a file) starts with them unblocked, so that SIGTERM still stops it.
+TEST(EncerramentoPorSinal, AProgramStartedDetachedHasNoSignalBlocked)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("sigblk"));
+    // Python, since the shell clears the blocked signals itself; the file appears whole (renamed into place).
+    const QString codigo =
+        QStringLiteral("import os\n"
+                       "linha = [l for l in open('/proc/self/status') if l.startswith('SigBlk')][0]\n"
+                       "open('%1.tmp', 'w').write(linha)\n"
+                       "os.rename('%1.tmp', '%1')\n")
+            .arg(arquivo);
+    sigset_t antes;
+    pthread_sigmask(SIG_SETMASK, nullptr, &antes);
+    EncerramentoPorSinal::bloqueiaSinais();
+    const bool iniciado = QProcess::startDetached(QStringLiteral("/usr/bin/env"),
+                                                  {QStringLiteral("python3"), QStringLiteral("-c"), codigo});
+    pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+    ASSERT_TRUE(iniciado);
+
+    // A bound for a program that never writes, not a measure of speed.
+    const QDeadlineTimer limite(30000);
+    while (!QFile::exists(arquivo) && !limite.hasExpired())
+        QThread::msleep(20);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the program wrote nothing";
+    const QString linha = QString::fromLatin1(f.readAll()).trimmed();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^SigBlk:\\s*0+$")).match(linha).hasMatch())
+        << linha.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sinais, EncerramentoPorSinalTest,
