@@ -33,6 +33,7 @@
 #include "search/ConfiguracaoPesquisa.h"
 #include "search/EstadoPesqProduto.h"
 #include "search/GradeDados.h"
+#include "search/PesquisaProduto.h"
 #include "search/SqlPesqProduto.h"
 #include "search/TFPesqProduto.h"
 
@@ -167,14 +168,7 @@ QString plano(const QString &sql)
 
 QStringList colunasProduto()
 {
-    static QStringList c;
-    if (c.isEmpty()) {
-        db::SqlQuery q(g_conexao);
-        q.setSql(SqlPesqProduto::SqlColunasProduto());
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            c << q.field(0).asString().trimmed();
-    }
+    static const QStringList c = PesquisaProduto::LeColunasProduto(g_conexao);
     return c;
 }
 
@@ -375,7 +369,8 @@ double estatistica(const std::vector<double> &v, bool minimo)
                      : *std::max_element(v.begin(), v.end());
 }
 
-benchmark::internal::Benchmark *registra(const std::string &nome, std::function<void(benchmark::State &)> f)
+benchmark::internal::Benchmark *registra(const std::string &nome,
+                                         const std::function<void(benchmark::State &)> &f)
 {
     return benchmark::RegisterBenchmark(nome.c_str(), [f](benchmark::State &s) { f(s); })
         ->Unit(benchmark::kMillisecond)

@@ -271,14 +271,20 @@ void PesquisaProduto::CarregaAplicacoes()
 QStringList PesquisaProduto::ColunasProduto()
 {
     // The columns of PRODUTO do not change while the search is open.
-    if (FColunasProduto.isEmpty()) {
-        db::SqlQuery q(FCnQuorian);
-        q.setSql(SqlPesqProduto::SqlColunasProduto());
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            FColunasProduto << q.field(0).asString().trimmed();
-    }
+    if (FColunasProduto.isEmpty())
+        FColunasProduto = LeColunasProduto(FCnQuorian);
     return FColunasProduto;
+}
+
+QStringList PesquisaProduto::LeColunasProduto(db::Connection *Cn)
+{
+    db::SqlQuery q(Cn);
+    q.setSql(SqlPesqProduto::SqlColunasProduto());
+    q.open();
+    QStringList colunas;
+    for (q.first(); !q.eof(); q.next())
+        colunas << q.field(0).asString().trimmed();
+    return colunas;
 }
 
 OpcoesPesqProduto PesquisaProduto::Opcoes(const PedidoPesquisa &Pedido)

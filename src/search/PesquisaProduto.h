@@ -124,6 +124,8 @@ public:
     void LocalizaPorCodigoDeBarras(const QString &Texto);
     // The columns of PRODUTO, read once.
     QStringList ColunasProduto();
+    // The columns of PRODUTO as the connection's database has them (the statements name only those).
+    static QStringList LeColunasProduto(db::Connection *Cn);
     // PARAPDV's titles of the columns PRECO, PRECO2, PRECO3 and PRECO4 (empty: none).
     QStringList TitulosPreco();
     // The result closed, with the lists of the bottom panel emptied.

@@ -6,6 +6,7 @@
 #include "FixtureDb.h"
 
 #include "platform/db/SqlQuery.h"
+#include "search/PesquisaProduto.h"
 #include "search/SqlPesqProduto.h"
 
 #include <gtest/gtest.h>
@@ -119,11 +120,7 @@ protected:
         FixtureDb::Options o;
         o.extraSql = QLatin1String(Catalogo);
         banco = new FixtureDb(o);
-        db::SqlQuery q(&banco->connection());
-        q.setSql(SqlPesqProduto::SqlColunasProduto());
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            colunas << q.field(0).asString().trimmed();
+        colunas = PesquisaProduto::LeColunasProduto(&banco->connection());
     }
     static void TearDownTestSuite()
     {

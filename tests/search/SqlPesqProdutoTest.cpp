@@ -1,6 +1,7 @@
 #include "BasePesquisa.h"
 
 #include "platform/db/SqlQuery.h"
+#include "search/PesquisaProduto.h"
 #include "search/SqlPesqProduto.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +33,7 @@ protected:
 
     static QStringList colunas()
     {
-        static QStringList c;
-        if (c.isEmpty()) {
-            db::SqlQuery q(&base->cnQuorian());
-            q.setSql(SqlPesqProduto::SqlColunasProduto());
-            q.open();
-            for (q.first(); !q.eof(); q.next())
-                c << q.field(0).asString().trimmed();
-        }
+        static const QStringList c = PesquisaProduto::LeColunasProduto(&base->cnQuorian());
         return c;
     }
 
@@ -283,12 +277,8 @@ TEST(SqlPesqProdutoPrecoFilial, CostPriceStaysWithTheProduct)
     BasePesquisa base(QStringLiteral("UPDATE PRODUTO SET PRECOCUSTO = 4.25 WHERE CODPROD = '000010';\n"
                                      "INSERT INTO PRECOFILIAL (CODPROD, CODEMPRESA, PRECO, PRECO2) VALUES "
                                      "('000010', '01', 11.5, 12.75);\n"));
-    db::SqlQuery colunas(&base.cnQuorian());
-    colunas.setSql(SqlPesqProduto::SqlColunasProduto());
-    colunas.open();
     OpcoesPesqProduto o;
-    for (colunas.first(); !colunas.eof(); colunas.next())
-        o.colunasProduto << colunas.field(0).asString().trimmed();
+    o.colunasProduto = PesquisaProduto::LeColunasProduto(&base.cnQuorian());
     ASSERT_TRUE(o.colunasProduto.contains(QStringLiteral("PRECOCUSTO")));
     o.texto = QStringLiteral("DOCE DE LEITE 4");
     o.campos = QStringLiteral("CODPROD#PRECO#PRECO2#PRECOCUSTO#");
