@@ -14,7 +14,6 @@
 #include "labels/TformImprimeRotulo.h"
 #include "login/TTelaSenha.h"
 #include "platform/db/Database.h"
-#include "platform/db/EngineWarmUp.h"
 #include "platform/db/Table.h"
 #include "platform/fingerprint/Device.h"
 #include "platform/report/FontTable.h"
@@ -26,7 +25,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QThread>
 #include <QToolButton>
 #include <QWidget>
 #include <memory>
@@ -45,6 +43,8 @@ TTelaSenha *CriaTelaSenha(TMenuPrin &menu)
                        menu.findChild<QAction *>(QStringLiteral("Etiqueta"))}};
     p.FormActivate = [&menu] { menu.FormActivate(); };
     p.PPosHabilitaMenu = [&menu] { menu.PPosHabilitaMenu(); };
+    if (menu.InicioPendente())
+        p.InicioAdiado = [&menu] { menu.ConcluiInicio(); };
     return new TTelaSenha(p, &menu);
 }
 
@@ -98,16 +98,6 @@ int ExecutaPrograma(int &argc, char **argv)
 {
     // Before any thread starts, so that every thread inherits the block (see EncerramentoPorSinal).
     EncerramentoPorSinal::bloqueiaSinais();
-    // With a second processor the embedded engine loads and opens the native database while the windows are
-    // built (on a single one that thread would only take turns with them).
-    std::unique_ptr<db::EngineWarmUp> aquecimento;
-    if (QThread::idealThreadCount() > 1) {
-        try {
-            aquecimento = std::make_unique<db::EngineWarmUp>(TMenuPrin::caminhoDbQuorian());
-        } catch (const std::exception &) {
-            // An unreadable "Caminho.Dir" is reported where the main window reads it.
-        }
-    }
     IniciaFuncoes();
     VersaoSistema = QStringLiteral("v.25.09ri0(RL)");
     RegistraDisponibilizaNFe();
@@ -120,22 +110,17 @@ int ExecutaPrograma(int &argc, char **argv)
     // Families the label layouts name, mapped to fonts installed here.
     report::FontTable::global().applySetting(Configuracao::instancia().fontesRelatorios());
 
-    // A termination signal ends the program as "Sair" does, also from inside a modal window: every event
-    // loop ends and the windows and connections go (open transactions rolled back). Taken before the main
-    // window is made, so that a message of its start-up ends with the signal too.
+    // A termination signal ends the program as "Sair" does, also from inside a modal window or a message
+    // of the start-up: every event loop ends and the windows and connections go (open transactions rolled
+    // back).
     TMenuPrin *principal = nullptr;
-    bool encerrado = false;
-    EncerramentoPorSinal sinais([&principal, &encerrado] {
-        encerrado = true;
+    EncerramentoPorSinal sinais([&principal] {
         if (principal)
             principal->Sair1Click();
         QCoreApplication::exit(0);
     });
-    const auto menuPrin = std::make_unique<TMenuPrin>();
-    if (aquecimento)
-        aquecimento->release(); // the main window's connections hold the database now
-    if (encerrado)
-        return 0;
+    // Its database work waits until the login window is on the screen.
+    const auto menuPrin = std::make_unique<TMenuPrin>(nullptr, TMenuPrin::Inicio::AposPintarLogin);
     principal = menuPrin.get();
     RegistraJanelas(*menuPrin);
     // The print-choice dialog, made hidden; the text reports that would show it are not part of this program.

@@ -22,8 +22,9 @@ namespace
 {
 
 // Start-up check of an installation (ZIROVUZUR_TESTE_PARTIDA set): the program ends as soon as the
-// login window shows (exit code 0), or a message box shows before it (exit code 1; the message is in
-// the log). It ends at once, without closing anything: nothing has been written yet.
+// login window shows its boxes, its start-up work done (exit code 0), or a message box shows before
+// (exit code 1; the message is in the log). It ends at once, without closing anything: nothing has been
+// written yet.
 class TestePartida : public QObject
 {
 public:
@@ -33,7 +34,9 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (evento->type() == QEvent::Show) {
-            if (qobject_cast<TTelaSenha *>(objeto))
+            auto *janela = qobject_cast<QWidget *>(objeto);
+            if (janela && janela->objectName() == QLatin1String("Usuario") &&
+                qobject_cast<TTelaSenha *>(janela->window()))
                 encerra(0, "janela de login aberta");
             else if (qobject_cast<QMessageBox *>(objeto))
                 encerra(1, "mensagem antes da janela de login");

@@ -9,8 +9,8 @@ class QTranslator;
 // The application object. An exception that no code catches while an event is delivered is logged and
 // shown in a modal error box (caption: the application's title) and the program goes on. It sets the
 // organisation, the desktop entry's name, the window icon, the log format and Qt's Portuguese translations,
-// and with ZIROVUZUR_TESTE_PARTIDA set it ends as soon as the login window shows (the package's start-up
-// test).
+// and with ZIROVUZUR_TESTE_PARTIDA set it ends as soon as the login window shows its boxes (the package's
+// start-up test).
 class TAplicacao : public QApplication
 {
     Q_OBJECT

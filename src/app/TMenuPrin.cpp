@@ -95,16 +95,14 @@ QToolButton *botaoPequeno(QWidget *pai, const char *nome, const QString &hint, Q
 
 } // namespace
 
-TMenuPrin::TMenuPrin(QWidget *parent) : QMainWindow(parent)
+TMenuPrin::TMenuPrin(QWidget *parent, Inicio inicio) : QMainWindow(parent)
 {
     MenuPrin = this;
     criaComponentes();
     criaControles();
-    try {
-        FormCreate();
-    } catch (const std::exception &e) {
-        TAplicacao::MostraExcecao(e);
-    }
+    FInicioPendente = true;
+    if (inicio == Inicio::AoCriar)
+        ConcluiInicio();
 }
 
 TMenuPrin::~TMenuPrin()
@@ -326,6 +324,18 @@ QString TMenuPrin::textoEmpresa() const
 QMdiSubWindow *TMenuPrin::janelaAberta(JanelaFilha janela) const
 {
     return janela == JanelaFilha::CadastraRotulo ? FCadastraRotulo.data() : FImprimeRotulo.data();
+}
+
+void TMenuPrin::ConcluiInicio()
+{
+    if (!FInicioPendente)
+        return;
+    FInicioPendente = false;
+    try {
+        FormCreate();
+    } catch (const std::exception &e) {
+        TAplicacao::MostraExcecao(e);
+    }
 }
 
 // Start-up: the database connections, the access table, the tables, the branch menu and the globals.

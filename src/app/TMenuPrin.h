@@ -43,9 +43,12 @@ public:
     // Returns the login window, creating it when it does not exist yet; the main window shows it modally.
     using FabricaLogin = std::function<QDialog *(TMenuPrin &)>;
 
-    // Creation runs FormCreate; an error there is shown by the application's error display and the
-    // window comes up without the remaining start-up steps.
-    explicit TMenuPrin(QWidget *parent = nullptr);
+    // When the window's database work (FormCreate) runs: while the window is created, or once the login
+    // window it shows has been painted (the program's start-up: its windows are on the screen while the
+    // database engine loads). An error there is shown by the application's error display and the window
+    // goes on without the remaining start-up steps.
+    enum class Inicio { AoCriar, AposPintarLogin };
+    explicit TMenuPrin(QWidget *parent = nullptr, Inicio inicio = Inicio::AoCriar);
     ~TMenuPrin() override;
 
     // --- seams for the windows that other modules supply ---
@@ -82,6 +85,10 @@ public:
     QMdiSubWindow *janelaAberta(JanelaFilha janela) const;
 
     bool LoginExibido() const { return FLoginExibido; }
+    // The deferred database work (Inicio::AposPintarLogin) has not run yet.
+    bool InicioPendente() const { return FInicioPendente; }
+    // Runs the deferred database work, once; the login window calls it after its first paint.
+    void ConcluiInicio();
 
     // --- operations (named after the window's event handlers) ---
     void FormActivate();
@@ -138,6 +145,7 @@ private:
     QPointer<QDialog> FTelaSenha;
     QString FCodFilialTrocada, FNomeFilialTrocada; // the branch chosen from the popup
     bool FLoginExibido = false;
+    bool FInicioPendente = false;
 };
 
 // The main window of the run (set while it is created, cleared when it goes).

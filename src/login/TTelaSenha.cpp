@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 TTelaSenha *TelaSenha = nullptr;
 
@@ -85,6 +86,10 @@ TTelaSenha::TTelaSenha(const TJanelaPrincipalLogin &principal, QWidget *parent)
 {
     TelaSenha = this;
     criaControles();
+    if (P.InicioAdiado) {
+        FInicioAdiado = true;
+        return;
+    }
     try {
         FormCreate();
     } catch (const std::exception &e) {
@@ -280,14 +285,51 @@ void TTelaSenha::showEvent(QShowEvent *event)
         if (QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen())
             move(tela->geometry().center() - rect().center());
     }
+    if (FInicioAdiado) // also where the window system never exposes the window
+        QTimer::singleShot(1000, this, &TTelaSenha::ConcluiInicio);
     FormShow();
+}
+
+// The first paint of a window whose creation work waits: that work runs once the painted window is on
+// the screen (its input controls are still hidden then).
+void TTelaSenha::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (FInicioAdiado)
+        QMetaObject::invokeMethod(this, &TTelaSenha::ConcluiInicio, Qt::QueuedConnection);
+}
+
+// The main window's start-up, then this window's creation and activation work. Stops when the program
+// ends at one of their messages.
+void TTelaSenha::ConcluiInicio()
+{
+    if (!FInicioAdiado)
+        return;
+    FInicioAdiado = false;
+    const std::function<void()> inicioPrincipal = std::exchange(P.InicioAdiado, nullptr);
+    inicioPrincipal();
+    if (FEncerrando || !isVisible() || (P.janela && !P.janela->isVisible()))
+        return;
+    try {
+        FormCreate();
+    } catch (const std::exception &e) {
+        mostraExcecao(e);
+    }
+    if (isVisible())
+        iniciaAtivacao();
+}
+
+void TTelaSenha::FormShow()
+{
+    setWindowTitle(QStringLiteral("Senha Inicial"));
+    if (!FInicioAdiado)
+        iniciaAtivacao();
 }
 
 // The reader is started, and the activation work runs, once the window is up inside its own modal
 // loop: a reader that reads at once may log a user in and close the window.
-void TTelaSenha::FormShow()
+void TTelaSenha::iniciaAtivacao()
 {
-    setWindowTitle(QStringLiteral("Senha Inicial"));
     QMetaObject::invokeMethod(
         this,
         [this] {

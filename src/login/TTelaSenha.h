@@ -42,6 +42,9 @@ struct TJanelaPrincipalLogin {
     QList<QPair<QAbstractButton *, QAction *>> BotoesDoMenu;
     std::function<void()> FormActivate;     // the main window's status-bar refresh
     std::function<void()> PPosHabilitaMenu; // after each menu level the rights were applied to
+    // The main window's start-up database work, when it waits for the login window: the window runs it,
+    // and then its own creation work, once it has been painted (on the screen before the engine loads).
+    std::function<void()> InicioAdiado;
 };
 
 // The steps that other modules plug into the login. Each does nothing until it is set.
@@ -195,12 +198,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void criaControles();
     void FormCreate();
+    void ConcluiInicio();
+    void iniciaAtivacao();
     bool FormKeyDown(QObject *watched, QKeyEvent *event);
     void teclaEnter(QWidget *atual);
     void preencheListaFiliais(const QList<FilialLogin> &filiais);
@@ -249,6 +255,7 @@ private:
     bool FKeyPreview = true;
     bool FEncerrando = false;
     bool FCentralizada = false;
+    bool FInicioAdiado = false; // the creation work waits for the first paint
 
     struct PosicaoMenu {
         QPointer<QAction> item;

@@ -141,7 +141,8 @@ void BaseLogin::inicia(const QString &sqlExtra, const QString &configuracao, boo
         return;
     if (!criaTela)
         RegistraTelaSenha();
-    m_menu = std::make_unique<TMenuPrin>();
+    m_menu = std::make_unique<TMenuPrin>(nullptr, criaTela ? TMenuPrin::Inicio::AoCriar
+                                                           : TMenuPrin::Inicio::AposPintarLogin);
     ASSERT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
     if (!criaTela)
         return;

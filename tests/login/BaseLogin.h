@@ -53,7 +53,8 @@ protected:
 
     // Builds the database (demo data, then `sqlExtra`), the settings (`configuracao`: more lines,
     // in the section [Firebird] unless they open another), the main window and the login window.
-    // With `criaTela` false the main window shows the login window itself, through its factory.
+    // With `criaTela` false the main window shows the login window itself, through its factory, and
+    // does its database work as the program's does: once the login window has been painted.
     void inicia(const QString &sqlExtra = QString(), const QString &configuracao = QString(),
                 bool criaTela = true);
     // Shows the login window (not modal) as the program does: activation, then the start timer.

@@ -4,11 +4,16 @@
 #include "framework/TTempoOcioso.h"
 #include "framework/funcoes.h"
 #include "login/TTelaSenha.h"
+#include "platform/db/AliasFile.h"
+#include "platform/db/Database.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +25,109 @@ namespace
 class TelaSenhaProgramaTest : public BaseLogin
 {
 };
+
+// What the program had done when the login window was first painted.
+class PrimeiraPintura : public QObject
+{
+public:
+    PrimeiraPintura(TMenuPrin &menu, const RecordingPresenter &mensagens)
+        : m_menu(menu), m_mensagens(mensagens)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PrimeiraPintura() override { qApp->removeEventFilter(this); }
+
+    bool vista = false;
+    bool inicioPendente = false, bancoAberto = false, conexaoAberta = false, caixasVisiveis = false;
+    int mensagens = 0;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *tela = qobject_cast<TTelaSenha *>(objeto);
+        if (!vista && tela && evento->type() == QEvent::Paint) {
+            vista = true;
+            inicioPendente = m_menu.InicioPendente();
+            bancoAberto = m_menu.DbQuorian().isConnected();
+            conexaoAberta = m_menu.CnQuorian().isConnected();
+            caixasVisiveis = tela->Usuario()->isVisible();
+            mensagens = m_mensagens.count();
+        }
+        return false;
+    }
+
+private:
+    TMenuPrin &m_menu;
+    const RecordingPresenter &m_mensagens;
+};
+
+// As the program starts: the login window is on the screen, its boxes still hidden, before the main
+// window opens the database; then the main window's start-up and the login window's own run and the
+// boxes come with the company, the date and the branches.
+TEST_F(TelaSenhaProgramaTest, IsPaintedBeforeTheDatabaseWorkAndFilledAfterIt)
+{
+    inicia(QString(), QString(), false);
+    ASSERT_TRUE(menu().InicioPendente());
+    ASSERT_FALSE(menu().DbQuorian().isConnected());
+    const PrimeiraPintura pintura(menu(), mensagens);
+
+    bool viu = false;
+    pelaTelaDoPrograma([&](TTelaSenha &t) {
+        viu = true;
+        EXPECT_FALSE(menu().InicioPendente());
+        EXPECT_TRUE(menu().CnQuorian().isConnected());
+        EXPECT_EQ(EmpresaSistema, QStringLiteral("DORANTA ALIMENTOS LTDA"));
+        EXPECT_EQ(t.findChild<QLabel *>(QStringLiteral("LbEmpresa"))->text(), EmpresaSistema);
+        EXPECT_EQ(t.DataMov()->text(), dataServidor());
+        EXPECT_GT(t.MostraEmpresa()->count(), 1);
+        EXPECT_FALSE(menu().PopEmpresa()->actions().isEmpty());
+        t.done(QDialog::Rejected);
+    });
+
+    ASSERT_TRUE(viu);
+    ASSERT_TRUE(pintura.vista);
+    EXPECT_TRUE(pintura.inicioPendente);
+    EXPECT_FALSE(pintura.bancoAberto);
+    EXPECT_FALSE(pintura.conexaoAberta);
+    EXPECT_FALSE(pintura.caixasVisiveis);
+    EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(menu().textoPainel(0), EmpresaSistema);
+}
+
+// A database that cannot be opened is reported by the main window's start-up once the login window is on
+// the screen, as before any login; the window stays up.
+TEST_F(TelaSenhaProgramaTest, ReportsADatabaseThatCannotBeOpenedAfterItIsPainted)
+{
+    inicia(QString(), QString(), false);
+    QFile alias(db::AliasFile::path());
+    ASSERT_TRUE(alias.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    alias.write(QStringLiteral("[QUORIAN]\r\nSERVER NAME=%1\r\nUSER NAME=SYSDBA\r\n")
+                    .arg(pasta.filePath(QStringLiteral("nada/banco.fdb")))
+                    .toUtf8());
+    alias.close();
+    const PrimeiraPintura pintura(menu(), mensagens);
+
+    menu().show();
+    bool avisou = false;
+    QTimer::singleShot(0, &menu(), [&] {
+        avisou = QTest::qWaitFor([&] { return mensagens.count() > 0; }, 10000);
+        if (TelaSenha) {
+            EXPECT_TRUE(TelaSenha->isVisible());
+            TelaSenha->done(QDialog::Rejected);
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return menu().LoginExibido(); }, 20000));
+
+    ASSERT_TRUE(avisou);
+    ASSERT_TRUE(pintura.vista);
+    EXPECT_EQ(pintura.mensagens, 0);
+    const QString &primeira = mensagens.mensagens.first().texto;
+    EXPECT_TRUE(
+        primeira.startsWith(QStringLiteral("Impossível conectar ao banco de dados pelo seguinte motivo: ")) &&
+        primeira.contains(QStringLiteral("nada/banco.fdb")))
+        << primeira.toStdString();
+    EXPECT_FALSE(menu().DbQuorian().isConnected());
+}
 
 // The program's main window shows the login window at its first activation; the user logs in with
 // the keyboard and finds the menu his rights allow.

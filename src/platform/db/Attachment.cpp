@@ -15,11 +15,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 #include <unistd.h>
 #include <utility>
 
@@ -804,45 +802,13 @@ Attachment::~Attachment()
     detach();
 }
 
-namespace
+void Attachment::attach(const ConnectOptions &options)
 {
-
-std::mutex g_warmUpMutex;
-std::condition_variable g_warmUpEnded;
-int g_warmUpsAttaching = 0;
-
-} // namespace
-
-void warmUpStarts()
-{
-    const std::lock_guard<std::mutex> lock(g_warmUpMutex);
-    ++g_warmUpsAttaching;
-}
-
-void warmUpEnds()
-{
-    {
-        const std::lock_guard<std::mutex> lock(g_warmUpMutex);
-        --g_warmUpsAttaching;
-    }
-    g_warmUpEnded.notify_all();
-}
-
-void Attachment::attach(const ConnectOptions &options, bool warmUp)
-{
-    if (!warmUp) {
-        std::unique_lock<std::mutex> lock(g_warmUpMutex);
-        g_warmUpEnded.wait(lock, [] { return g_warmUpsAttaching == 0; });
-    }
     detach();
     qCDebug(lcDb).noquote()
         << QStringLiteral("conectando a %1 como %2").arg(maskPasswords(options.database), options.user);
     Xpb dpb(IXpbBuilder::DPB);
     const QByteArray path = connectionDpb(dpb, options);
-    if (warmUp) {
-        dpb.string(isc_dpb_config, "Providers=Engine12");
-        dpb.integer(isc_dpb_no_db_triggers, 1);
-    }
     Status st;
     IAttachment *att = dispatcher()->attachDatabase(&st, path.constData(), dpb.length(), dpb.buffer());
     checkConnect(st, options);

@@ -158,9 +158,7 @@ public:
     Attachment(const Attachment &) = delete;
     Attachment &operator=(const Attachment &) = delete;
 
-    // `warmUp`: through the embedded engine alone (never a server) and without the database's connect and
-    // disconnect triggers, for warming the engine up (EngineWarmUp).
-    void attach(const ConnectOptions &options, bool warmUp = false);
+    void attach(const ConnectOptions &options);
     void detach(); // quietly
     bool isAttached() const { return m_handle != nullptr; }
     Firebird::IAttachment *handle() const { return m_handle; }
@@ -182,12 +180,6 @@ private:
     ConnectOptions m_options;
     quint64 m_generation = 0;
 };
-
-// A warm-up attach (EngineWarmUp) is announced before its thread starts and ends when that attach succeeded
-// or failed; meanwhile the program's own attaches wait, since the engine makes an attach that meets the
-// database still opening wait a whole second.
-void warmUpStarts();
-void warmUpEnds();
 
 // While false, the client library keeps every connection when the process gets SIGINT, SIGTERM or SIGHUP.
 // By default it then shuts them all down on a thread of its own, under whatever the program is doing (for
