@@ -39,7 +39,7 @@ public:
 
     bool vista = false;
     bool inicioPendente = false, bancoAberto = false, conexaoAberta = false, caixasVisiveis = false;
-    int mensagens = 0;
+    int mensagensAntes = 0;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
@@ -51,7 +51,7 @@ protected:
             bancoAberto = m_menu.DbQuorian().isConnected();
             conexaoAberta = m_menu.CnQuorian().isConnected();
             caixasVisiveis = tela->Usuario()->isVisible();
-            mensagens = m_mensagens.count();
+            mensagensAntes = m_mensagens.count();
         }
         return false;
     }
@@ -120,7 +120,7 @@ TEST_F(TelaSenhaProgramaTest, ReportsADatabaseThatCannotBeOpenedAfterItIsPainted
 
     ASSERT_TRUE(avisou);
     ASSERT_TRUE(pintura.vista);
-    EXPECT_EQ(pintura.mensagens, 0);
+    EXPECT_EQ(pintura.mensagensAntes, 0);
     const QString &primeira = mensagens.mensagens.first().texto;
     EXPECT_TRUE(
         primeira.startsWith(QStringLiteral("Impossível conectar ao banco de dados pelo seguinte motivo: ")) &&
