@@ -126,14 +126,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&menu()));
     }
 
-    // The login window once it is up, with its activation work and start timer run; a failure and
-    // nullptr when it does not come.
+    // The login window once it is up, with its start-up work and start timer run (its boxes shown); a
+    // failure and nullptr when it does not come.
     static TTelaSenha *telaSenhaPronta()
     {
         TTelaSenha *t = TelaSenha;
         QTimer *inicio = t ? t->findChild<QTimer *>(QStringLiteral("Timer1")) : nullptr;
         if (!inicio ||
-            !QTest::qWaitFor([t, inicio] { return t->isVisible() && !inicio->isActive(); }, 5000)) {
+            !QTest::qWaitFor(
+                [t, inicio] { return t->isVisible() && t->Usuario()->isVisible() && !inicio->isActive(); },
+                5000)) {
             ADD_FAILURE() << "the login window did not come up";
             return nullptr;
         }
