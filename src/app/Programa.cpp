@@ -24,7 +24,6 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QToolButton>
 #include <QWidget>
 #include <memory>
@@ -119,16 +118,15 @@ int ExecutaPrograma(int &argc, char **argv)
             principal->Sair1Click();
         QCoreApplication::exit(0);
     });
-    // Its database work waits until the login window is on the screen.
+    // The login window shows first; the main window comes up behind it and does its database work once the
+    // login window is on the screen.
     const auto menuPrin = std::make_unique<TMenuPrin>(nullptr, TMenuPrin::Inicio::AposPintarLogin);
     principal = menuPrin.get();
     RegistraJanelas(*menuPrin);
     // The print-choice dialog, made hidden; the text reports that would show it are not part of this program.
     const std::unique_ptr<TTelaImp> telaImp(CriaTelaImp(*menuPrin));
 
-    // The whole screen also where no window manager maximises the window.
-    menuPrin->setGeometry(menuPrin->screen()->availableGeometry());
-    menuPrin->showMaximized();
+    menuPrin->IniciaPeloLogin();
 
     return aplicacao.exec();
 }

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -100,9 +101,9 @@ TMenuPrin::TMenuPrin(QWidget *parent, Inicio inicio) : QMainWindow(parent)
     MenuPrin = this;
     criaComponentes();
     criaControles();
-    FInicioPendente = true;
-    if (inicio == Inicio::AoCriar)
-        ConcluiInicio();
+    FInicioPendente = inicio == Inicio::AposPintarLogin;
+    if (!FInicioPendente)
+        iniciaBanco();
 }
 
 TMenuPrin::~TMenuPrin()
@@ -326,11 +327,35 @@ QMdiSubWindow *TMenuPrin::janelaAberta(JanelaFilha janela) const
     return janela == JanelaFilha::CadastraRotulo ? FCadastraRotulo.data() : FImprimeRotulo.data();
 }
 
+void TMenuPrin::IniciaPeloLogin()
+{
+    if (!fabricaLogin()) {
+        ConcluiInicio();
+        return;
+    }
+    winId(); // made, not shown: the login window stays over it
+    QMetaObject::invokeMethod(this, &TMenuPrin::FormActivate, Qt::QueuedConnection);
+}
+
 void TMenuPrin::ConcluiInicio()
 {
     if (!FInicioPendente)
         return;
     FInicioPendente = false;
+    if (!isVisible())
+        mostraMaximizada();
+    iniciaBanco();
+}
+
+// The whole screen also where no window manager maximises the window.
+void TMenuPrin::mostraMaximizada()
+{
+    setGeometry(screen()->availableGeometry());
+    showMaximized();
+}
+
+void TMenuPrin::iniciaBanco()
+{
     try {
         FormCreate();
     } catch (const std::exception &e) {

@@ -87,7 +87,10 @@ public:
     bool LoginExibido() const { return FLoginExibido; }
     // The deferred database work (Inicio::AposPintarLogin) has not run yet.
     bool InicioPendente() const { return FInicioPendente; }
-    // Runs the deferred database work, once; the login window calls it after its first paint.
+    // The program's start: the login window shows first, over this window not yet shown.
+    void IniciaPeloLogin();
+    // The deferred start, once; the login window calls it after its first paint. This window comes up
+    // maximized, if it is not up yet, and then does its database work.
     void ConcluiInicio();
 
     // --- operations (named after the window's event handlers) ---
@@ -115,6 +118,8 @@ private:
     void criaComponentes();
     void criaControles();
     void FormCreate();
+    void iniciaBanco();
+    void mostraMaximizada();
     void PConectaBanco();
     void conectaDbQuorian();
     void montaMenuEmpresas();

@@ -310,6 +310,9 @@ void TTelaSenha::ConcluiInicio()
     inicioPrincipal();
     if (FEncerrando || !isVisible() || (P.janela && !P.janela->isVisible()))
         return;
+    // The main window may have come up over this one.
+    raise();
+    activateWindow();
     try {
         FormCreate();
     } catch (const std::exception &e) {

@@ -466,7 +466,7 @@ TEST_F(FluxoProgramaTest, PasswordPersonalMenuAndAcknowledgedNoticeLastAcrossLog
     vigia->start(30000);
 
     bool trocou = false;
-    menu().show();
+    menu().IniciaPeloLogin();
     QTimer::singleShot(0, &menu(), [&] {
         TTelaSenha *t = telaSenhaPronta();
         ASSERT_NE(t, nullptr);

@@ -159,7 +159,7 @@ void BaseLogin::mostra()
 
 void BaseLogin::pelaTelaDoPrograma(const std::function<void(TTelaSenha &)> &naTela)
 {
-    m_menu->show();
+    m_menu->IniciaPeloLogin();
     QTimer::singleShot(0, m_menu.get(), [naTela] {
         TTelaSenha *t = TelaSenha;
         ASSERT_NE(t, nullptr);

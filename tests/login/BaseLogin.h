@@ -59,9 +59,9 @@ protected:
                 bool criaTela = true);
     // Shows the login window (not modal) as the program does: activation, then the start timer.
     void mostra();
-    // Shows the main window, which shows the login window modally, and runs `naTela` inside that
-    // window's loop once its controls are up (the loop ends by itself after a while). Returns when the
-    // main window is past the login.
+    // Starts as the program does (the login window modally, the main window behind it), and runs `naTela`
+    // inside that window's loop once its controls are up (the loop ends by itself after a while). Returns
+    // when the main window is past the login.
     void pelaTelaDoPrograma(const std::function<void(TTelaSenha &)> &naTela);
     // Fills user, password and branch code (null: leave as is) and presses OK.
     void loga(const QString &usuario, const QString &senha, const QString &filial = QStringLiteral("01"));

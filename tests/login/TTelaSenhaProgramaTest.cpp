@@ -39,6 +39,7 @@ public:
 
     bool vista = false;
     bool inicioPendente = false, bancoAberto = false, conexaoAberta = false, caixasVisiveis = false;
+    bool principalVisivel = false;
     int mensagensAntes = 0;
 
 protected:
@@ -51,6 +52,7 @@ protected:
             bancoAberto = m_menu.DbQuorian().isConnected();
             conexaoAberta = m_menu.CnQuorian().isConnected();
             caixasVisiveis = tela->Usuario()->isVisible();
+            principalVisivel = m_menu.isVisible();
             mensagensAntes = m_mensagens.count();
         }
         return false;
@@ -62,8 +64,8 @@ private:
 };
 
 // As the program starts: the login window is on the screen, its boxes still hidden, before the main
-// window opens the database; then the main window's start-up and the login window's own run and the
-// boxes come with the company, the date and the branches.
+// window shows and opens the database; then the main window comes up maximized behind it, its start-up
+// and the login window's own run, and the boxes come with the company, the date and the branches.
 TEST_F(TelaSenhaProgramaTest, IsPaintedBeforeTheDatabaseWorkAndFilledAfterIt)
 {
     inicia(QString(), QString(), false);
@@ -74,6 +76,8 @@ TEST_F(TelaSenhaProgramaTest, IsPaintedBeforeTheDatabaseWorkAndFilledAfterIt)
     bool viu = false;
     pelaTelaDoPrograma([&](TTelaSenha &t) {
         viu = true;
+        EXPECT_TRUE(menu().isVisible());
+        EXPECT_TRUE(menu().isMaximized());
         EXPECT_FALSE(menu().InicioPendente());
         EXPECT_TRUE(menu().CnQuorian().isConnected());
         EXPECT_EQ(EmpresaSistema, QStringLiteral("DORANTA ALIMENTOS LTDA"));
@@ -90,6 +94,7 @@ TEST_F(TelaSenhaProgramaTest, IsPaintedBeforeTheDatabaseWorkAndFilledAfterIt)
     EXPECT_FALSE(pintura.bancoAberto);
     EXPECT_FALSE(pintura.conexaoAberta);
     EXPECT_FALSE(pintura.caixasVisiveis);
+    EXPECT_FALSE(pintura.principalVisivel);
     EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(menu().textoPainel(0), EmpresaSistema);
 }
@@ -107,7 +112,7 @@ TEST_F(TelaSenhaProgramaTest, ReportsADatabaseThatCannotBeOpenedAfterItIsPainted
     alias.close();
     const PrimeiraPintura pintura(menu(), mensagens);
 
-    menu().show();
+    menu().IniciaPeloLogin();
     bool avisou = false;
     QTimer::singleShot(0, &menu(), [&] {
         avisou = QTest::qWaitFor([&] { return mensagens.count() > 0; }, 10000);
