@@ -329,12 +329,14 @@ QMdiSubWindow *TMenuPrin::janelaAberta(JanelaFilha janela) const
 
 void TMenuPrin::IniciaPeloLogin()
 {
-    if (!fabricaLogin()) {
-        ConcluiInicio();
+    if (FInicioPendente && fabricaLogin()) {
+        winId(); // made, not shown: the login window stays over it
+        QMetaObject::invokeMethod(this, &TMenuPrin::FormActivate, Qt::QueuedConnection);
         return;
     }
-    winId(); // made, not shown: the login window stays over it
-    QMetaObject::invokeMethod(this, &TMenuPrin::FormActivate, Qt::QueuedConnection);
+    ConcluiInicio();
+    if (!isVisible())
+        mostraMaximizada();
 }
 
 void TMenuPrin::ConcluiInicio()

@@ -87,7 +87,9 @@ public:
     bool LoginExibido() const { return FLoginExibido; }
     // The deferred database work (Inicio::AposPintarLogin) has not run yet.
     bool InicioPendente() const { return FInicioPendente; }
-    // The program's start: the login window shows first, over this window not yet shown.
+    // The program's start: with the database work still to run and a login window to show, the login window
+    // shows first, over this window not yet shown; otherwise this window shows maximized (and its first
+    // showing opens the login window, as always).
     void IniciaPeloLogin();
     // The deferred start, once; the login window calls it after its first paint. This window comes up
     // maximized, if it is not up yet, and then does its database work.

@@ -512,6 +512,24 @@ TEST_F(MenuPrinTest, WindowListIsInTheMenuOnlyWhileItIsOpen)
     EXPECT_EQ(w.Arquivo1()->actions().size(), itens);
 }
 
+// Started as the program starts, but with nothing waiting for a login window (the database work done at
+// creation, or no login window to show): the window shows maximized, its work done once.
+TEST_F(MenuPrinTest, StartingThroughTheLoginWithNothingWaitingShowsTheWindow)
+{
+    for (const TMenuPrin::Inicio inicio : {TMenuPrin::Inicio::AoCriar, TMenuPrin::Inicio::AposPintarLogin}) {
+        m_janela = std::make_unique<TMenuPrin>(nullptr, inicio);
+        TMenuPrin &w = *m_janela;
+        w.IniciaPeloLogin();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.isMaximized());
+        EXPECT_FALSE(w.InicioPendente());
+        EXPECT_TRUE(w.CnQuorian().isConnected());
+        EXPECT_EQ(m_mensagens.count(), 0) << m_mensagens.textos().join(QLatin1Char('|')).toStdString();
+        m_janela.reset();
+    }
+}
+
 TEST_F(MenuPrinTest, LoginIsShownOnceAndReusedBySwitchUser)
 {
     int criados = 0;
