@@ -2,7 +2,6 @@
 
 #include "app/EncerramentoPorSinal.h"
 
-#include "platform/db/AliasFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
@@ -101,12 +100,7 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramAtAMessageOfTheStartUp)
 {
     preparaBanco();
     conexao().close();
-    QFile alias(db::AliasFile::path());
-    ASSERT_TRUE(alias.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    alias.write(QStringLiteral("[QUORIAN]\r\nSERVER NAME=%1\r\nUSER NAME=SYSDBA\r\n")
-                    .arg(pasta.filePath(QStringLiteral("nao-existe.fdb")))
-                    .toUtf8());
-    alias.close();
+    apontaAlias(pasta.filePath(QStringLiteral("nao-existe.fdb")));
 
     QByteArray saida;
     encerraPorSinal(QStringLiteral("mensagem"), saida);

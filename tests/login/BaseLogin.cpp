@@ -85,8 +85,7 @@ void BaseBancoLogin::preparaBanco(const QString &sqlExtra, const QString &config
 
     QDir(pasta.path()).mkdir(QStringLiteral("programa"));
     db::AliasFile::setPath(pasta.filePath(QStringLiteral("programa/Aliases.ini")));
-    escreve(db::AliasFile::path(),
-            QStringLiteral("[QUORIAN]\r\nSERVER NAME=%1\r\nUSER NAME=SYSDBA\r\n").arg(arquivo).toUtf8());
+    apontaAlias(arquivo);
 
     // A local server program of the same version as the engine.
     const QString programa = pasta.filePath(QStringLiteral("programa/firebird"));
@@ -104,6 +103,12 @@ void BaseBancoLogin::preparaBanco(const QString &sqlExtra, const QString &config
     Configuracao::defineArquivo(ini);
     Configuracao::instancia().recarrega();
     TConexao::usaConexao(m_conexao.get());
+}
+
+void BaseBancoLogin::apontaAlias(const QString &banco)
+{
+    escreve(db::AliasFile::path(),
+            QStringLiteral("[QUORIAN]\r\nSERVER NAME=%1\r\nUSER NAME=SYSDBA\r\n").arg(banco).toUtf8());
 }
 
 QString BaseBancoLogin::dataServidor()

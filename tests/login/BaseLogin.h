@@ -30,6 +30,9 @@ protected:
     // `codigoCliente` and a local server program of the engine's own version (or `programaServidor`).
     void preparaBanco(const QString &sqlExtra = QString(), const QString &configuracao = QString());
 
+    // Points the alias file's database (QUORIAN) at `banco`.
+    void apontaAlias(const QString &banco);
+
     db::Connection &conexao() { return *m_conexao; }
     QString dataServidor();
 

@@ -4,13 +4,11 @@
 #include "framework/TTempoOcioso.h"
 #include "framework/funcoes.h"
 #include "login/TTelaSenha.h"
-#include "platform/db/AliasFile.h"
 #include "platform/db/Database.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -104,12 +102,7 @@ TEST_F(TelaSenhaProgramaTest, IsPaintedBeforeTheDatabaseWorkAndFilledAfterIt)
 TEST_F(TelaSenhaProgramaTest, ReportsADatabaseThatCannotBeOpenedAfterItIsPainted)
 {
     inicia(QString(), QString(), false);
-    QFile alias(db::AliasFile::path());
-    ASSERT_TRUE(alias.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    alias.write(QStringLiteral("[QUORIAN]\r\nSERVER NAME=%1\r\nUSER NAME=SYSDBA\r\n")
-                    .arg(pasta.filePath(QStringLiteral("nada/banco.fdb")))
-                    .toUtf8());
-    alias.close();
+    apontaAlias(pasta.filePath(QStringLiteral("nada/banco.fdb")));
     const PrimeiraPintura pintura(menu(), mensagens);
 
     menu().IniciaPeloLogin();
