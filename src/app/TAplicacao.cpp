@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMetaEnum>
@@ -34,9 +35,9 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (evento->type() == QEvent::Show) {
-            auto *janela = qobject_cast<QWidget *>(objeto);
-            if (janela && janela->objectName() == QLatin1String("Usuario") &&
-                qobject_cast<TTelaSenha *>(janela->window()))
+            auto *caixa = qobject_cast<QWidget *>(objeto);
+            auto *tela = caixa ? qobject_cast<TTelaSenha *>(caixa->window()) : nullptr;
+            if (tela && caixa == tela->Usuario())
                 encerra(0, "janela de login aberta");
             else if (qobject_cast<QMessageBox *>(objeto))
                 encerra(1, "mensagem antes da janela de login");

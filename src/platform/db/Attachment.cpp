@@ -311,11 +311,6 @@ QString logText(const QString &sql)
     }
 }
 
-} // namespace
-
-namespace
-{
-
 std::atomic<bool> g_shutdownOnSignals{true};
 
 // The client library's question before it shuts its connections down; a non-zero answer refuses.
