@@ -11,6 +11,22 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QLineEdit>
+
+namespace
+{
+
+// The CGC of the branch chosen in the login window (a branch box the user or the computer is bound to
+// included); empty when no active branch has that code.
+QString cgcDaFilialEscolhida(TTelaSenha &t)
+{
+    db::SqlQuery &filiais = t.Filiais();
+    if (!filiais.locate(QStringLiteral("CodEmpresa"), t.CodEmpresa()->text().trimmed()))
+        return QString();
+    return filiais.fieldByName(QStringLiteral("CGC")).asString();
+}
+
+} // namespace
 
 void RegistraServicosLogin()
 {
@@ -31,7 +47,6 @@ void RegistraServicosLogin()
         struct Seta {
             ~Seta() { QApplication::restoreOverrideCursor(); }
         } seta;
-        TfrmBolQEL::Abre(&t, Configuracao::instancia().codigoCliente(),
-                         t.Filiais().fieldByName(QStringLiteral("CGC")).asString());
+        TfrmBolQEL::Abre(&t, Configuracao::instancia().codigoCliente(), cgcDaFilialEscolhida(t));
     };
 }

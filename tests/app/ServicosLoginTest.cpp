@@ -1,3 +1,4 @@
+#include "BaseBoletos.h"
 #include "BaseLogin.h"
 #include "ServidorHttp.h"
 
@@ -6,11 +7,15 @@
 #include "login/TTelaSenha.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/os/InternetState.h"
+#include "services/TBoletosQel.h"
 #include "services/TTransmiteVersoes.h"
 #include "services/TfrmBolQEL.h"
 
 #include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 namespace
@@ -63,11 +68,11 @@ protected:
         TTransmiteVersaoCliente::LiberaInstancia();
         TTransmiteIdBanco::LiberaInstancia();
     }
-    void prepara(const QString &sqlExtra = QString())
+    void prepara(const QString &sqlExtra = QString(), const QString &configuracao = QString())
     {
         inicia(QStringLiteral("UPDATE PARALOGIN SET WSQELVERSAOCLIENTE = '%1/wsdl';\n").arg(servidor.base()) +
                    sqlExtra,
-               QStringLiteral("[ServicosWeb]\r\nTempoLimite=2"));
+               QStringLiteral("[ServicosWeb]\r\nTempoLimite=2\r\n") + configuracao);
         RegistraServicosLogin();
         mostra();
     }
@@ -171,3 +176,67 @@ TEST_F(ServicosLoginTest, BillsButtonChecksTheAccessDataFirst)
     EXPECT_FALSE(janela->Boletos().CgcFilial.isEmpty());
     EXPECT_TRUE(janela->isVisible());
 }
+
+// The bills of the branch chosen in the login, also when its box is locked on a branch other than the
+// first active one (the user's or the computer's): the service is asked with that branch's token.
+namespace
+{
+
+struct CasoFilialBoletos {
+    const char *nome;
+    const char *sql;
+    const char *filialDigitada; // nullptr: the box is locked
+};
+
+void PrintTo(const CasoFilialBoletos &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class BoletosDaFilialTest : public ServicosLoginTest, public ::testing::WithParamInterface<CasoFilialBoletos>
+{
+};
+
+TEST_P(BoletosDaFilialTest, AreAskedForWithTheChosenBranchsCgc)
+{
+    const CasoFilialBoletos &c = GetParam();
+    const QString cgc = QStringLiteral("90731154000237"); // branch 01
+    // The service lists a bill only at the paths of branch 01's token (this hour's and the next minute's).
+    TBoletosQel caminhos;
+    caminhos.CodCliente = codigoCliente;
+    caminhos.CgcFilial = cgc;
+    for (int segundos : {0, 60}) {
+        caminhos.Relogio = [segundos] { return QDateTime::currentDateTime().addSecs(segundos); };
+        servidor.responde(caminhos.Endereco(QString()).path().toUtf8(), 200, lista({titulo("NF-1")}),
+                          "application/json");
+    }
+    prepara(QString::fromLatin1(c.sql), QStringLiteral("EnderecoBoletos=%1").arg(servidor.base()));
+
+    tela().Usuario()->setText(QStringLiteral("GERENTE"));
+    QTest::keyClick(tela().Usuario(), Qt::Key_Return); // leaving the box applies the user's branch
+    tela().Senha()->setText(QStringLiteral("1234"));
+    if (c.filialDigitada)
+        tela().CodEmpresa()->setText(QString::fromLatin1(c.filialDigitada));
+    EXPECT_EQ(tela().CodEmpresa()->isEnabled(), c.filialDigitada != nullptr);
+    EXPECT_EQ(tela().CodEmpresa()->text(), QStringLiteral("01"));
+    QTest::mouseClick(tela().BtBoletoQel(), Qt::LeftButton);
+
+    QPointer<TfrmBolQEL> janela = TfrmBolQEL::Instancia();
+    ASSERT_TRUE(janela) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(janela->Boletos().CgcFilial, cgc);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !janela || !janela->Carregando(); }, 10000));
+    ASSERT_TRUE(janela) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(janela->grdTitulosAbertos()->model()->rowCount(), 1);
+    EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+}
+
+const CasoFilialBoletos kCasosFilialBoletos[] = {
+    {"UsuarioPresoNaSegunda", "UPDATE CADUSUA SET CODEMPRESA = '01' WHERE USUARIO = 'GERENTE';", nullptr},
+    {"ComputadorPresoNaSegunda", "UPDATE PARACAD SET ACESSOFILIALLOCAL = 1, FILIALLOCAL = '01';", nullptr},
+    {"SegundaDigitada", "", "01"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, BoletosDaFilialTest, ::testing::ValuesIn(kCasosFilialBoletos),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
+
+} // namespace
