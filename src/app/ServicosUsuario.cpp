@@ -22,7 +22,9 @@ void RegistraServicosUsuario(TMenuPrin &menu)
         TTratamentoOffline(tela.Principal().CnQuorian, UsaModuloITD).setModoOffline(false);
     };
 
-    TFSenhaAlcada::ContaFalha() = [] { return TelaSenha && TelaSenha->PContaTentativa(); };
+    TFSenhaAlcada::ContaFalha() = [](const QString &aprovador) {
+        return TelaSenha && TelaSenha->PContaTentativa(aprovador);
+    };
     QPointer<TMenuPrin> principal = &menu;
     TfHTMLView::PedeLiberacao() = [principal](QWidget *pai, QString &aprovador) {
         return principal && TFSenhaAlcada::Pede(&principal->CnQuorian(), principal, pai, &aprovador);

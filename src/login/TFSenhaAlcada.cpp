@@ -78,9 +78,9 @@ TFSenhaAlcada::~TFSenhaAlcada()
         FSenhaAlcada = nullptr;
 }
 
-std::function<bool()> &TFSenhaAlcada::ContaFalha()
+std::function<bool(const QString &)> &TFSenhaAlcada::ContaFalha()
 {
-    static std::function<bool()> conta;
+    static std::function<bool(const QString &)> conta;
     return conta;
 }
 
@@ -108,8 +108,9 @@ bool TFSenhaAlcada::FValidaLiberacao()
     const R resposta = FLiberacao->Verifica(FEdUsuario->text(), FEdSenha->text());
     if (resposta == R::Liberado)
         return true;
-    // A refusal is a failed attempt of the run; the last one ends the program without its own message.
-    if (ContaFalha() && ContaFalha()()) {
+    // A wrong password of the administrator is a failed attempt of the run (a name typed wrong compares
+    // no password); the last one ends the program without its own message.
+    if (resposta == R::SenhaInvalida && ContaFalha() && ContaFalha()(FEdUsuario->text())) {
         reject();
         return false;
     }

@@ -25,9 +25,10 @@ public:
     TFSenhaAlcada(db::Connection *CnQuorian, QWidget *JanelaPrincipal = nullptr, QWidget *parent = nullptr);
     ~TFSenhaAlcada() override;
 
-    // Counts a refused try toward the login's limit of failed attempts; true when it was the last
-    // one and the program ends. Unset: refusals are not counted.
-    static std::function<bool()> &ContaFalha();
+    // Counts a wrong password of the administrator (`Aprovador`: the user name typed) toward the login's
+    // limit of failed attempts; true when it was the last one and the program ends. Unset: nothing is
+    // counted.
+    static std::function<bool(const QString &Aprovador)> &ContaFalha();
 
     // A new dialog shown modally: true when it released; the approver's name then in `Aprovador`.
     static bool Pede(db::Connection *CnQuorian, QWidget *JanelaPrincipal, QWidget *parent,

@@ -803,12 +803,12 @@ bool TTelaSenha::FPermiteBaixarBoletos()
 
 // --- login core ---------------------------------------------------------------------------------
 
-bool TTelaSenha::PContaTentativa()
+bool TTelaSenha::PContaTentativa(const QString &Usuario)
 {
     const bool encerra = FLogin->ContaTentativa();
     qCWarning(lcLogin).noquote() << QStringLiteral(
                                         "login recusado para o usuário \"%1\" (tentativa %2 de %3)")
-                                        .arg(FUsuario->text().trimmed())
+                                        .arg((Usuario.isNull() ? FUsuario->text() : Usuario).trimmed())
                                         .arg(FLogin->Tentativas())
                                         .arg(AutenticacaoLogin::MaximoTentativas);
     if (encerra) {

@@ -159,8 +159,9 @@ public:
     // A user identified by the fingerprint reader: the login core runs directly, without comparing
     // the password. In re-login mode only the locked user is accepted; anyone else is a failed attempt.
     void PDigitalCapturada(const QString &Usuario);
-    // One more failed attempt; true when it was the fifth of the run and the program ends.
-    bool PContaTentativa();
+    // One more failed attempt of `Usuario` (the user box when null), logged; true when it was the fifth
+    // of the run and the program ends.
+    bool PContaTentativa(const QString &Usuario = QString());
     // Ends the program: the window's modal loop closes and the application terminates.
     void PEncerraSistema();
     void PAplicaFilialLocal();

@@ -2,6 +2,7 @@
 
 #include "BaseLogin.h"
 #include "FixtureDb.h"
+#include "LogCapturado.h"
 #include "app/ServicosUsuario.h"
 #include "app/TMenuPrin.h"
 #include "framework/TConexao.h"
@@ -102,25 +103,54 @@ TEST_F(SenhaAlcadaTest, EscEmptiesTheBoxesThenCloses)
     EXPECT_EQ(mensagens.count(), 0);
 }
 
-TEST_F(SenhaAlcadaTest, RefusalsCountTowardTheLoginsFiveFailures)
+// Only a wrong password of the administrator counts toward the login's five failures (a name typed wrong
+// compares no password), and the log names the approver typed, not the user of the login box.
+TEST_F(SenhaAlcadaTest, OnlyAWrongAdministratorPasswordCountsTowardTheLoginsFiveFailures)
 {
     inicia();
     RegistraServicosUsuario(menu());
     mostra();
     loga(QStringLiteral("OPERADOR"), QStringLiteral("4321")); // one failed login
     ASSERT_EQ(tela().Tentativas(), 1);
-    mensagens.clear();
+    tela().Usuario()->setText(QStringLiteral("OPERADOR"));
 
+    const struct {
+        const char *nome;
+        const char *usuario, *senha;
+        bool conta;
+    } casos[] = {
+        {"unknown user", "FULANO", "1234", false},
+        {"manager, right password", "GERENTE", "1234", false},
+        {"manager, wrong password", "GERENTE", "9999", false},
+        {"admin, wrong password", "ADMIN", "9999", true},
+        {"admin, wrong password again", "ADMIN", "0000", true},
+    };
     auto d = dialogo();
-    for (int i = 0; i < 3; ++i)
-        tenta(*d, QStringLiteral("ADMIN"), QStringLiteral("9999"));
-    EXPECT_EQ(tela().Tentativas(), 4);
-    EXPECT_EQ(mensagens.count(), 3);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens.clear();
+        const int antes = tela().Tentativas();
+        QString log;
+        {
+            const LogCapturado captura;
+            tenta(*d, QString::fromLatin1(c.usuario), QString::fromLatin1(c.senha));
+            log = LogCapturado::texto();
+        }
+        EXPECT_EQ(tela().Tentativas(), antes + (c.conta ? 1 : 0));
+        EXPECT_EQ(mensagens.count(), 1);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(log.contains(QStringLiteral("zv.login: login recusado para o usuário \"ADMIN\"")), c.conta)
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("OPERADOR"))) << log.toStdString();
+    }
+    ASSERT_EQ(tela().Tentativas(), 3);
+    tenta(*d, QStringLiteral("ADMIN"), QStringLiteral("7777"));
+    ASSERT_EQ(tela().Tentativas(), 4);
     EXPECT_EQ(encerramentos, 0);
     mensagens.clear();
 
     // The fifth failure of the run ends the program instead of its own message.
-    tenta(*d, QStringLiteral("GERENTE"), QStringLiteral("1234"));
+    tenta(*d, QStringLiteral("ADMIN"), QStringLiteral("6666"));
     EXPECT_EQ(tela().Tentativas(), 5);
     EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Você não tem permissão para usar o sistema!")});
     EXPECT_EQ(encerramentos, 1);
