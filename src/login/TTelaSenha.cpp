@@ -775,9 +775,8 @@ bool TTelaSenha::FPermiteBaixarBoletos()
 {
     if (FUsuario->text().trimmed().isEmpty() || FSenha->text().isEmpty() ||
         FCodEmpresa->text().trimmed().isEmpty()) {
-        msg::dialogo(QStringLiteral(
-                         "Para baixar os boletos é necessário informar todos os dados de acesso ao sistema."),
-                     msg::Tipo::Alerta);
+        falha(QStringLiteral(
+            "Para baixar os boletos é necessário informar todos os dados de acesso ao sistema."));
         return false;
     }
     if (!UsuarioExit2() || !CodEmpresaExit2())
@@ -788,14 +787,13 @@ bool TTelaSenha::FPermiteBaixarBoletos()
     case AutenticacaoLogin::PermissaoBoletos::SenhaInvalida:
         if (PContaTentativa())
             return false; // the fifth failure of the run: the program ends
-        msg::dialogo(QStringLiteral("Senha inválida!"), msg::Tipo::Alerta);
+        falha(QStringLiteral("Senha inválida!"));
         foca(FSenha);
         return false;
     case AutenticacaoLogin::PermissaoBoletos::SemDireito:
-        msg::dialogo(
+        falha(
             QStringLiteral("Apenas usuários gerente ou com acesso total a rotina Boleto QEL podem baixar os "
-                           "boletos."),
-            msg::Tipo::Alerta);
+                           "boletos."));
         return false;
     }
     return false;
