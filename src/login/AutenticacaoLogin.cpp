@@ -78,12 +78,12 @@ QString AutenticacaoLogin::Abre()
     EmpresaSistema = FEmpresa->fieldByName(QStringLiteral("Empresa")).asString();
     FTentativas = 0;
     FQtdeLogins = 0;
-    const QString data = DataServidor();
+    FDataServidor = DataServidor();
     FFiliais->open();
     FDireitos.ReabreAcessos();
     FParacad->open();
     FLoginEfetuado = false;
-    return data;
+    return FDataServidor;
 }
 
 QString AutenticacaoLogin::DataServidor()
@@ -162,9 +162,12 @@ UsuarioLido AutenticacaoLogin::LeUsuario(const QString &Usuario)
 std::optional<QString> AutenticacaoLogin::DataImposta(const QString &Usuario)
 {
     const QString pode = FCadUsua->fieldByName(QStringLiteral("PodeMexerData")).asString().left(1);
-    if (!usuarioMestre(Usuario) && pode != QLatin1String("S"))
-        return DataServidor();
-    return std::nullopt;
+    if (usuarioMestre(Usuario) || pode == QLatin1String("S"))
+        return std::nullopt;
+    // The date read at creation, also when the program runs past midnight.
+    if (FDataServidor.isNull())
+        FDataServidor = DataServidor();
+    return FDataServidor;
 }
 
 void AutenticacaoLogin::DefineDataMovimento(const QString &TextoDataMov)
@@ -252,7 +255,7 @@ ResultadoLogin AutenticacaoLogin::Autentica(const EntradaLogin &Entrada)
             return recusa(S::DigitalRecusada,
                           MensagemLogin::dialogo(QStringLiteral("Permissão não concedida.")),
                           CampoLogin::Senha, {CampoLogin::Senha}, true);
-    } else if (!SenhaConfere(Entrada.senha.trimmed())) {
+    } else if (!SenhaConfere(Entrada.senha)) {
         return recusa(S::SenhaInvalida, MensagemLogin::dialogo(QStringLiteral("Senha inválida!")),
                       CampoLogin::Senha, {CampoLogin::Senha}, true);
     }
@@ -299,10 +302,10 @@ bool AutenticacaoLogin::ContaTentativa()
     return FTentativas >= MaximoTentativas;
 }
 
-// The stored password is decoded only to be compared.
+// The stored password is decoded only to be compared; blanks around either side do not count.
 bool AutenticacaoLogin::SenhaConfere(const QString &SenhaGravada, const QString &Senha)
 {
-    return DecodificaCodigos(SenhaGravada, 8).trimmed() == Senha;
+    return DecodificaCodigos(SenhaGravada, 8).trimmed() == Senha.trimmed();
 }
 
 bool AutenticacaoLogin::SenhaConfere(const QString &Senha) const

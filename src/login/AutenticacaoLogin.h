@@ -99,8 +99,8 @@ public:
     bool LoginEfetuado() const { return FLoginEfetuado; }
     bool ModoRelogin() const { return FModoRelogin; }
 
-    // Creation: EmpresaSistema from EMPRESA, the counts at 0, the branches, rights and parameters read.
-    // Returns the server's date ("dd/mm/yyyy").
+    // Creation: EmpresaSistema from EMPRESA, the counts at 0, the server's date, the branches, rights and
+    // parameters read. Returns the server's date ("dd/mm/yyyy"), which the login keeps for the run.
     QString Abre();
     // The server's date of this moment, "dd/mm/yyyy".
     QString DataServidor();
@@ -113,8 +113,9 @@ public:
     // --- field checks ---
     // Reads the user's CADUSUA row.
     UsuarioLido LeUsuario(const QString &Usuario);
-    // The server's date for a user who may not change the movement date; none for one who may.
-    // Raises the dataset's error when CADUSUA has no PodeMexerData.
+    // The server's date read at creation (Abre; read now when it was not) for a user who may not change
+    // the movement date; none for one who may. Raises the dataset's error when CADUSUA has no
+    // PodeMexerData.
     std::optional<QString> DataImposta(const QString &Usuario);
     // DataMovimento := the date box's text.
     static void DefineDataMovimento(const QString &TextoDataMov);
@@ -137,13 +138,14 @@ public:
     // One more failed attempt; true when it is the fifth of the run (the program ends, with
     // MensagemSemPermissao instead of the attempt's own message).
     bool ContaTentativa();
-    // A user's stored password (CADUSUA.SENHA as stored), decoded and trimmed, equals `Senha`: the one
-    // comparison of a typed password with a stored one. Callers trim the typed text where their check does.
+    // A user's stored password (CADUSUA.SENHA as stored), decoded and trimmed, equals `Senha` trimmed:
+    // the one comparison of a typed password with a stored one (login, password change, bills button,
+    // administrator approval).
     static bool SenhaConfere(const QString &SenhaGravada, const QString &Senha);
-    // The same for the row read, the text as typed (the password change, the bills button).
+    // The same for the row read.
     bool SenhaConfere(const QString &Senha) const;
-    // The bills button's checks once the user and the branch were accepted: the password as typed
-    // against the row read, then a manager (UsuarioGerente) or a user with full right to the bills.
+    // The bills button's checks once the user and the branch were accepted: the password against the
+    // row read, then a manager (UsuarioGerente) or a user with full right to the bills.
     enum class PermissaoBoletos { Permitida, SenhaInvalida, SemDireito };
     PermissaoBoletos PermiteBaixarBoletos(const QString &Senha) const;
     // The client code of the installation.
@@ -190,6 +192,7 @@ private:
     int FQtdeLogins = 0;
     bool FLoginEfetuado = false;
     bool FModoRelogin = false;
+    QString FDataServidor;     // the server's date at creation, "dd/mm/yyyy"
     QString FUsuarioSessao;    // the user of the last accepted login
     QString FUsuarioBloqueado; // in re-login mode
 };

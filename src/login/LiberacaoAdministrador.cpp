@@ -37,8 +37,7 @@ LiberacaoAdministrador::Resposta LiberacaoAdministrador::Verifica(const QString 
         return Resposta::UsuarioNaoCadastrado;
     if (Usuario.toUpper() != QLatin1String("ADMIN"))
         return Resposta::NaoAdministrador;
-    if (!AutenticacaoLogin::SenhaConfere(FCadUsua->fieldByName(QStringLiteral("Senha")).asString(),
-                                         Senha.trimmed()))
+    if (!AutenticacaoLogin::SenhaConfere(FCadUsua->fieldByName(QStringLiteral("Senha")).asString(), Senha))
         return Resposta::SenhaInvalida;
     return Resposta::Liberado;
 }

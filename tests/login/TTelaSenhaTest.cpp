@@ -1,9 +1,12 @@
 #include "BaseLogin.h"
 
 #include "app/TMenuPrin.h"
+#include "framework/TCriptografia.h"
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
 #include "login/TTelaSenha.h"
+#include "platform/db/Field.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/rtl/Exception.h"
 
 #include <QAbstractItemView>
@@ -307,6 +310,36 @@ TEST_P(TelaSenhaDataTest, OnlyUsersWithTheRightChangeTheMovementDate)
 INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaDataTest, ::testing::ValuesIn(kCasosData),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
+// The server's date is read when the window is made and kept: after midnight (the window's date query
+// answering the next day) a user who may not change the date still logs in with the date of the start.
+TEST_F(TelaSenhaTest, TheMovementDateIsTheServersDateOfTheWindowsCreation)
+{
+    inicia();
+    const QString criacao = dataServidor();
+    mostra();
+    db::SqlQuery &horaServ = tela().HoraServ();
+    horaServ.close();
+    horaServ.setSql(QStringLiteral("SELECT CAST('TODAY' AS DATE) + 1 DATASERVIDOR FROM EMPRESA"));
+    horaServ.open();
+    ASSERT_NE(horaServ.fieldByName(QStringLiteral("DATASERVIDOR"))
+                  .asDateTime()
+                  .date()
+                  .toString(QStringLiteral("dd/MM/yyyy")),
+              criacao);
+
+    for (const char *usuario : {"OPERADOR", "GERENTE"}) {
+        SCOPED_TRACE(usuario);
+        tela().Usuario()->setFocus();
+        tela().Usuario()->setText(QString::fromLatin1(usuario));
+        QTest::keyClick(tela().Usuario(), Qt::Key_Return);
+        EXPECT_EQ(tela().DataMov()->displayText(), criacao);
+        loga(QString(), QStringLiteral("1234"), QStringLiteral("01"));
+        ASSERT_TRUE(tela().LoginEfetuado()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(DataMovimento, criacao);
+        mostra(); // "Troca usuário/empresa"
+    }
+}
+
 TEST_F(TelaSenhaTest, WithoutTheDateRightColumnNobodyLogsIn)
 {
     inicia(QStringLiteral("ALTER TABLE CADUSUA DROP PODEMEXERDATA;"));
@@ -540,6 +573,103 @@ TEST_F(TelaSenhaTest, ChangePasswordOpensOnlyForTheRightPassword)
     EXPECT_EQ(mensagens.last().texto, QStringLiteral("Senha inválida!"));
     EXPECT_EQ(tela().Tentativas(), 0);
 }
+
+// A password stored or typed with blanks around it: the login, the password change and the bills button
+// compare it the same way.
+TEST_F(TelaSenhaTest, ThePasswordChangeAndTheBillsCompareThePasswordAsTheLoginDoes)
+{
+    int trocas = 0;
+    TTelaSenha::Ganchos().TrocaSenha = [&](TTelaSenha &) { ++trocas; };
+    inicia(QStringLiteral("UPDATE CADUSUA SET SENHA = '%1' WHERE USUARIO = 'GERENTE';")
+               .arg(TCriptografia::CodificaCodigos(QStringLiteral(" 1234"), 8)));
+    mostra();
+    const struct {
+        const char *nome, *senha;
+        bool confere;
+    } casos[] = {
+        {"as stored, the blank first", " 1234", true},
+        {"without the blank", "1234", true},
+        {"a blank after", "1234 ", true},
+        {"blanks on both sides", " 1234 ", true},
+        {"another password", " 4321", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString senha = QString::fromLatin1(c.senha);
+        auto prepara = [&] {
+            mensagens.clear();
+            tela().Usuario()->setText(QStringLiteral("GERENTE"));
+            tela().Senha()->setText(senha);
+            tela().CodEmpresa()->setText(QStringLiteral("01"));
+        };
+        const QStringList recusa = c.confere ? QStringList() : QStringList{QStringLiteral("Senha inválida!")};
+
+        prepara();
+        const int antes = trocas;
+        tela().Image1Click();
+        EXPECT_EQ(trocas - antes, c.confere ? 1 : 0);
+        EXPECT_EQ(mensagens.textos(), recusa);
+
+        prepara();
+        EXPECT_EQ(tela().FPermiteBaixarBoletos(), c.confere);
+        EXPECT_EQ(mensagens.textos(), recusa);
+    }
+    ASSERT_EQ(tela().Tentativas(), 1); // the bills' wrong password
+    loga(QStringLiteral("GERENTE"), QStringLiteral("1234 "));
+    EXPECT_TRUE(tela().LoginEfetuado()) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+}
+
+// Each refusal of the bills button is followed by the activation work, as the login's own messages are:
+// the trigger check runs again and the boxes are emptied.
+struct CasoBoletos {
+    const char *nome;
+    const char *usuario, *senha;
+    const char *mensagem;
+};
+
+void PrintTo(const CasoBoletos &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+const CasoBoletos kCasosBoletos[] = {
+    {"SemSenha", "GERENTE", "",
+     "Para baixar os boletos é necessário informar todos os dados de acesso ao sistema."},
+    {"SenhaErrada", "GERENTE", "4321", "Senha inválida!"},
+    {"SemDireito", "OPERADOR", "1234",
+     "Apenas usuários gerente ou com acesso total a rotina Boleto QEL podem baixar os boletos."},
+};
+
+class TelaSenhaBoletosTest : public BaseLogin, public ::testing::WithParamInterface<CasoBoletos>
+{
+};
+
+TEST_P(TelaSenhaBoletosTest, ARefusalRunsTheActivationWork)
+{
+    const CasoBoletos &c = GetParam();
+    int verificacoes = 0;
+    TTelaSenha::Ganchos().TriggersDesativados = [&](TTelaSenha &) {
+        ++verificacoes;
+        return false;
+    };
+    inicia(QStringLiteral("INSERT INTO ACESSOS (USUARIO, SISTEMAC, OPCAOMENU, NIVELACESS, EXTENSO) "
+                          "VALUES ('OPERADOR', 'CRV', 'FBOLQEL', '1', 'Boleto QEL');"));
+    mostra();
+    tela().Usuario()->setText(QString::fromUtf8(c.usuario));
+    tela().Senha()->setText(QString::fromUtf8(c.senha));
+    tela().CodEmpresa()->setText(QStringLiteral("01"));
+    const int antes = verificacoes;
+
+    EXPECT_FALSE(tela().FPermiteBaixarBoletos());
+    EXPECT_EQ(mensagens.textos(), QStringList{QString::fromUtf8(c.mensagem)});
+    EXPECT_EQ(verificacoes, antes + 1);
+    EXPECT_TRUE(tela().Usuario()->text().isEmpty());
+    EXPECT_TRUE(tela().Senha()->text().isEmpty());
+    EXPECT_EQ(encerramentos, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaBoletosTest, ::testing::ValuesIn(kCasosBoletos),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(TelaSenhaTest, FingerprintLoginRunsTheCoreWithoutTheEngineChecks)
 {
