@@ -70,8 +70,9 @@ TFNovaSenha::TFNovaSenha(db::Connection *CnQuorian, QWidget *Login, QLineEdit *U
 
     previaTeclas();
 
+    // 50 right of and 70 below the login window's corner, frames included (move places the frame).
     if (Login)
-        move(Login->geometry().topLeft() + QPoint(50, 70));
+        move(Login->frameGeometry().topLeft() + QPoint(50, 70));
 }
 
 TFNovaSenha::~TFNovaSenha()

@@ -8,6 +8,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -159,6 +160,26 @@ TEST_F(NovaSenhaTest, BoxesAreCheckedWhenLeftWithEnterOnly)
     QTest::keyClick(d->SenhaNova(), Qt::Key_Escape);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->result(), QDialog::Rejected);
+}
+
+// The dialog's corner stands 50 right of and 70 below the login window's corner, frames included: over a
+// window with a frame as over the frameless login window.
+TEST_F(NovaSenhaTest, StandsBelowAndRightOfTheLoginWindowsCornerFrameIncluded)
+{
+    inicia();
+    QDialog comMoldura;
+    comMoldura.setGeometry(200, 150, 400, 300);
+    comMoldura.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&comMoldura));
+    ASSERT_NE(comMoldura.frameGeometry().topLeft(), comMoldura.geometry().topLeft()); // it has a frame
+    mostra();
+    for (QWidget *login : {static_cast<QWidget *>(&comMoldura), static_cast<QWidget *>(&tela())}) {
+        SCOPED_TRACE(login->metaObject()->className());
+        TFNovaSenha d(&menu().CnQuorian(), login, &usuario, &senha);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_EQ(d.frameGeometry().topLeft(), login->frameGeometry().topLeft() + QPoint(50, 70));
+    }
 }
 
 TEST_F(NovaSenhaTest, AFailedWriteIsRolledBackAndTheDialogStays)
