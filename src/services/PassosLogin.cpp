@@ -60,7 +60,7 @@ namespace PassosLogin
 bool EmpresaDoFabricante(const QString &EmpresaSistema)
 {
     const QString fabricante = Configuracao::instancia().empresaFabricante().trimmed().toUpper().left(15);
-    return !fabricante.isEmpty() && EmpresaSistema.left(15).startsWith(fabricante);
+    return !fabricante.isEmpty() && EmpresaSistema.left(15) == fabricante;
 }
 
 void IdentidadeBanco(db::ConnectionBase &CnQuorian, const QString &EmpresaSistema,

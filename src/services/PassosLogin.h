@@ -38,7 +38,8 @@ private:
 namespace PassosLogin
 {
 
-// The company name starts with the maker's own firm name (a setting; empty never matches).
+// The first 15 characters of the company name are the maker's own firm name (a setting, in upper case;
+// empty never matches).
 bool EmpresaDoFabricante(const QString &EmpresaSistema);
 
 // Unless the company is the maker's own and when ID_BANCODADOS exists: the identity row (written

@@ -102,7 +102,7 @@ protected:
     {
         ASSERT_TRUE(pasta.isValid());
         escreveConfiguracao("[Criptografia]\nChaveSenhaProxy=" + kChaveProxy.toUtf8() +
-                            "\n[ServicosWeb]\nTempoLimite=1\n[Fabricante]\nNomeEmpresa=Qel Sistemas\n");
+                            "\n[ServicosWeb]\nTempoLimite=1\n[Fabricante]\nNomeEmpresa=Qel Sistemas Ltda\n");
         novaExecucao();
         conn().execute(QStringLiteral("DELETE FROM PARALOGIN"));
         conn().execute(QStringLiteral("DELETE FROM ID_BANCODADOS"));
@@ -246,6 +246,32 @@ TEST_F(RelatoriosTest, IdentityRowIsWrittenOnceAndReportedOncePerRun)
     q.setSql(QStringLiteral("SELECT COUNT(*) FROM ID_BANCODADOS"));
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 1);
+}
+
+// The maker's own firm: the first 15 characters of the company name are the setting (upper-cased, cut to
+// 15); a shorter setting is no prefix that matches other firms.
+TEST_F(RelatoriosTest, TheMakersFirmIsTheFirst15CharactersOfTheCompanyName)
+{
+    const struct {
+        const char *fabricante, *empresa;
+        bool doFabricante;
+    } casos[] = {
+        {"QEL SISTEMAS LT", "QEL SISTEMAS LTDA", true},
+        {"Qel Sistemas Ltda", "QEL SISTEMAS LTDA", true},
+        {"QEL SISTEMAS LTDA EPP", "QEL SISTEMAS LTDA", true},
+        {"QEL SISTEMAS", "QEL SISTEMAS", true},
+        {"QEL SISTEMAS", "QEL SISTEMAS LTDA", false},
+        {"QEL", "QELUX ALIMENTOS LTDA", false},
+        {"DOCES", "DOCES DULVIX LTDA", false},
+        {"QEL SISTEMAS LT", "DOCES DULVIX LTDA", false},
+        {"", "QEL SISTEMAS LTDA", false},
+        {"", "", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.fabricante) + " / " + c.empresa);
+        escreveConfiguracao(QByteArray("[Fabricante]\nNomeEmpresa=") + c.fabricante + "\n");
+        EXPECT_EQ(PassosLogin::EmpresaDoFabricante(QString::fromLatin1(c.empresa)), c.doFabricante);
+    }
 }
 
 TEST_F(RelatoriosTest, ReportsThatAreNotDue)
