@@ -134,6 +134,33 @@ int Configuracao::tempoLimiteServicos() const
     return (segundos > 0 ? segundos : 30) * 1000;
 }
 
+int Configuracao::prazoTotalServicos() const
+{
+    const int segundos = valorInteiro(QStringLiteral("ServicosWeb"), QStringLiteral("PrazoTotal"), 120);
+    return (segundos > 0 && segundos <= 86400 ? segundos : 120) * 1000;
+}
+
+qint64 Configuracao::tamanhoEmKB(const QString &chave, int padraoKB) const
+{
+    const int kb = valorInteiro(QStringLiteral("ServicosWeb"), chave, padraoKB);
+    return qint64(kb > 0 ? kb : padraoKB) * 1024;
+}
+
+qint64 Configuracao::tamanhoMaximoListaBoletos() const
+{
+    return tamanhoEmKB(QStringLiteral("TamanhoMaximoListaKB"), 4096);
+}
+
+qint64 Configuracao::tamanhoMaximoArquivoBoletos() const
+{
+    return tamanhoEmKB(QStringLiteral("TamanhoMaximoBoletosKB"), 32768);
+}
+
+qint64 Configuracao::tamanhoMaximoRespostaVersoes() const
+{
+    return tamanhoEmKB(QStringLiteral("TamanhoMaximoVersoesKB"), 4096);
+}
+
 QString Configuracao::empresaFabricante() const
 {
     return valor(QStringLiteral("Fabricante"), QStringLiteral("NomeEmpresa"));

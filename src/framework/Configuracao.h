@@ -45,6 +45,12 @@ public:
     QString empresaFiltroContendo() const;
     QString enderecoBoletos() const;
     int tempoLimiteServicos() const; // milliseconds
+    int prazoTotalServicos() const;  // milliseconds
+    // The caps on a web answer's body, in bytes: the bills list, the bills archive, the version service's
+    // WSDL and SOAP answers.
+    qint64 tamanhoMaximoListaBoletos() const;
+    qint64 tamanhoMaximoArquivoBoletos() const;
+    qint64 tamanhoMaximoRespostaVersoes() const;
     QString empresaFabricante() const;
     QString envasadorNome() const;
     QString envasadorMarca() const;
@@ -64,6 +70,7 @@ private:
     Configuracao();
     const rtl::IniFile &ini() const;
     QString pastaNFe(const QString &chave, const QString &padrao) const;
+    qint64 tamanhoEmKB(const QString &chave, int padraoKB) const;
 
     QString m_caminho; // fixed by a test; empty = the program's folder
     mutable std::unique_ptr<rtl::IniFile> m_ini;

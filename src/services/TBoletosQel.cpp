@@ -5,6 +5,7 @@
 #include "platform/db/Field.h"
 #include "platform/net/HttpClient.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SafeWrite.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -14,6 +15,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -72,7 +78,8 @@ rtl::Exception invalido(const QString &chave, const QString &motivo)
 // 30/12/1899 with a fraction of the day.
 QDateTime leData(const QString &chave, const QJsonValue &v)
 {
-    if (v.isDouble()) {
+    // 01/01/0001 to 31/12/9999; outside, no date (nor a whole count of milliseconds).
+    if (v.isDouble() && v.toDouble() >= -693593.0 && v.toDouble() < 2958466.0) {
         const double dias = v.toDouble();
         const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
         const QDateTime dt = base.addMSecs(qint64(dias * 86400000.0 + (dias < 0 ? -0.5 : 0.5)));
@@ -154,6 +161,9 @@ void escreveTextoJson(QByteArray &saida, const QString &texto)
 TBoletosQel::TBoletosQel(QObject *parent)
     : QObject(parent), EnderecoBase(Configuracao::instancia().enderecoBoletos()),
       TempoLimite(Configuracao::instancia().tempoLimiteServicos()),
+      PrazoTotal(Configuracao::instancia().prazoTotalServicos()),
+      TamanhoMaximoLista(Configuracao::instancia().tamanhoMaximoListaBoletos()),
+      TamanhoMaximoArquivo(Configuracao::instancia().tamanhoMaximoArquivoBoletos()),
       Relogio([] { return QDateTime::currentDateTime(); }), FCliente(new net::Client(this))
 {
     for (const Coluna &c : kColunas)
@@ -195,6 +205,8 @@ net::Call *TBoletosQel::PedeTitulos()
 {
     FTitulos.emptyDataSet();
     FCliente->setTimeout(TempoLimite);
+    FCliente->setDeadline(PrazoTotal);
+    FCliente->setMaxBodySize(TamanhoMaximoLista);
     net::Request pedido;
     pedido.url = Endereco(QString());
     pedido.secrets << pedido.url.path().section(QLatin1Char('/'), -1); // the token
@@ -304,6 +316,8 @@ net::Call *TBoletosQel::PedeBoletos(const QByteArray &corpo)
 {
     auto *cliente = new net::Client(this);
     cliente->setTimeout(TempoLimite);
+    cliente->setDeadline(PrazoTotal);
+    cliente->setMaxBodySize(TamanhoMaximoArquivo);
     net::Request pedido;
     pedido.method = "POST";
     pedido.url = Endereco(QStringLiteral("baixarboletos/"));
@@ -331,6 +345,23 @@ QString TBoletosQel::NomePastaTrabalho(const QDateTime &agora)
     return agora.toString(QStringLiteral("ddMMyyyy")) + agora.toString(QStringLiteral("HHmmss"));
 }
 
+QString TBoletosQel::CriaPastaTrabalho(const QString &Pasta, const QString &Nome)
+{
+    const QString caminho = QDir(Pasta).absoluteFilePath(Nome);
+    const QByteArray nativo = QFile::encodeName(caminho);
+    // mkdir(2) fails on any existing entry, a link included; lstat(2) then sees the folder itself.
+    if (::mkdir(nativo.constData(), S_IRWXU) != 0)
+        throw rtl::Exception(
+            QStringLiteral("Não foi possível criar a pasta %1: %2")
+                .arg(QDir::toNativeSeparators(caminho), QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat info {
+    };
+    if (::lstat(nativo.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        throw rtl::Exception(
+            QStringLiteral("A pasta %1 não é a que foi criada.").arg(QDir::toNativeSeparators(caminho)));
+    return caminho;
+}
+
 void TBoletosQel::FDescompacta(const QString &arquivo)
 {
     TFuncoes::DescompactaZip(arquivo, QFileInfo(arquivo).absolutePath());
@@ -347,6 +378,9 @@ QStringList TBoletosQel::PMoveBoletos(const QString &Origem, const QString &Dest
     for (const QFileInfo &a : arquivos) {
         if (a.isSymLink() || a.fileName().compare(programa, Qt::CaseInsensitive) == 0)
             continue;
+        // The working folder is this download's own: the permissions are set there, before the move.
+        if (!QFile::setPermissions(a.absoluteFilePath(), rtl::userFilePermissions()))
+            throw rtl::Exception(a.fileName() + QStringLiteral(": não foi possível ajustar as permissões."));
         std::error_code erro;
         std::filesystem::rename(QFile::encodeName(a.absoluteFilePath()).toStdString(),
                                 QFile::encodeName(QDir(Destino).filePath(a.fileName())).toStdString(), erro);

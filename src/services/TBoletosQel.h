@@ -31,6 +31,9 @@ public:
     QString CgcFilial;                  // CGC of the chosen branch, as stored
     QString EnderecoBase;               // the bills service's base address ([ServicosWeb] EnderecoBoletos)
     int TempoLimite;                    // milliseconds ([ServicosWeb] TempoLimite)
+    int PrazoTotal;                     // milliseconds for a whole request ([ServicosWeb] PrazoTotal)
+    qint64 TamanhoMaximoLista;          // bytes ([ServicosWeb] TamanhoMaximoListaKB)
+    qint64 TamanhoMaximoArquivo;        // bytes of the archive ([ServicosWeb] TamanhoMaximoBoletosKB)
     std::function<QDateTime()> Relogio; // the current local date and time
 
     // One row per open bill, ordered by CODDOCTO; the first six fields are the grid's columns.
@@ -62,11 +65,16 @@ public:
     static bool NaRaiz(const QString &arquivo);
     // "ddMMyyyy" + "hhmmss" of the moment.
     static QString NomePastaTrabalho(const QDateTime &agora);
+    // Creates the working folder Nome in Pasta for this download only (rwx------): an entry of that name
+    // that exists already (a folder, a file, a link) is refused, never used. Returns its path; throws
+    // rtl::Exception.
+    static QString CriaPastaTrabalho(const QString &Pasta, const QString &Nome);
     // Unpacks the archive into its own folder (entries confined there, regular files and folders only),
     // then deletes it. Throws rtl::Exception.
     static void FDescompacta(const QString &arquivo);
     // Moves the ".html" files directly in Origem to Destino, replacing files of the same name; returns
-    // their names. Throws rtl::Exception at the first one that cannot be moved.
+    // their names. Each gets the permissions of a new file of the user (its umask), whatever the
+    // archive said. Throws rtl::Exception at the first one that cannot be moved.
     static QStringList PMoveBoletos(const QString &Origem, const QString &Destino);
 
 private:

@@ -94,6 +94,8 @@ void TTransmiteVersoes::iniciaUmaVez(db::ConnectionBase &Conexao, const std::fun
         return;
     FParametros = ParametrosLogin::CarregaParametros(Conexao);
     FTempoLimite = Configuracao::instancia().tempoLimiteServicos();
+    FPrazoTotal = Configuracao::instancia().prazoTotalServicos();
+    FTamanhoMaximo = Configuracao::instancia().tamanhoMaximoRespostaVersoes();
     FSenhaProxy.clear();
     FSenhaIlegivel = false;
     if (FParametros.AutenticacaoProxy == QLatin1String("S")) {
@@ -115,6 +117,8 @@ void TTransmiteVersoes::run()
             return;
         net::Client cliente;
         cliente.setTimeout(FTempoLimite);
+        cliente.setDeadline(FPrazoTotal);
+        cliente.setMaxBodySize(FTamanhoMaximo);
         net::Proxy proxy;
         if (FParametros.UtilizaProxy == QLatin1String("S")) {
             proxy.host = FParametros.Proxy.trimmed();

@@ -77,6 +77,8 @@ private:
     QString FSenhaProxy; // descrambled, for the proxy only
     bool FSenhaIlegivel = false;
     int FTempoLimite = 30000;
+    int FPrazoTotal = 120000;
+    qint64 FTamanhoMaximo = 4 * 1024 * 1024;
 };
 
 // The version report: client code, system, version and computer.

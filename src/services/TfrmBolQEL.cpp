@@ -337,11 +337,8 @@ void TfrmBolQEL::btnBaixarClick()
         arquivo = TBoletosQel::NomeArquivoZip(arquivo);
         FPastaEscolhida = QFileInfo(arquivo).absolutePath();
         const QString nomeTrabalho = TBoletosQel::NomePastaTrabalho(FBoletos->Relogio());
-        QDir escolhida(FPastaEscolhida);
-        FPastaCriada = escolhida.mkdir(nomeTrabalho);
-        if (!FPastaCriada && !QFileInfo(escolhida.filePath(nomeTrabalho)).isDir())
-            throw rtl::Exception(QStringLiteral("Não foi possível criar a pasta %1.").arg(nomeTrabalho));
-        FPastaTrabalho = escolhida.filePath(nomeTrabalho);
+        FPastaTrabalho = TBoletosQel::CriaPastaTrabalho(FPastaEscolhida, nomeTrabalho);
+        FPastaCriada = true;
         FArquivo = QDir(FPastaTrabalho).filePath(QFileInfo(arquivo).fileName());
 
         FLblInformacao->show();
@@ -455,8 +452,9 @@ void TfrmBolQEL::PAbreBoletos(const QStringList &arquivos, int indice)
 
 void TfrmBolQEL::encerraDownload()
 {
+    // What this download wrote and did not move out: the archive, the other entries of the archive.
     if (FPastaCriada && !FPastaTrabalho.isEmpty())
-        QDir().rmdir(FPastaTrabalho); // only when empty
+        QDir(FPastaTrabalho).removeRecursively(); // links inside are removed, never followed
     FPastaCriada = false;
     FLblInformacao->hide();
     FBarra->hide();

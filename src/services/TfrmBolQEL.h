@@ -92,8 +92,8 @@ private:
     bool FCarregando = false;
     bool FBaixando = false;
     QPointer<net::Call> FChamada; // the request under way
-    // The download under way: the chosen folder, the working folder (made by this download or not),
-    // the archive and whether this download wrote it.
+    // The download under way: the chosen folder, the working folder (made by this download, removed
+    // with what it holds at the end), the archive and whether this download wrote it.
     QString FPastaEscolhida, FPastaTrabalho, FArquivo;
     bool FPastaCriada = false, FArquivoGravado = false;
 };

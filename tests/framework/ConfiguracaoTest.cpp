@@ -89,6 +89,26 @@ TEST_F(ConfiguracaoTest, ReadsTheSettingsOfTheFile)
     EXPECT_EQ(ModulosSistema().size(), 30u);
 }
 
+// The bounds of the web requests: defaults, values of the file, and values below 1 that keep the default.
+TEST_F(ConfiguracaoTest, BoundsOfTheWebRequests)
+{
+    const Configuracao &c = Configuracao::instancia();
+    EXPECT_EQ(c.prazoTotalServicos(), 120000);
+    EXPECT_EQ(c.tamanhoMaximoListaBoletos(), 4 * 1024 * 1024);
+    EXPECT_EQ(c.tamanhoMaximoArquivoBoletos(), 32 * 1024 * 1024);
+    EXPECT_EQ(c.tamanhoMaximoRespostaVersoes(), 4 * 1024 * 1024);
+    escreve("[ServicosWeb]\nPrazoTotal=7\nTamanhoMaximoListaKB=10\nTamanhoMaximoBoletosKB=2048\n"
+            "TamanhoMaximoVersoesKB=1\n");
+    EXPECT_EQ(c.prazoTotalServicos(), 7000);
+    EXPECT_EQ(c.tamanhoMaximoListaBoletos(), 10 * 1024);
+    EXPECT_EQ(c.tamanhoMaximoArquivoBoletos(), 2048 * 1024);
+    EXPECT_EQ(c.tamanhoMaximoRespostaVersoes(), 1024);
+    escreve("[ServicosWeb]\nPrazoTotal=0\nTamanhoMaximoListaKB=-1\nTamanhoMaximoBoletosKB=0\n");
+    EXPECT_EQ(c.prazoTotalServicos(), 120000);
+    EXPECT_EQ(c.tamanhoMaximoListaBoletos(), 4 * 1024 * 1024);
+    EXPECT_EQ(c.tamanhoMaximoArquivoBoletos(), 32 * 1024 * 1024);
+}
+
 // Installed, the settings and the alias file are found in the user's or the system's configuration
 // folder: the same lookup finds both, and the program's folder (with neither file) is passed over.
 TEST(ArquivosInstalacao, SettingsAndAliasFileComeFromTheConfigurationFolder)

@@ -49,8 +49,9 @@ inline QByteArray lista(const QList<QJsonObject> &titulos)
     return QJsonDocument(a).toJson(QJsonDocument::Compact);
 }
 
-// A loopback bills service, settings of its own, a recording message presenter, an internet
-// connection and a fixed clock (07/03/2025 09:59:30).
+// A loopback bills service, settings of its own (caps of 64 KB on the list, 256 KB on the archive and
+// 1 MB on what it unpacks), a recording message presenter, an internet connection and a fixed clock
+// (07/03/2025 09:59:30).
 class BaseBoletos : public ::testing::Test
 {
 protected:
@@ -59,7 +60,9 @@ protected:
         ASSERT_TRUE(pasta.isValid());
         QFile f(pasta.filePath(QStringLiteral("Zirovuzur.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[ServicosWeb]\nEnderecoBoletos=" + servidor.base().toUtf8() + "/\nTempoLimite=2\n");
+        f.write("[ServicosWeb]\nEnderecoBoletos=" + servidor.base().toUtf8() +
+                "/\nTempoLimite=2\nPrazoTotal=30\nTamanhoMaximoListaKB=64\nTamanhoMaximoBoletosKB=256\n"
+                "[Descompactacao]\nTamanhoMaximoMB=1\n");
         f.close();
         Configuracao::defineArquivo(f.fileName());
         Configuracao::instancia().recarrega();

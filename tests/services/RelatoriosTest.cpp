@@ -1,5 +1,6 @@
 #include "Embaralha.h"
 #include "FixtureDb.h"
+#include "LogCapturado.h"
 #include "ServidorHttp.h"
 
 #include "framework/Configuracao.h"
@@ -360,6 +361,64 @@ TEST_F(RelatoriosTest, EveryFailureInTheWorkerIsSilent)
         } else {
             EXPECT_EQ(servidor.pedidos.size(), caso.pedidos);
         }
+    }
+}
+
+// A hostile or broken server cannot hold the worker nor fill the memory: the WSDL and the SOAP answer
+// have a cap (64 KB here) and the whole request a deadline (1 s here). The worker ends on its own,
+// silently, with only a line in the log.
+TEST_F(RelatoriosTest, AnswersBeyondTheirBoundsEndTheWorkerQuietly)
+{
+    escreveConfiguracao("[ServicosWeb]\nTempoLimite=5\nPrazoTotal=1\nTamanhoMaximoVersoesKB=64\n");
+    const qint64 cap = 64 * 1024;
+    QByteArray wsdlGrande = wsdl(servidor.base() + QStringLiteral("/soap"));
+    wsdlGrande += QByteArray(cap + 1 - wsdlGrande.size(), ' ');
+    QByteArray respostaGrande = respostaSoap("SincronizaVersao");
+    respostaGrande += QByteArray(cap + 1 - respostaGrande.size(), ' ');
+    const auto resposta = [](ServidorHttp::Resposta::Modo modo, const QByteArray &corpo, qint64 limite) {
+        ServidorHttp::Resposta r;
+        r.modo = modo;
+        r.corpo = corpo;
+        r.limite = limite;
+        r.tipo = "text/xml";
+        return r;
+    };
+    using R = ServidorHttp::Resposta;
+    const qint64 semFim = qint64(64) * 1024 * 1024;
+    const QString grande = QStringLiteral("A resposta passou do tamanho máximo de 65536 bytes.");
+    const QString prazo = QStringLiteral("A requisição não terminou no prazo de 1 s.");
+    const struct {
+        const char *nome;
+        QByteArray caminho; // the misbehaving one
+        R resposta;
+        QString erro;
+        int pedidos;
+    } casos[] = {
+        {"WSDL just over the cap", "/wsdl", resposta(R::Normal, wsdlGrande, 0), grande, 1},
+        {"WSDL endless", "/wsdl", resposta(R::Infinito, "<", semFim), grande, 1},
+        {"WSDL one byte at a time", "/wsdl", resposta(R::Gotejando, " ", 100), prazo, 1},
+        {"SOAP answer just over the cap", "/soap", resposta(R::Normal, respostaGrande, 0), grande, 2},
+        {"SOAP answer endless", "/soap", resposta(R::Infinito, "<", semFim), grande, 2},
+        {"SOAP answer one byte at a time", "/soap", resposta(R::Gotejando, " ", 100), prazo, 2},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        novaExecucao();
+        servidor.pedidos.clear();
+        servidor.responde("/wsdl", 200, wsdl(servidor.base() + QStringLiteral("/soap")), "text/xml");
+        servidor.responde("/soap", 200, respostaSoap("SincronizaVersao"), "text/xml");
+        servidor.responde(c.caminho, c.resposta);
+        QString log;
+        {
+            const LogCapturado captura;
+            versao();
+            esperaFim<TTransmiteVersaoCliente>();
+            log = LogCapturado::texto();
+        }
+        EXPECT_EQ(servidor.pedidos.size(), c.pedidos);
+        EXPECT_TRUE(log.contains(QStringLiteral("relatório ao fabricante não enviado: Serviço de versões: ") +
+                                 c.erro))
+            << log.toStdString();
     }
 }
 

@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -55,9 +58,15 @@ TEST_F(TBoletosQelTest, SettingsGiveTheAddressAndTheTimeOut)
 {
     EXPECT_EQ(boletos->EnderecoBase, servidor.base() + QStringLiteral("/"));
     EXPECT_EQ(boletos->TempoLimite, 2000);
+    EXPECT_EQ(boletos->PrazoTotal, 30000);
+    EXPECT_EQ(boletos->TamanhoMaximoLista, 64 * 1024);
+    EXPECT_EQ(boletos->TamanhoMaximoArquivo, 256 * 1024);
     Configuracao::defineArquivo(pasta.filePath(QStringLiteral("nenhum.ini")));
     EXPECT_EQ(TBoletosQel().EnderecoBase, QString());
     EXPECT_EQ(TBoletosQel().TempoLimite, 30000);
+    EXPECT_EQ(TBoletosQel().PrazoTotal, 120000);
+    EXPECT_EQ(TBoletosQel().TamanhoMaximoLista, 4 * 1024 * 1024);
+    EXPECT_EQ(TBoletosQel().TamanhoMaximoArquivo, 32 * 1024 * 1024);
 }
 
 TEST_F(TBoletosQelTest, TokenAndAddresses)
@@ -175,6 +184,32 @@ TEST_F(TBoletosQelTest, ListFailuresLeaveItEmpty)
     EXPECT_TRUE(boletos->cdsTitulosAbertos().isEmpty());
 }
 
+// A date sent as a day count must fall within the years 1 to 9999; anything else is no date (and is
+// never converted out of range).
+TEST_F(TBoletosQelTest, ADayCountOutsideTheCalendarIsNoDate)
+{
+    for (const double dias : {1e8, -1e8, 1e15, -1e15, 1e300, 2958466.0, -693594.0}) {
+        SCOPED_TRACE(dias);
+        QJsonObject t = titulo("1");
+        t["dt_vencimento"] = dias;
+        servidor.responde(caminhoLista(), 200, lista({t}), "application/json");
+        const net::Response resposta = pede(boletos->PedeTitulos());
+        try {
+            boletos->CarregaTitulos(resposta);
+            ADD_FAILURE() << "taken as a date";
+        } catch (const rtl::Exception &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Lista de boletos inválida: \"dt_vencimento\" não é uma data."));
+        }
+        EXPECT_TRUE(boletos->cdsTitulosAbertos().isEmpty());
+    }
+    QJsonObject limite = titulo("1");
+    limite["dt_vencimento"] = 2958465.5; // 31/12/9999 12:00
+    carrega(200, lista({limite}));
+    EXPECT_EQ(boletos->cdsTitulosAbertos().fieldByName("DT_VENCIMENTO").asDateTime(),
+              QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
+}
+
 TEST_F(TBoletosQelTest, DownloadBodyHoldsTheMarkedBillsInTheServicesKeyOrder)
 {
     carrega(200, lista({titulo("300", 1234.5), titulo("100", 0.1), titulo("200")}));
@@ -274,5 +309,69 @@ TEST_F(TBoletosQelTest, UnpackingStaysInTheWorkingFolderAndOnlyTopLevelPagesMove
                   QStringList({"mau.zip"}));
         EXPECT_EQ(QDir(outro).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"t"}));
         EXPECT_FALSE(QFile::exists(raiz.filePath(QStringLiteral("abs.html"))));
+    }
+}
+
+// The working folder's name (date and time) can be foreseen: whatever stands there already is refused,
+// a link is never followed.
+TEST_F(TBoletosQelTest, TheWorkingFolderIsCreatedForThisDownloadOnly)
+{
+    QDir raiz(pasta.path());
+    QTemporaryDir fora;
+    ASSERT_TRUE(fora.isValid());
+    const QString criada = TBoletosQel::CriaPastaTrabalho(pasta.path(), QStringLiteral("07032025095930"));
+    EXPECT_EQ(criada, raiz.filePath(QStringLiteral("07032025095930")));
+    struct stat info {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(criada).constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700U);
+
+    ASSERT_TRUE(QFile::link(fora.path(), raiz.filePath(QStringLiteral("link"))));
+    ASSERT_TRUE(QFile::link(fora.filePath(QStringLiteral("x")), raiz.filePath(QStringLiteral("solto"))));
+    QFile arquivo(raiz.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    for (const char *nome : {"07032025095930", "link", "solto", "arquivo"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_THROW(TBoletosQel::CriaPastaTrabalho(pasta.path(), QString::fromLatin1(nome)), rtl::Exception);
+    }
+    EXPECT_TRUE(QFileInfo(raiz.filePath(QStringLiteral("link"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(raiz.filePath(QStringLiteral("solto"))).isSymLink());
+    EXPECT_TRUE(
+        QDir(fora.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+}
+
+// A boleto the user downloads is a new file of the user's: its permissions follow the umask, never the
+// archive's (0600, 0777, 0400 here).
+TEST_F(TBoletosQelTest, MovedBoletosFollowTheUsersUmask)
+{
+    QDir raiz(pasta.path());
+    for (const mode_t mascara : {mode_t(022), mode_t(027), mode_t(077), mode_t(002)}) {
+        SCOPED_TRACE(mascara);
+        const QString escolhida = raiz.filePath(QStringLiteral("escolhida%1").arg(mascara));
+        ASSERT_TRUE(raiz.mkpath(escolhida));
+        const mode_t anterior = ::umask(mascara);
+        const QString trabalho = TBoletosQel::CriaPastaTrabalho(escolhida, QStringLiteral("t"));
+        const QString zip = QDir(trabalho).filePath(QStringLiteral("b.zip"));
+        const bool gravou = gravaZip(zip, {{"a.html", "a", false, {}, 0600},
+                                           {"b.html", "b", false, {}, 0777},
+                                           {"c.html", "c", false, {}, 0400}});
+        QStringList movidos;
+        try {
+            TBoletosQel::FDescompacta(zip);
+            movidos = TBoletosQel::PMoveBoletos(trabalho, escolhida);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+        ::umask(anterior);
+        ASSERT_TRUE(gravou);
+        EXPECT_EQ(movidos, QStringList({"a.html", "b.html", "c.html"}));
+        for (const QString &nome : movidos) {
+            struct stat info {
+            };
+            ASSERT_EQ(::stat(QFile::encodeName(QDir(escolhida).filePath(nome)).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0666 & ~mascara) << nome.toStdString();
+        }
     }
 }

@@ -11,13 +11,19 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace
 {
 
 const QString kFalhaLista = QStringLiteral(
     "Não foi possível consultar os boletos devido a problemas de comunicação com nossos servidores.\r"
+    "Tente novamente mais tarde.\r\rCaso o problema persista entre em contato com a Central de Atendimento.");
+const QString kFalhaDownload = QStringLiteral(
+    "Não foi possível baixar os boletos devido a problemas de comunicação com nossos servidores.\r"
     "Tente novamente mais tarde.\r\rCaso o problema persista entre em contato com a Central de Atendimento.");
 
 // The window over the loopback service, with the fixed clock, a file chooser answering from a queue
@@ -41,7 +47,16 @@ protected:
               int status = 200)
     {
         servidor.responde(caminhoLista(), status, listaJson, "application/json");
+        criaJanela();
+        janela->show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !janela || !janela->Carregando(); }, 10000));
+        QTest::qWait(0);
+    }
+    void criaJanela()
+    {
         janela = new TfrmBolQEL;
+        if (prazo > 0)
+            janela->Boletos().PrazoTotal = prazo;
         janela->Boletos().CodCliente = QStringLiteral("0042");
         janela->Boletos().CgcFilial = QStringLiteral("12.345.678/0001-90");
         janela->Boletos().Relogio = [] { return agora(); };
@@ -55,9 +70,6 @@ protected:
             return abreFunciona;
         };
         janela->IntervaloAbertura = 0;
-        janela->show();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !janela || !janela->Carregando(); }, 10000));
-        QTest::qWait(0);
     }
     void clicaMarca(int linha, int coluna = 0)
     {
@@ -72,7 +84,8 @@ protected:
     }
     QStringList em(const QString &caminho) const
     {
-        QStringList l = QDir(caminho).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList l =
+            QDir(caminho).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         l.sort();
         return l;
     }
@@ -82,6 +95,7 @@ protected:
     QQueue<QString> escolhas;
     QStringList perguntas, abertos;
     bool abreFunciona = true;
+    int prazo = 0; // milliseconds for a whole request; 0: the settings'
 };
 
 } // namespace
@@ -204,13 +218,13 @@ TEST_F(TfrmBolQELTest, DownloadUnpacksMovesAndOpensTheBoletos)
     EXPECT_EQ(corpo[0]["coddocto"].toString(), "100");
     EXPECT_EQ(corpo[1]["coddocto"].toString(), "300");
 
-    // The boletos moved into the chosen folder (the old one replaced); the rest stays in the working
-    // folder, the archive is gone.
-    EXPECT_EQ(em(destino), QStringList({"07032025095930", "a.html", "b.html"}));
+    // The boletos moved into the chosen folder (the old one replaced); the working folder is gone with
+    // the archive and the rest of what it held.
+    EXPECT_EQ(em(destino), QStringList({"a.html", "b.html"}));
     QFile a(QDir(destino).filePath(QStringLiteral("a.html")));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), "novo");
-    EXPECT_EQ(em(trabalho), QStringList({"leia.txt", "sub"}));
+    EXPECT_FALSE(QFileInfo::exists(trabalho));
     EXPECT_EQ(abertos, QStringList({QDir(destino).filePath("a.html"), QDir(destino).filePath("b.html")}));
 
     EXPECT_FALSE(janela->lblInformacao()->isVisible());
@@ -228,36 +242,28 @@ TEST_F(TfrmBolQELTest, DownloadsThatBringNoBoletos)
         "Atendimento.");
     const QString semBoletos = QStringLiteral("Não foi possível voltar os arquivos para o diretório "
                                               "original! Motivo: o arquivo recebido não contém boletos.");
+    // A stored entry with one byte changed: its CRC no longer matches.
+    QByteArray crcRuim = zipEmMemoria({{"a.html", "conteudo do boleto"}}, true);
+    crcRuim[crcRuim.indexOf("conteudo do boleto")] = 'C';
+    const QString naoDescompacta = QStringLiteral("*Erro ao descompactar os arquivos!\rMotivo: ");
+    // Nothing of what the download wrote stays: neither the archive nor the working folder.
     const struct {
         const char *nome;
         int status;
         QByteArray corpo;
-        QString mensagem;  // empty: none; "*" prefix: the message starts with the rest
-        QStringList ficam; // what stays in the chosen folder
+        QString mensagem; // empty: none; "*" prefix: the message starts with the rest
     } casos[] = {
-        {"zero bytes: no message", 200, QByteArray(), QString(), {}},
-        {"HTTP 500", 500, "erro", falhaDownload, {}},
-        {"no page in the archive", 200, zipEmMemoria({{"leia.txt", "t"}}), semBoletos, {"07032025095930"}},
-        {"not an archive",
-         200,
-         "isto não é zip",
-         "*Erro ao descompactar os arquivos!\rMotivo: ",
-         {"07032025095930"}},
-        {"an entry with ..",
-         200,
-         zipEmMemoria({{"a.html", "a"}, {"../evil.html", "x"}}),
-         "*Erro ao descompactar os arquivos!\rMotivo: ",
-         {"07032025095930"}},
-        {"an absolute entry",
-         200,
-         zipEmMemoria({{"a.html", "a"}, {pasta.filePath("abs.html"), "x"}}),
-         "*Erro ao descompactar os arquivos!\rMotivo: ",
-         {"07032025095930"}},
-        {"a link",
-         200,
-         zipEmMemoria({{"a.html", {}, false, "/etc/passwd"}}),
-         "*Erro ao descompactar os arquivos!\rMotivo: ",
-         {"07032025095930"}},
+        {"zero bytes: no message", 200, QByteArray(), QString()},
+        {"HTTP 500", 500, "erro", falhaDownload},
+        {"no page in the archive", 200, zipEmMemoria({{"leia.txt", "t"}, {"sub/", {}, true}}), semBoletos},
+        {"not an archive", 200, "isto não é zip", naoDescompacta},
+        {"an entry with ..", 200, zipEmMemoria({{"a.html", "a"}, {"../evil.html", "x"}}), naoDescompacta},
+        {"an absolute entry", 200, zipEmMemoria({{"a.html", "a"}, {pasta.filePath("abs.html"), "x"}}),
+         naoDescompacta},
+        {"a link", 200, zipEmMemoria({{"a.html", {}, false, "/etc/passwd"}}), naoDescompacta},
+        {"a bad CRC", 200, crcRuim, naoDescompacta},
+        {"a bomb over the unpacking cap", 200,
+         zipEmMemoria({{"a.html", "a"}, {"b.html", QByteArray(2 * 1024 * 1024, '\0')}}), naoDescompacta},
     };
     abre();
     for (const auto &c : casos) {
@@ -276,7 +282,7 @@ TEST_F(TfrmBolQELTest, DownloadsThatBringNoBoletos)
                 << mensagens.textos().join("|").toStdString();
         else
             EXPECT_EQ(mensagens.textos(), QStringList({c.mensagem}));
-        EXPECT_EQ(em(destino), c.ficam);
+        EXPECT_EQ(em(destino), QStringList());
         EXPECT_FALSE(QFile::exists(pasta.filePath("evil.html")));
         EXPECT_FALSE(QFile::exists(pasta.filePath("abs.html")));
         EXPECT_TRUE(abertos.isEmpty());
@@ -336,4 +342,116 @@ TEST_F(TfrmBolQELTest, OneWindowAtATimeOwnedByTheLogin)
     EXPECT_EQ(TfrmBolQEL::Instancia(), primeira);
     delete primeira; // the request under way goes with it
     EXPECT_EQ(TfrmBolQEL::Instancia(), nullptr);
+}
+
+// Answers beyond their bounds end in their request's own message, the window usable (the list's
+// closes it): a body just over the cap (the list 64 KB, the archive 256 KB: both well formed), an
+// endless body, and a body that comes one byte at a time until the whole request's deadline (1 s here).
+TEST_F(TfrmBolQELTest, AnswersBeyondTheirBoundsEndInTheirRequestsMessage)
+{
+    const qint64 capLista = 64 * 1024, capArquivo = 256 * 1024;
+    QByteArray listaGrande = lista({titulo("1")});
+    listaGrande += QByteArray(capLista + 1 - listaGrande.size(), ' ');
+    QByteArray zipGrande;
+    for (qint64 dados = capArquivo, i = 0; i < 5 && zipGrande.size() != capArquivo + 1; ++i) {
+        zipGrande = zipEmMemoria({{"a.html", QByteArray(dados, 'a')}}, true);
+        dados += capArquivo + 1 - zipGrande.size();
+    }
+    ASSERT_EQ(zipGrande.size(), capArquivo + 1);
+    const auto resposta = [](ServidorHttp::Resposta::Modo modo, const QByteArray &corpo, qint64 limite) {
+        ServidorHttp::Resposta r;
+        r.modo = modo;
+        r.corpo = corpo;
+        r.limite = limite;
+        r.tipo = "application/json";
+        return r;
+    };
+    using R = ServidorHttp::Resposta;
+    const qint64 semFim = qint64(64) * 1024 * 1024;
+    const struct {
+        const char *nome;
+        bool download;
+        R resposta;
+    } casos[] = {
+        {"list: just over the cap", false, resposta(R::Normal, listaGrande, 0)},
+        {"list: endless", false, resposta(R::Infinito, "[", semFim)},
+        {"list: one byte at a time", false, resposta(R::Gotejando, " ", 100)},
+        {"download: just over the cap", true, resposta(R::Normal, zipGrande, 0)},
+        {"download: endless", true, resposta(R::Infinito, "PK", semFim)},
+        {"download: one byte at a time", true, resposta(R::Gotejando, "P", 100)},
+    };
+    prazo = 1000;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens.clear();
+        abertos.clear();
+        if (!c.download) {
+            servidor.responde(caminhoLista(), c.resposta);
+            criaJanela();
+            janela->show();
+            ASSERT_TRUE(QTest::qWaitFor([this] { return janela.isNull(); }, 10000));
+            EXPECT_EQ(mensagens.textos(), QStringList({kFalhaLista}));
+            continue;
+        }
+        if (!janela)
+            abre();
+        ASSERT_TRUE(janela);
+        if (janela->Boletos().QuantidadeMarcada() == 0)
+            clicaMarca(0);
+        servidor.responde(caminhoDownload(), c.resposta);
+        escolhas << QDir(destino).filePath(QStringLiteral("b.zip"));
+        baixa();
+        EXPECT_EQ(mensagens.textos(), QStringList({kFalhaDownload}));
+        EXPECT_EQ(em(destino), QStringList());
+        EXPECT_TRUE(abertos.isEmpty());
+        EXPECT_TRUE(janela->btnBaixar()->isEnabled());
+    }
+}
+
+// The working folder's name (date and time) can be foreseen. Whatever stands there already (a link to
+// another folder, a folder, a file) is refused and left as it was: nothing is downloaded, nothing
+// written through it.
+TEST_F(TfrmBolQELTest, APlantedWorkingFolderIsRefused)
+{
+    servidor.responde(caminhoDownload(), 200, zipEmMemoria({{"a.html", "a"}}), "application/zip");
+    QTemporaryDir fora;
+    ASSERT_TRUE(fora.isValid());
+    const QString trabalho = QDir(destino).filePath(QStringLiteral("07032025095930"));
+    const struct {
+        const char *nome;
+        std::function<bool()> planta;
+    } casos[] = {
+        {"a link to another folder", [&] { return QFile::link(fora.path(), trabalho); }},
+        {"a link to nothing yet",
+         [&] { return QFile::link(fora.filePath(QStringLiteral("novo")), trabalho); }},
+        {"a folder", [&] { return QDir().mkdir(trabalho); }},
+        {"a file",
+         [&] {
+             QFile f(trabalho);
+             return f.open(QIODevice::WriteOnly);
+         }},
+    };
+    abre();
+    clicaMarca(0);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens.clear();
+        ASSERT_TRUE(c.planta());
+        const QFileInfo antes(trabalho);
+        escolhas << QDir(destino).filePath(QStringLiteral("b.zip"));
+        baixa();
+        EXPECT_EQ(mensagens.textos(), QStringList({"Houve um problema de comunicação com o servidor QEL."}));
+        EXPECT_TRUE(servidor.pedidosDe(caminhoDownload()).isEmpty());
+        EXPECT_TRUE(
+            QDir(fora.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        const QFileInfo depois(trabalho);
+        EXPECT_EQ(depois.isSymLink(), antes.isSymLink());
+        EXPECT_EQ(depois.isDir(), antes.isDir());
+        EXPECT_EQ(em(destino), QStringList({"07032025095930"}));
+        EXPECT_TRUE(janela->btnBaixar()->isEnabled());
+        if (depois.isSymLink() || depois.isFile())
+            QFile::remove(trabalho);
+        else
+            QDir().rmdir(trabalho);
+    }
 }

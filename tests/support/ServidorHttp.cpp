@@ -3,7 +3,10 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 QByteArray ServidorHttp::Pedido::cabecalho(const QByteArray &nome) const
 {
@@ -131,6 +134,10 @@ void ServidorHttp::atende(QTcpSocket *socket, const Pedido &pedido)
         socket->abort();
         return;
     }
+    if (r.modo == Resposta::Infinito || r.modo == Resposta::Gotejando) {
+        enviaSemFim(socket, r);
+        return;
+    }
     QByteArray saida = "HTTP/1.1 " + QByteArray::number(r.status) + " Resposta\r\n";
     saida += "Content-Type: " + r.tipo + "\r\n";
     saida += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
@@ -139,4 +146,49 @@ void ServidorHttp::atende(QTcpSocket *socket, const Pedido &pedido)
     saida += "Connection: close\r\n\r\n" + r.corpo;
     socket->write(saida);
     socket->disconnectFromHost();
+}
+
+void ServidorHttp::enviaSemFim(QTcpSocket *socket, const Resposta &r)
+{
+    QByteArray saida = "HTTP/1.1 " + QByteArray::number(r.status) + " Resposta\r\n";
+    saida += "Content-Type: " + r.tipo + "\r\n";
+    if (r.modo == Resposta::Gotejando)
+        saida += "Content-Length: " + QByteArray::number(r.limite) + "\r\n";
+    for (const auto &c : r.cabecalhos)
+        saida += c.first + ": " + c.second + "\r\n";
+    saida += "Connection: close\r\n\r\n";
+    socket->write(saida);
+
+    const QByteArray padrao = r.corpo.isEmpty() ? QByteArray("x") : r.corpo;
+    auto enviados = std::make_shared<qint64>(0);
+    const qint64 limite = r.limite;
+    // The next `n` bytes of the endless body; the connection closes at the limit.
+    auto envia = [socket, padrao, enviados, limite](qint64 n) {
+        n = qMin(n, limite - *enviados);
+        QByteArray parte;
+        parte.reserve(n);
+        while (parte.size() < n)
+            parte += padrao.mid((*enviados + parte.size()) % padrao.size(), n - parte.size());
+        socket->write(parte);
+        *enviados += n;
+        if (*enviados >= limite)
+            socket->disconnectFromHost();
+    };
+    if (r.modo == Resposta::Infinito) {
+        const qint64 bloco = 64 * 1024;
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket, envia, enviados, limite, bloco] {
+            if (*enviados < limite && socket->bytesToWrite() < 4 * bloco)
+                envia(bloco);
+        });
+        envia(bloco);
+        return;
+    }
+    auto *relogio = new QTimer(socket);
+    connect(relogio, &QTimer::timeout, socket, [envia, enviados, limite, relogio] {
+        if (*enviados < limite)
+            envia(1);
+        else
+            relogio->stop();
+    });
+    relogio->start(r.intervalo);
 }

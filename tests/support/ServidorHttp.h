@@ -27,12 +27,18 @@ public:
     };
 
     struct Resposta {
-        enum Modo { Normal, Silencio, Fecha };
+        enum Modo { Normal, Silencio, Fecha, Infinito, Gotejando };
         int status = 200;
         QByteArray tipo = "text/plain";
         QByteArray corpo;
         QList<QPair<QByteArray, QByteArray>> cabecalhos;
-        Modo modo = Normal; // Silencio: never answers; Fecha: closes the connection without answering
+        // Silencio: never answers; Fecha: closes the connection without answering; Infinito: a body
+        // without a length that keeps coming as fast as it is read; Gotejando: a body announced with its
+        // length that comes one byte every `intervalo`. Both send `corpo` over and over ("x" when
+        // empty) and stop at `limite` bytes, this test server's own safety.
+        Modo modo = Normal;
+        int intervalo = 200;                      // milliseconds
+        qint64 limite = qint64(64) * 1024 * 1024; // bytes
     };
 
     ServidorHttp();
@@ -57,6 +63,7 @@ private:
     void novaConexao();
     void leia(QTcpSocket *socket);
     void atende(QTcpSocket *socket, const Pedido &pedido);
+    void enviaSemFim(QTcpSocket *socket, const Resposta &r);
 
     QTcpServer *m_servidor;
     QHash<QByteArray, Resposta> m_respostas;

@@ -30,7 +30,7 @@ QByteArray zipEmMemoria(const QList<EntradaZip> &entradas, bool armazenado)
             archive_entry_set_symlink_utf8(ae, e.vinculo.toUtf8().constData());
         } else {
             archive_entry_set_filetype(ae, AE_IFREG);
-            archive_entry_set_perm(ae, 0644);
+            archive_entry_set_perm(ae, mode_t(e.modo));
             archive_entry_set_size(ae, e.dados.size());
         }
         archive_write_header(a, ae);

@@ -8,14 +8,15 @@
 // ZIP archives for tests, written with libarchive; entry names are taken as given (UTF-8 flag set), so
 // an archive may hold what a program must refuse ("../x", "/abs", links).
 struct EntradaZip {
-    EntradaZip(QString n, QByteArray d = {}, bool p = false, QString v = {})
-        : nome(std::move(n)), dados(std::move(d)), pasta(p), vinculo(std::move(v))
+    EntradaZip(QString n, QByteArray d = {}, bool p = false, QString v = {}, int m = 0644)
+        : nome(std::move(n)), dados(std::move(d)), pasta(p), vinculo(std::move(v)), modo(m)
     {
     }
     QString nome;
     QByteArray dados; // a regular file
     bool pasta;       // a folder
     QString vinculo;  // a symbolic link to this target when set
+    int modo;         // a regular file's permission bits
 };
 
 // Deflated, or stored when `armazenado` (the entries' bytes then stand as they are in the archive).

@@ -41,8 +41,10 @@ QDateTime toDateTime(const QVariant &v)
     case QMetaType::Double:
     case QMetaType::Int:
     case QMetaType::LongLong: {
-        // A Delphi TDateTime: days since 30/12/1899.
+        // A Delphi TDateTime: days since 30/12/1899, from 01/01/0001 to 31/12/9999.
         const double days = v.toDouble();
+        if (!(days >= -693593.0 && days < 2958466.0))
+            throw rtl::Exception(QStringLiteral("'%1' não é uma data válida").arg(v.toString()));
         const qint64 whole = qint64(std::floor(days));
         const qint64 ms = qint64(std::llround((days - double(whole)) * 86400000.0));
         return QDateTime(QDate(1899, 12, 30).addDays(whole), QTime(0, 0)).addMSecs(ms);

@@ -5,6 +5,7 @@
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -40,6 +41,11 @@ QString withoutSecrets(QString text, const Request &request, const QString &show
     return text;
 }
 
+QString tooLarge(qint64 maxBodySize)
+{
+    return QStringLiteral("A resposta passou do tamanho máximo de %1 bytes.").arg(maxBodySize);
+}
+
 } // namespace
 
 bool isWebAddress(const QUrl &url)
@@ -62,6 +68,34 @@ void Call::abort()
 {
     if (m_reply && !m_finished)
         m_reply->abort();
+}
+
+void Call::receive()
+{
+    if (!m_reply || !m_reply->isOpen() || !m_cutReason.isEmpty())
+        return;
+    try {
+        // Only what fits under the cap is read; the next byte ends the call.
+        const qint64 espaco = m_maxBodySize - m_body.size();
+        if (m_reply->bytesAvailable() > espaco) {
+            cut(tooLarge(m_maxBodySize));
+            return;
+        }
+        m_body += m_reply->read(espaco);
+    } catch (...) {
+        cut(QStringLiteral("Falha ao receber a resposta."));
+    }
+}
+
+void Call::cut(const QString &reason)
+{
+    if (m_finished || !m_reply || !m_cutReason.isEmpty())
+        return;
+    m_cutReason = reason;
+    m_body.clear();
+    m_body.squeeze();
+    qCDebug(lcNet).noquote() << reason;
+    m_reply->abort(); // finishes the call
 }
 
 void Call::finish(Response response)
@@ -124,18 +158,48 @@ Call *Client::start(const Request &request)
                                ? m_manager->get(req)
                                : m_manager->sendCustomRequest(req, request.method, request.body);
     call->m_reply = reply;
+    call->m_maxBodySize = m_maxBodySize;
+
+    auto *prazo = new QTimer(call);
+    prazo->setSingleShot(true);
+    const int deadline = m_deadline;
+    connect(prazo, &QTimer::timeout, call, [call, deadline] {
+        call->cut(QStringLiteral("A requisição não terminou no prazo de %1 s.")
+                      .arg(QLocale::system().toString(deadline / 1000.0, 'g', 6)));
+    });
+    prazo->start(deadline);
+    // A body announced larger than the cap is refused before it comes.
+    connect(reply, &QNetworkReply::metaDataChanged, call, [call, reply] {
+        bool ok = false;
+        const qint64 tamanho = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (ok && tamanho > call->m_maxBodySize)
+            call->cut(tooLarge(call->m_maxBodySize));
+    });
+    connect(reply, &QNetworkReply::readyRead, call, &Call::receive);
     connect(reply, &QNetworkReply::finished, call, [call, reply, endereco, request] {
         Response r;
-        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->isOpen())
-            r.body = reply->readAll();
-        if (reply->error() == QNetworkReply::OperationCanceledError)
-            r.error = QStringLiteral("A requisição foi cancelada ou o tempo de espera se esgotou.");
-        else if (reply->error() != QNetworkReply::NoError)
-            r.error = withoutSecrets(reply->errorString(), request, endereco);
-        else if (r.status < 200 || r.status > 299)
-            r.error = QStringLiteral("Resposta HTTP %1.").arg(r.status);
-        qCDebug(lcNet).noquote() << endereco << r.status << reply->error();
+        try {
+            r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (call->m_cutReason.isEmpty())
+                call->receive();
+            if (!call->m_cutReason.isEmpty())
+                r.error = call->m_cutReason;
+            else if (reply->error() == QNetworkReply::OperationCanceledError)
+                r.error = QStringLiteral("A requisição foi cancelada ou o tempo de espera se esgotou.");
+            else if (reply->error() != QNetworkReply::NoError)
+                r.error = withoutSecrets(reply->errorString(), request, endereco);
+            else if (r.status < 200 || r.status > 299)
+                r.error = QStringLiteral("Resposta HTTP %1.").arg(r.status);
+            if (call->m_cutReason.isEmpty())
+                r.body = std::move(call->m_body);
+            call->m_body.clear();
+            qCDebug(lcNet).noquote() << endereco << r.status << reply->error() << r.error;
+        } catch (...) {
+            // Nothing may leave an event handler: the call fails.
+            call->m_body.clear();
+            r.body.clear();
+            r.error = QStringLiteral("Falha ao receber a resposta.");
+        }
         reply->deleteLater();
         call->finish(r);
     });

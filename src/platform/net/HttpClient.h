@@ -62,15 +62,23 @@ private:
     friend class Client;
     explicit Call(QObject *parent) : QObject(parent) {}
     void finish(Response response);
+    // Takes what arrived; past the cap the call is aborted.
+    void receive();
+    // Aborts the call with this error.
+    void cut(const QString &reason);
 
     QPointer<QNetworkReply> m_reply;
     Response m_response;
     bool m_finished = false;
+    QByteArray m_body; // the body received so far
+    qint64 m_maxBodySize = 0;
+    QString m_cutReason; // why the call was aborted by its bounds
 };
 
-// HTTP over Qt Network, on the thread that made it. Every request has a time-out (no byte moving for
-// that long ends it); redirects are followed only to http and https addresses; server requests for
-// credentials (401) are never answered.
+// HTTP over Qt Network, on the thread that made it. Every request is bounded: a time-out (no byte
+// moving for that long ends it), a deadline for the whole request and a cap on the answer's body (a
+// larger body is aborted while it comes, never kept). Redirects are followed only to http and https
+// addresses; server requests for credentials (401) are never answered.
 class Client : public QObject
 {
     Q_OBJECT
@@ -81,6 +89,15 @@ public:
     void setProxy(const Proxy &proxy);
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
     int timeout() const { return m_timeout; }
+    // The whole request, from its start to the last byte of the answer.
+    void setDeadline(int milliseconds) { m_deadline = milliseconds > 0 ? milliseconds : kDefaultDeadline; }
+    int deadline() const { return m_deadline; }
+    // The most bytes an answer's body may have.
+    void setMaxBodySize(qint64 bytes) { m_maxBodySize = bytes > 0 ? bytes : kDefaultMaxBodySize; }
+    qint64 maxBodySize() const { return m_maxBodySize; }
+
+    static constexpr int kDefaultDeadline = 120000;
+    static constexpr qint64 kDefaultMaxBodySize = qint64(4) * 1024 * 1024;
 
     // Starts the request; the call belongs to this client. An address that is not http or https
     // finishes the call at once with an error, and nothing is sent.
@@ -94,6 +111,8 @@ private:
     Proxy m_proxy;
     bool m_proxyAnswered = false;
     int m_timeout = 30000;
+    int m_deadline = kDefaultDeadline;
+    qint64 m_maxBodySize = kDefaultMaxBodySize;
 };
 
 } // namespace net

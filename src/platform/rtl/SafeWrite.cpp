@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +23,47 @@ bool falha(QString *error, const QString &reason)
     return false;
 }
 
+// The umask from /proc (reading it with umask(2) would change it for a moment for every thread).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray linha = status.readLine(); !linha.isEmpty(); linha = status.readLine()) {
+            if (!linha.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mascara = linha.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mascara & 0777U);
+        }
+    }
+    const mode_t mascara = ::umask(022);
+    ::umask(mascara);
+    return mascara;
+}
+
 } // namespace
+
+QFileDevice::Permissions userFilePermissions()
+{
+    const mode_t modo = 0666 & ~currentUmask();
+    QFileDevice::Permissions p;
+    const struct {
+        mode_t bit;
+        QFileDevice::Permissions permissao;
+    } bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IROTH, QFileDevice::ReadOther},
+        {S_IWOTH, QFileDevice::WriteOther},
+    };
+    for (const auto &b : bits)
+        if (modo & b.bit)
+            p |= b.permissao;
+    return p;
+}
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, Replace mode, QString *error)
 {

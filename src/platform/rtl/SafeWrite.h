@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 namespace rtl
@@ -21,5 +22,9 @@ enum class Replace {
 // (the reason in *error when given); no temporary file stays behind.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, Replace mode = Replace::Contents,
                          QString *error = nullptr);
+
+// The permissions a new file of the user gets: rw-rw-rw- less the process's umask. For files the user
+// receives (downloads) whatever permissions they came with.
+QFileDevice::Permissions userFilePermissions();
 
 } // namespace rtl

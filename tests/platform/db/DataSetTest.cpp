@@ -8,6 +8,9 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <limits>
+
 using namespace db;
 
 namespace
@@ -225,6 +228,56 @@ TEST_F(MemoryDataSetTest, FieldConversionsFollowDelphi)
         date.setValue(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
         date.setValue(none); // Qt 6 does not call these null; the field does
         EXPECT_TRUE(date.isNull()) << none.typeName();
+    }
+    ds.cancel();
+}
+
+// A number taken as a date (days since 30/12/1899) must be one: outside the years 1 to 9999 it is
+// "não é uma data válida", never a conversion out of range.
+TEST_F(MemoryDataSetTest, NumbersAsDatesAreCheckedForTheirRange)
+{
+    const double infinito = std::numeric_limits<double>::infinity();
+    const struct {
+        double dias;
+        QDateTime data; // invalid: refused
+    } casos[] = {
+        {45658.5, QDateTime(QDate(2025, 1, 1), QTime(12, 0))},
+        {-693593.0, QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {2958465.0, QDateTime(QDate(9999, 12, 31), QTime(0, 0))},
+        {2958466.0, {}},
+        {-693594.0, {}},
+        {1e8, {}},
+        {-1e8, {}},
+        {1e15, {}},
+        {-1e15, {}},
+        {1e300, {}},
+        {infinito, {}},
+        {-infinito, {}},
+        {std::numeric_limits<double>::quiet_NaN(), {}},
+    };
+    ds.first();
+    ds.edit();
+    Field &date = ds.fieldByName(QStringLiteral("DATA"));
+    Field &price = ds.fieldByName(QStringLiteral("PRECO"));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.dias);
+        price.setAsFloat(c.dias);
+        if (c.data.isValid()) {
+            date.setAsFloat(c.dias);
+            EXPECT_EQ(date.asDateTime(), c.data);
+            EXPECT_EQ(price.asDateTime(), c.data);
+            continue;
+        }
+        for (const auto &converte : {std::function<void()>([&] { date.setAsFloat(c.dias); }),
+                                     std::function<void()>([&] { (void)price.asDateTime(); })}) {
+            try {
+                converte();
+                ADD_FAILURE() << "no error";
+            } catch (const rtl::Exception &e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("não é uma data válida")))
+                    << e.message().toStdString();
+            }
+        }
     }
     ds.cancel();
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QTest>
 #include <QThread>
 
@@ -98,6 +99,69 @@ TEST(HttpClient, ASilentServerEndsInTheTimeOut)
     EXPECT_EQ(r.error, QStringLiteral("A requisição foi cancelada ou o tempo de espera se esgotou."));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(servidor.pedidos.size(), 1);
+}
+
+// A hostile or broken server cannot hold a request nor fill the memory: the body has a cap (checked on
+// the announced length and on what comes) and the whole request a deadline, beside the silence time-out.
+TEST(HttpClient, TheBodysCapAndTheWholeRequestsDeadline)
+{
+    const qint64 cap = 64 * 1024;
+    const QString grande = QStringLiteral("A resposta passou do tamanho máximo de 65536 bytes.");
+    const QString prazo = QStringLiteral("A requisição não terminou no prazo de %1 s.")
+                              .arg(QLocale::system().toString(0.5, 'g', 6));
+    const auto resposta = [](ServidorHttp::Resposta::Modo modo, const QByteArray &corpo, qint64 limite,
+                             int status = 200) {
+        ServidorHttp::Resposta r;
+        r.status = status;
+        r.modo = modo;
+        r.corpo = corpo;
+        r.limite = limite;
+        r.intervalo = 50;
+        return r;
+    };
+    using R = ServidorHttp::Resposta;
+    const struct {
+        const char *nome;
+        R resposta;
+        QString erro; // empty: the body comes whole
+    } casos[] = {
+        {"a body at the cap", resposta(R::Normal, QByteArray(cap, 'a'), 0), {}},
+        {"a body one byte over the cap, announced", resposta(R::Normal, QByteArray(cap + 1, 'a'), 0), grande},
+        {"a body one byte over the cap, without a length", resposta(R::Infinito, "ab", cap + 1), grande},
+        {"an endless body", resposta(R::Infinito, "[", qint64(256) * 1024 * 1024), grande},
+        {"an endless error text", resposta(R::Infinito, "erro ", qint64(256) * 1024 * 1024, 500), grande},
+        {"a length announced far over the cap", resposta(R::Gotejando, "x", qint64(1) << 40), grande},
+        {"one byte at a time: the deadline", resposta(R::Gotejando, "x", 2000), prazo},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ServidorHttp servidor;
+        servidor.responde("/corpo", c.resposta);
+        net::Client cliente;
+        cliente.setTimeout(5000);
+        cliente.setDeadline(500);
+        cliente.setMaxBodySize(cap);
+        const net::Response r = envia(cliente, servidor.base() + "/corpo");
+        if (c.erro.isEmpty()) {
+            EXPECT_TRUE(r.ok()) << r.error.toStdString();
+            EXPECT_EQ(r.body.size(), c.resposta.corpo.size());
+        } else {
+            EXPECT_EQ(r.error, c.erro);
+            EXPECT_TRUE(r.body.isEmpty()) << r.body.size();
+        }
+    }
+}
+
+// Without settings of its own a client is still bounded.
+TEST(HttpClient, EveryClientHasBounds)
+{
+    net::Client cliente;
+    EXPECT_EQ(cliente.maxBodySize(), net::Client::kDefaultMaxBodySize);
+    EXPECT_EQ(cliente.deadline(), net::Client::kDefaultDeadline);
+    cliente.setMaxBodySize(0);
+    cliente.setDeadline(-1);
+    EXPECT_EQ(cliente.maxBodySize(), net::Client::kDefaultMaxBodySize);
+    EXPECT_EQ(cliente.deadline(), net::Client::kDefaultDeadline);
 }
 
 // The proxy's credentials answer the proxy's 407 and nothing else: the server behind it asking with a
