@@ -48,6 +48,13 @@ TStrGrdNutricional::TStrGrdNutricional(QWidget *parent) : QTableWidget(1, GradeN
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    // Disabled (the window idle or consulting), the current cell looks like the others: the style's
+    // disabled selection colour is a dark bar over it.
+    QPalette cores = palette();
+    cores.setColor(QPalette::Disabled, QPalette::Highlight, cores.color(QPalette::Disabled, QPalette::Base));
+    cores.setColor(QPalette::Disabled, QPalette::HighlightedText,
+                   cores.color(QPalette::Disabled, QPalette::Text));
+    setPalette(cores);
 
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_mostrando)

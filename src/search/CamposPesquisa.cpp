@@ -1,7 +1,31 @@
 #include "search/CamposPesquisa.h"
 
+#include "framework/funcoes.h"
+#include "platform/db/ConnectionBase.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlQuery.h"
+
+namespace
+{
+
+// Whether the connection's database has CONFPESQUISA. A table found is remembered until the connection
+// detaches; a missing one is asked again, since the configuration dialog creates it (on another
+// connection, maybe).
+bool temTabela(db::ConnectionBase *conexao)
+{
+    static const char *const Marca = "zv.search.temConfPesquisa";
+    if (conexao->property(Marca).toBool())
+        return true;
+    if (!TFuncoesBD::ExisteTabela(conexao, QStringLiteral("CONFPESQUISA")))
+        return false;
+    conexao->setProperty(Marca, true);
+    QObject::connect(
+        conexao, &db::ConnectionBase::aboutToDisconnect, conexao,
+        [conexao] { conexao->setProperty(Marca, QVariant()); }, Qt::SingleShotConnection);
+    return true;
+}
+
+} // namespace
 
 namespace CamposPesquisa
 {
@@ -66,6 +90,9 @@ bool AbreConfPesquisa(db::SqlQuery &ConfPesquisa, const QString &Tabela)
         ConfPesquisa.setSql(SqlConfPesquisa());
     // TABELA is CHAR(15): a longer key could never match, and Firebird refuses the longer text.
     ConfPesquisa.params()[0].setAsString(Tabela.toUpper().left(15));
+    // A database without the table is expected (the dialog makes it): no failing statement for it.
+    if (db::ConnectionBase *conexao = ConfPesquisa.connection(); conexao && !temTabela(conexao))
+        return false;
     try {
         ConfPesquisa.open();
     } catch (const std::exception &e) {

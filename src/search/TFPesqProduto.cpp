@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -105,6 +107,37 @@ QGroupBox *grupoRadio(const QString &titulo, const QStringList &itens, QButtonGr
     return caixa;
 }
 
+// A panel at least as high as its design height and never lower than its contents need: the layout
+// neither squeezes nor stretches it.
+template <class Base> class PainelFixo : public Base
+{
+public:
+    PainelFixo(int altura, QWidget *pai) : Base(pai), m_altura(altura)
+    {
+        this->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    void setAlturaMinima(int altura)
+    {
+        m_altura = altura;
+        this->updateGeometry();
+    }
+    QSize sizeHint() const override { return comAltura(Base::sizeHint()); }
+    QSize minimumSizeHint() const override { return comAltura(Base::minimumSizeHint()); }
+
+private:
+    QSize comAltura(QSize s) const
+    {
+        s.setHeight(std::max(s.height(), m_altura));
+        return s;
+    }
+    int m_altura;
+};
+
+// The rows the result grid shows at the window's default height, as at design.
+constexpr int LinhasPadrao = 8;
+// The Part's default height: a stored height above it is the user's.
+constexpr int AlturaPadrao = 476;
+
 class WaitCursor
 {
 public:
@@ -157,9 +190,7 @@ void TFPesqProduto::criaControles()
 
     // Search controls and the picture.
     // The sizes of the layout are minimums: with this platform's fonts the texts may need more.
-    PanelPesq = new QWidget(this);
-    PanelPesq->setMinimumHeight(173);
-    PanelPesq->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    PanelPesq = new PainelFixo<QWidget>(173, this);
     auto *topo = new QGridLayout(PanelPesq);
     topo->setContentsMargins(2, 2, 2, 2);
     auto *rotulo = new QLabel(QStringLiteral("Pesquisar:"), PanelPesq);
@@ -280,9 +311,9 @@ void TFPesqProduto::criaControles()
     principal->addWidget(grpCorpoPesq, 1);
 
     // Stock per branch and batches.
+    // Its grids scroll: it keeps its design height.
     Panel1 = new QWidget(this);
-    Panel1->setMinimumHeight(83);
-    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Panel1->setFixedHeight(83);
     auto *inferior = new QHBoxLayout(Panel1);
     inferior->setContentsMargins(0, 0, 0, 0);
     dbgEstoqueFiliais = new GradeDados(Panel1);
@@ -305,17 +336,22 @@ void TFPesqProduto::criaControles()
     principal->addWidget(Panel1);
 
     // Labels, legend and buttons.
-    gbButoes = new QGroupBox(this);
-    gbButoes->setMinimumHeight(94);
-    gbButoes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    gbButoes = new PainelFixo<QGroupBox>(94, this);
     auto *rodape = new QGridLayout(gbButoes);
     LbEstoqueTitulo = new QLabel(QStringLiteral("Estoque:"), gbButoes);
     LbEstoque = new QLabel(gbButoes);
     LbGradeTitulo = new QLabel(QStringLiteral("Grade:"), gbButoes);
     LbGrade = new QLabel(gbButoes);
     LbEstSegundaFilial = new QLabel(gbButoes);
-    for (QLabel *l : {LbEstoqueTitulo, LbEstoque, LbGradeTitulo, LbGrade})
-        l->setVisible(false);
+    // Their room stays while they are hidden or empty, so the buttons do not move when the grid takes
+    // the focus.
+    for (QLabel *l : {LbEstoqueTitulo, LbEstoque, LbGradeTitulo, LbGrade, LbEstSegundaFilial}) {
+        QSizePolicy politica = l->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(politica);
+        l->setMinimumHeight(l->fontMetrics().height());
+        l->setVisible(l == LbEstSegundaFilial);
+    }
     rodape->addWidget(LbEstoqueTitulo, 0, 0);
     rodape->addWidget(LbEstoque, 0, 1);
     rodape->addWidget(LbGradeTitulo, 1, 0);
@@ -346,6 +382,9 @@ void TFPesqProduto::criaControles()
     rodape->addWidget(Legenda, 0, 2, 3, 1);
 
     btnMultiplasLocalizacoes = new TColorBtn(QStringLiteral("Visualizar localizações"), gbButoes);
+    QSizePolicy politica = btnMultiplasLocalizacoes->sizePolicy();
+    politica.setRetainSizeWhenHidden(true); // as the labels
+    btnMultiplasLocalizacoes->setSizePolicy(politica);
     btnMultiplasLocalizacoes->setVisible(false);
     connect(btnMultiplasLocalizacoes, &QPushButton::clicked, this,
             [this] { protegido([this] { btnMultiplasLocalizacoesClick(); }); });
@@ -424,7 +463,11 @@ void TFPesqProduto::FormCreate()
     setOrdem(estado.ordem);
     FProdBloqueados->button(estado.produtosBloqueados)->setChecked(true);
     FProdDesativados->button(estado.produtosAtivos)->setChecked(true);
-    resize(estado.largura, estado.altura);
+    pnlBloqDesativados->setVisible(FPesquisa->ExibeProdBloqDesativado());
+    // The default height grows until the result grid shows its rows; a stored height above it is kept.
+    resize(estado.largura, estado.altura > AlturaPadrao
+                               ? estado.altura
+                               : std::max(AlturaPadrao, alturaParaLinhas(LinhasPadrao)));
 
     FPesquisa->CarregaAplicacoes();
     cbbMostraAplic->clear();
@@ -432,7 +475,27 @@ void TFPesqProduto::FormCreate()
         cbbMostraAplic->addItem(CdsAplicacoes->field(1).asString(), CdsAplicacoes->field(0).asString());
     CdsAplicacoes->first();
     edAplicacao->setText(QStringLiteral("0000"));
-    pnlBloqDesativados->setVisible(FPesquisa->ExibeProdBloqDesativado());
+}
+
+int TFPesqProduto::alturaParaLinhas(int Linhas) const
+{
+    const auto *principal = static_cast<const QVBoxLayout *>(layout());
+    const QMargins margens = principal->contentsMargins();
+    int altura = margens.top() + margens.bottom();
+    // The bottom panel shows at activation when its grids do.
+    const bool painelInferior = FPesquisa->MostraEstoqueFiliais() || FPesquisa->ControlaLote();
+    for (QWidget *w :
+         {PanelPesq, Panel1, static_cast<QWidget *>(gbButoes), static_cast<QWidget *>(StatusBar1)})
+        if (w == Panel1 ? painelInferior : !w->isHidden())
+            altura += std::max(w->sizeHint().height(), w->minimumHeight()) + principal->spacing();
+    // The grid: frame, titles, the rows and a horizontal scroll bar.
+    const GradeDados *g = DbGridPesquisaProd;
+    const QFontMetrics titulo(g->horizontalHeader()->font());
+    altura += 2 * g->frameWidth() +
+              std::max(g->horizontalHeader()->sizeHint().height(), titulo.height() + 6) +
+              Linhas * g->verticalHeader()->defaultSectionSize() +
+              g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    return altura;
 }
 
 int TFPesqProduto::Criterio() const
@@ -523,7 +586,7 @@ void TFPesqProduto::FormActivate()
         FGancho = std::make_unique<FiltroAplicacao::Inscricao>(
             this, [this](QObject *destino, QEvent *evento) { return AppMessage(destino, evento); });
     LegendaBloqueado->setVisible(false);
-    gbButoes->setMinimumHeight(79);
+    static_cast<PainelFixo<QGroupBox> *>(gbButoes)->setAlturaMinima(79);
     DbGridPesquisaProd->ajustaLargurasAosTextos();
 
     if (FPesquisa->VendeSomenteCodBarra()) {

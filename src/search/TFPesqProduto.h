@@ -147,6 +147,9 @@ protected:
 private:
     void criaControles();
     void FormCreate();
+    // The window's height at which the result grid shows that many rows (with the panels the
+    // activation shows).
+    int alturaParaLinhas(int Linhas) const;
     void FormActivate();
     // The activation work after one of the window's own dialogs or message boxes has closed.
     void aposDialogo();

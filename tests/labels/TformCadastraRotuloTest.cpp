@@ -1141,3 +1141,50 @@ TEST_F(TformCadastraRotuloDemoTest, TheNutritionGridShowsItsTextsWhole)
     // The footer phrase is not covered by the grid.
     EXPECT_FALSE(grade->geometry().intersects(w->EditSEGUNDAFRASE->geometry()));
 }
+
+// Idle, disabled or consulting, the nutrition grid paints no selection over its first row: the row
+// shows the grid's own background (and its texts), not a dark bar.
+TEST_F(TformCadastraRotuloTest, TheFirstNutrientRowHasNoDarkBarWhileTheGridIsOff)
+{
+    // The share of dark pixels in the first row's cells (their lines left out).
+    auto escuro = [this] {
+        TStrGrdNutricional *g = w->StrGrdNutricional;
+        const QImage imagem = g->viewport()->grab().toImage();
+        const QRect linha(0, g->rowViewportPosition(0), g->viewport()->width(), g->rowHeight(0));
+        int escuros = 0, total = 0;
+        for (int c = 0; c < g->columnCount(); ++c) {
+            const int x0 = g->columnViewportPosition(c);
+            const QRect celula = QRect(x0, linha.top(), g->columnWidth(c), linha.height())
+                                     .adjusted(2, 2, -2, -2)
+                                     .intersected(imagem.rect());
+            for (int y = celula.top(); y <= celula.bottom(); ++y)
+                for (int x = celula.left(); x <= celula.right(); ++x, ++total)
+                    escuros += qGray(imagem.pixel(x, y)) < 170;
+        }
+        return total ? double(escuros) / total : 1.0;
+    };
+    ASSERT_FALSE(w->StrGrdNutricional->isEnabled());
+    EXPECT_LT(escuro(), 0.02) << "ao abrir";
+
+    // After an insertion is cancelled.
+    w->BtInc->click();
+    digitaNutrientes({{QStringLiteral("Sódio"), QStringLiteral("5 mg"), QStringLiteral("1")}});
+    w->btnCancelar->click();
+    ASSERT_FALSE(w->StrGrdNutricional->isEnabled());
+    EXPECT_LT(escuro(), 0.02) << "depois de cancelar";
+
+    // A consulted label with its nutrients (the texts are light grey).
+    tecla(Qt::Key_F5);
+    escolheModelo(2);
+    informa(w->EditCodigoProduto, QStringLiteral("50"));
+    ASSERT_EQ(w->EditNome->text(), QStringLiteral("Achocolatado"));
+    ASSERT_FALSE(w->StrGrdNutricional->isEnabled());
+    ASSERT_FALSE(w->StrGrdNutricional->item(0, 0)->text().isEmpty());
+    EXPECT_LT(escuro(), 0.1) << "consultando";
+    w->btnCancelar->click();
+
+    // The whole window disabled, as under another window's modal box.
+    w->setEnabled(false);
+    EXPECT_LT(escuro(), 0.02) << "janela desabilitada";
+    w->setEnabled(true);
+}

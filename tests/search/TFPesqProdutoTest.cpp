@@ -478,6 +478,62 @@ TEST_F(TFPesqProdutoTest, GridTitlesTextsAndButtonsAreWhole)
     }
 }
 
+// At the default size (no state file, or the default height stored by an earlier close) the result grid
+// shows at least eight rows and the buttons are whole above the status line, also with the panel of
+// stock per branch and batches and with the labels that show while the grid has the focus; a height the
+// user chose is kept.
+TEST_F(TFPesqProdutoTest, DefaultSizeShowsEightRowsAndWholeButtons)
+{
+    struct Caso {
+        const char *nome;
+        const char *estoqueFiliais, *controleLote;
+        int alturaGravada; // 0: no state file
+        bool mantida;      // the stored height is the window's
+    };
+    for (const Caso &caso :
+         {Caso{"padrão", "N", "N", 0, false}, Caso{"painel inferior", "S", "S", 0, false},
+          Caso{"altura padrão gravada", "S", "S", 476, false}, Caso{"altura do usuário", "S", "S", 530, true},
+          Caso{"altura do usuário maior", "N", "N", 760, true}}) {
+        SCOPED_TRACE(caso.nome);
+        base->executa(QStringLiteral("UPDATE PARAPESQ SET ESTOQUEFILIAIS = '%1'")
+                          .arg(QLatin1String(caso.estoqueFiliais)));
+        base->executa(
+            QStringLiteral("UPDATE PARAFAT SET CONTROLELOTE = '%1'").arg(QLatin1String(caso.controleLote)));
+        BasePesquisa::esqueceParametros();
+        QFile::remove(EstadoPesqProduto::Arquivo());
+        if (caso.alturaGravada) {
+            EstadoPesqProduto estado;
+            estado.altura = caso.alturaGravada;
+            estado.Grava(0);
+        }
+        abre();
+        pesquisa(QStringLiteral("DOCE"));
+        ASSERT_EQ(QApplication::focusWidget(), janela->DbGridPesquisaProd);
+        QCoreApplication::processEvents();
+
+        if (caso.mantida) {
+            EXPECT_EQ(janela->height(), caso.alturaGravada);
+        } else {
+            GradeDados *g = janela->DbGridPesquisaProd;
+            EXPECT_GE(g->viewport()->height() / g->rowHeight(0), 8) << janela->height();
+        }
+        const QRect status = janela->StatusBar1->geometry();
+        EXPECT_TRUE(janela->rect().contains(janela->gbButoes->geometry()));
+        for (QPushButton *b : {janela->BtNovaConsulta, janela->BtFinalizar, janela->BtSair}) {
+            SCOPED_TRACE(b->text().toStdString());
+            ASSERT_TRUE(b->isVisible());
+            EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry()));
+            EXPECT_FALSE(QRect(b->mapTo(janela, QPoint()), b->size()).intersects(status));
+            EXPECT_EQ(b->visibleRegion(), QRegion(b->rect()));
+        }
+        janela->BtSairClick();
+        fechaPendentes();
+    }
+    base->executa(QStringLiteral("UPDATE PARAPESQ SET ESTOQUEFILIAIS = 'N'"));
+    base->executa(QStringLiteral("UPDATE PARAFAT SET CONTROLELOTE = 'N'"));
+    BasePesquisa::esqueceParametros();
+}
+
 TEST_F(TFPesqProdutoTest, LocationsWindow)
 {
     base->executa(QStringLiteral("UPDATE PARAFAT SET CONTROLELOTE = 'S', CONTROLEGRADE = 'N'"));
