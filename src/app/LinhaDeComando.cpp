@@ -16,9 +16,9 @@ const QCommandLineOption kVersao({QStringLiteral("v"), QStringLiteral("version")
 
 void configura(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(
-        QStringLiteral("Cadastro e impressão dos rótulos dos produtos alimentícios, sobre o banco de dados "
-                       "Firebird do ERP.\nAceita também as opções de todo programa Qt (-platform, -style...)."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Cadastro e impressão dos rótulos dos produtos alimentícios, sobre o banco de dados "
+        "Firebird do ERP.\nAceita também as opções de todo programa Qt (-platform, -style...)."));
     parser.addOption(kAjuda);
     parser.addOption(kVersao);
 }

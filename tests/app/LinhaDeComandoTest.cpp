@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Opcoes, LinhaDeComandoTest,
 
 TEST(LinhaDeComando, AnUnknownOptionIsRefusedBeforeAnyWindow)
 {
-    const Execucao e = executa({QStringLiteral("--opcao-inexistente")},
-                               {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
+    const Execucao e =
+        executa({QStringLiteral("--opcao-inexistente")}, {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(e.erros.contains(QStringLiteral("opcao-inexistente"))) << e.erros.toStdString();
     EXPECT_TRUE(e.saida.isEmpty()) << e.saida.toStdString();
@@ -80,8 +80,8 @@ TEST(LinhaDeComando, AnUnknownOptionIsRefusedBeforeAnyWindow)
 // the program's own lines.
 TEST(LinhaDeComando, TheFirstLogLineHasTheTimeAndLevel)
 {
-    const Execucao e =
-        executa({}, {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("ZIROVUZUR_TESTE_PARTIDA=1")});
+    const Execucao e = executa(
+        {}, {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("ZIROVUZUR_TESTE_PARTIDA=1")});
     const QString primeira = e.erros.section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(primeira.isEmpty()) << e.saida.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} [DIWEF] \S+: )"))
