@@ -1,6 +1,7 @@
 #include "app/Programa.h"
 
 #include "app/EncerramentoPorSinal.h"
+#include "app/LinhaDeComando.h"
 #include "app/PosLogin.h"
 #include "app/ServicosLogin.h"
 #include "app/ServicosUsuario.h"
@@ -95,6 +96,8 @@ TTelaImp *CriaTelaImp(TMenuPrin &menu)
 
 int ExecutaPrograma(int &argc, char **argv)
 {
+    TrataAjudaEVersao(argc, argv);
+    TAplicacao::InstalaFormatoLog();
     // Before any thread starts, so that every thread inherits the block (see EncerramentoPorSinal).
     EncerramentoPorSinal::bloqueiaSinais();
     IniciaFuncoes();
@@ -105,6 +108,7 @@ int ExecutaPrograma(int &argc, char **argv)
     } removeAoSair;
 
     TAplicacao aplicacao(argc, argv);
+    VerificaLinhaDeComando(aplicacao);
     TAplicacao::setApplicationName(QStringLiteral("Zirovuzur"));
     // Families the label layouts name, mapped to fonts installed here.
     report::FontTable::global().applySetting(Configuracao::instancia().fontesRelatorios());

@@ -1,7 +1,8 @@
 #pragma once
 
-// The process entry: the shared unit's initialisation, the system version, the application and its
-// title, the main window, then the message loop until the main window closes.
+// The process entry: --help and --version (they end here), the log format, the shared unit's
+// initialisation, the system version, the application and its title, the main window, then the message
+// loop until the main window closes.
 int ExecutaPrograma(int &argc, char **argv);
 
 class TMenuPrin;

@@ -66,12 +66,16 @@ QIcon iconePrograma()
 
 } // namespace
 
-TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv)
+void TAplicacao::InstalaFormatoLog()
 {
-    // Log lines with time, level and category (QT_MESSAGE_PATTERN overrides it).
+    // QT_MESSAGE_PATTERN overrides it.
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} "
                                       "%{if-debug}D%{endif}%{if-info}I%{endif}%{if-warning}W%{endif}"
                                       "%{if-critical}E%{endif}%{if-fatal}F%{endif} %{category}: %{message}"));
+}
+
+TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv)
+{
     setOrganizationName(QStringLiteral("Quorian"));
     setOrganizationDomain(QStringLiteral("quorian.com.br"));
     setApplicationVersion(QStringLiteral(ZV_VERSION));

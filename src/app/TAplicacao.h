@@ -8,7 +8,7 @@ class QTranslator;
 
 // The application object. An exception that no code catches while an event is delivered is logged and
 // shown in a modal error box (caption: the application's title) and the program goes on. It sets the
-// organisation, the desktop entry's name, the window icon, the log format and Qt's Portuguese translations,
+// organisation, the desktop entry's name, the window icon and Qt's Portuguese translations,
 // and with ZIROVUZUR_TESTE_PARTIDA set it ends as soon as the login window shows its boxes (the package's
 // start-up test).
 class TAplicacao : public QApplication
@@ -18,6 +18,10 @@ public:
     TAplicacao(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // Log lines with time, level and category. Call it before the application is made: Qt may log while
+    // it makes it (e.g. the runtime folder of QStandardPaths).
+    static void InstalaFormatoLog();
 
     // Runs `entrega`; an exception that leaves it is shown by MostraExcecao and gives false. The
     // receiver and the event, when given, name where it happened in the log.

@@ -1,6 +1,7 @@
 #include "app/TMenuPrin.h"
 
 #include "app/TAplicacao.h"
+#include "framework/Calculadora.h"
 #include "framework/Configuracao.h"
 #include "framework/Mensagens.h"
 #include "framework/TSessao.h"
@@ -557,10 +558,10 @@ void TMenuPrin::abreJanelaFilha(JanelaFilha janela)
     FMdiArea->setActiveSubWindow(aberta);
 }
 
-// "Calculadora": the calculator program of the installation, run without a shell.
+// "Calculadora": the calculator program of the installation, else the desktop's, run without a shell.
 void TMenuPrin::BitBtn1Click()
 {
-    const QString programa = Configuracao::instancia().programaCalculadora().trimmed();
+    const QString programa = LocalizaCalculadora(Configuracao::instancia().programaCalculadora());
     if (programa.isEmpty() || !QProcess::startDetached(programa, QStringList()))
         msg::mostra(QStringLiteral("Verifique se a Calculadora foi Instalada pelo Windows!"));
 }

@@ -108,8 +108,7 @@ QString Configuracao::chaveSenhaProxy() const
 
 QString Configuracao::programaCalculadora() const
 {
-    return valor(QStringLiteral("Programas"), QStringLiteral("Calculadora"),
-                 QStringLiteral("gnome-calculator"));
+    return valor(QStringLiteral("Programas"), QStringLiteral("Calculadora"));
 }
 
 QString Configuracao::programaServidorFirebird() const

@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -579,6 +580,37 @@ TEST_F(MenuPrinTest, CalculatorThatCannotStartIsReported)
     EXPECT_EQ(m_mensagens.last().texto,
               QStringLiteral("Verifique se a Calculadora foi Instalada pelo Windows!"));
     EXPECT_EQ(m_mensagens.last().icone, msg::Icone::Nenhum);
+}
+
+// Without the setting the button starts the desktop's calculator found on PATH, and says so when there is
+// none.
+TEST_F(MenuPrinTest, WithoutTheSettingTheDesktopsCalculatorStarts)
+{
+    const QByteArray path = qgetenv("PATH");
+    const QString pasta = m_dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    qputenv("PATH", "");
+    TMenuPrin &w = cria();
+    auto *botao = w.findChild<QToolButton *>(QStringLiteral("BitBtn1"));
+    botao->click();
+    ASSERT_EQ(m_mensagens.count(), 1);
+    EXPECT_EQ(m_mensagens.last().texto,
+              QStringLiteral("Verifique se a Calculadora foi Instalada pelo Windows!"));
+
+    // A calculator that leaves a mark beside itself when it runs (shell built-ins only: PATH is its folder).
+    QFile calculadora(QDir(pasta).filePath(QStringLiteral("galculator")));
+    ASSERT_TRUE(calculadora.open(QIODevice::WriteOnly));
+    calculadora.write("#!/bin/sh\n: > \"${0%/*}/iniciada\"\n");
+    calculadora.close();
+    calculadora.setPermissions(calculadora.permissions() | QFileDevice::ExeOwner);
+    qputenv("PATH", pasta.toLocal8Bit());
+    botao->click();
+    qputenv("PATH", path);
+    EXPECT_EQ(m_mensagens.count(), 1);
+    const QString marca = QDir(pasta).filePath(QStringLiteral("iniciada"));
+    for (int i = 0; i < 200 && !QFile::exists(marca); ++i) // a bound, not a measure of speed
+        QThread::msleep(50);
+    EXPECT_TRUE(QFile::exists(marca)) << "the calculator did not run";
 }
 
 // The login matches rights against the menu items' names and hints: they are part of the contract.

@@ -40,7 +40,7 @@ TEST_F(ConfiguracaoTest, WithoutAFileEverySettingHasItsDefault)
     EXPECT_EQ(c.chaveSenhaProxy(), "");
     EXPECT_EQ(c.codigoCliente(), "");
     EXPECT_EQ(c.textoFornecedor(), "");
-    EXPECT_EQ(c.programaCalculadora(), "gnome-calculator");
+    EXPECT_EQ(c.programaCalculadora(), ""); // the desktop's calculator
     EXPECT_EQ(c.valor("Outra", "Chave", "padrão"), "padrão");
     EXPECT_EQ(c.valorInteiro("Outra", "Numero", 42), 42);
     EXPECT_EQ(c.enderecoManual(), "");

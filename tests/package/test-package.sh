@@ -1,7 +1,7 @@
 #!/bin/bash
 # test-package.sh <build folder>: builds the Debian package from the build folder (cpack), checks its
-# dependencies and files, unpacks it into a scratch root, validates the desktop entry and the AppStream
-# data, creates the demo database with the packaged tool and scripts, and starts the packaged program
+# dependencies and files, checks it with lintian (no error, no warning, no hardening tag), unpacks it into
+# a scratch root, validates the desktop entry and the AppStream data, creates the demo database with the packaged tool and scripts, and starts the packaged program
 # through the desktop entry's Exec line, offscreen, on it until its login window shows. The scratch root goes away at the end.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -9,7 +9,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FALHA: $*" >&2; exit 1; }
 
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli; do
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian; do
   command -v "$tool" >/dev/null || fail "$tool não está instalado (scripts/install-deps)"
 done
 
@@ -33,6 +33,14 @@ done
 controle=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort | tr '\n' ' ')
 [ "$controle" = "control md5sums " ] || fail "o pacote tem scripts ou arquivos de configuração: $controle"
 
+# lintian: no error and no warning, and the binaries built with Debian's hardening flags (its hardening
+# tags are only informational). The informational and pedantic tags left are printed.
+lintian --display-info --pedantic --fail-on none "$deb" >"$tmp/lintian.log" 2>&1 || { cat "$tmp/lintian.log"; fail "lintian"; }
+grep -v '^running with root privileges' "$tmp/lintian.log" || true
+if grep -Eq '^[EW]: |hardening-' "$tmp/lintian.log"; then
+  fail "lintian: erros, avisos ou binários sem as opções de proteção do Debian"
+fi
+
 # Files where the desktop and the program look for them.
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
@@ -43,12 +51,17 @@ for f in usr/bin/zirovuzur usr/bin/zirovuzur-mkdb \
          usr/share/icons/hicolor/256x256/apps/$id.png \
          usr/share/zirovuzur/RL_EF0301.fr3 usr/share/zirovuzur/RL_EF03031.fr3 \
          usr/share/zirovuzur/db/erp_schema.sql usr/share/zirovuzur/db/labels_schema.sql \
-         usr/share/zirovuzur/db/demo_data.sql; do
+         usr/share/zirovuzur/db/demo_data.sql \
+         usr/share/man/man1/zirovuzur.1.gz usr/share/man/man1/zirovuzur-mkdb.1.gz \
+         usr/share/doc/zirovuzur/copyright usr/share/doc/zirovuzur/changelog.gz; do
   [ -f "$root/$f" ] || fail "o pacote não tem /$f"
 done
 if ldd "$root/usr/bin/zirovuzur" | grep -q 'not found'; then
   ldd "$root/usr/bin/zirovuzur"; fail "bibliotecas não encontradas"
 fi
+# The command line answers without a display.
+versao=$(env -i PATH=/usr/bin:/bin "$root/usr/bin/zirovuzur" --version) || fail "zirovuzur --version"
+[ "$versao" = "zirovuzur $(dpkg-deb -f "$deb" Version)" ] || fail "zirovuzur --version: $versao"
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "entrada de menu inválida"
 grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "a entrada de menu não usa o ícone $id"
 grep -qx "Exec=zirovuzur" "$root/usr/share/applications/$id.desktop" || fail "a entrada de menu não chama zirovuzur"
