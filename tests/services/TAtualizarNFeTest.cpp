@@ -259,15 +259,13 @@ const CasoPlantado kPlantados[] = {
 
 bool ehArquivoRegular(const QString &caminho)
 {
-    struct stat st {
-    };
+    struct stat st = {};
     return lstat(QFile::encodeName(caminho).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool ehPasta(const QString &caminho)
 {
-    struct stat st {
-    };
+    struct stat st = {};
     return lstat(QFile::encodeName(caminho).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

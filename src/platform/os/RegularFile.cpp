@@ -40,7 +40,7 @@ FileRead fromErrno()
 FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st = {};
     if (::stat(name.constData(), &st) != 0)
         return fromErrno();
     if (!S_ISREG(st.st_mode))
@@ -87,7 +87,7 @@ FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data)
 
 EntryType entryType(const QString &path)
 {
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return EntryType::None;
     if (S_ISREG(st.st_mode))

@@ -54,7 +54,8 @@ TEST(RegularFileTest, ReadsOnlyRegularFilesUpToTheMost)
         if (leitura.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
             ADD_FAILURE() << c.nome << ": blocked";
             while (leitura.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
-                if (const int fd = ::open(QFile::encodeName(caminho("fila")).constData(), O_WRONLY | O_NONBLOCK);
+                if (const int fd =
+                        ::open(QFile::encodeName(caminho("fila")).constData(), O_WRONLY | O_NONBLOCK);
                     fd >= 0)
                     ::close(fd);
         }
