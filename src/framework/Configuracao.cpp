@@ -41,7 +41,7 @@ QString Configuracao::arquivo() const
     if (!m_caminho.isEmpty())
         return m_caminho;
     const QString achado = rtl::locateFile(kNomeArquivo);
-    return achado.isEmpty() ? QDir(rtl::programDir()).filePath(kNomeArquivo) : achado;
+    return achado.isEmpty() ? QDir(rtl::defaultFolder()).filePath(kNomeArquivo) : achado;
 }
 
 void Configuracao::recarrega()
@@ -232,18 +232,20 @@ os::ExtractLimits Configuracao::limitesDescompactacao() const
     return limites;
 }
 
-QString Configuracao::pastaNFe(const QString &chave, const QString &padrao) const
+QString Configuracao::pastaNFe(const QString &chave, const QString &padrao,
+                               const QString &baseInstalado) const
 {
     const QString v = valor(QStringLiteral("NFe"), chave, padrao);
-    return QDir::cleanPath(QDir(rtl::programDir()).absoluteFilePath(v.isEmpty() ? padrao : v));
+    const QString base = rtl::isInstalled() ? baseInstalado : rtl::programDir();
+    return QDir::cleanPath(QDir(base).absoluteFilePath(v.isEmpty() ? padrao : v));
 }
 
 QString Configuracao::pastaRecursosNFe() const
 {
-    return pastaNFe(QStringLiteral("PastaRecursos"), QStringLiteral("nfe"));
+    return pastaNFe(QStringLiteral("PastaRecursos"), QStringLiteral("nfe"), rtl::installationDataFolder());
 }
 
 QString Configuracao::pastaAssinadoresNFe() const
 {
-    return pastaNFe(QStringLiteral("PastaAssinadores"), QStringLiteral("."));
+    return pastaNFe(QStringLiteral("PastaAssinadores"), QStringLiteral("."), rtl::userDataFolder());
 }

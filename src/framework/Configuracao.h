@@ -8,7 +8,8 @@
 #include <memory>
 
 // The installation's settings: ONE file, "Zirovuzur.ini", the first one found by rtl::locateFile
-// (the program's folder, then the user's and the system's folders; its name found whatever its case).
+// (the program's folder unless installed, then the user's and the system's folders; its name found
+// whatever its case).
 // A missing file or key gives the default. The file is read on first use; `recarrega` reads it again.
 // Every key, its default and who reads it: docs/settings.md. Each key has its typed getter here.
 //
@@ -62,16 +63,18 @@ public:
     QString fontesRelatorios() const;
     // The caps of one zip extraction; a value below 1 keeps the default.
     os::ExtractLimits limitesDescompactacao() const;
-    // The invoice files' folders, absolute (a relative setting is taken from the program's folder).
+    // The invoice files' folders, absolute. A relative setting (and the defaults "nfe" and ".") is
+    // taken from the program's folder; for an installed program (rtl::isInstalled) the payload's from
+    // the installation's data folder and the signing programs' from the user's data folder.
     QString pastaRecursosNFe() const;
     QString pastaAssinadoresNFe() const;
 
 private:
     Configuracao();
     const rtl::IniFile &ini() const;
-    QString pastaNFe(const QString &chave, const QString &padrao) const;
+    QString pastaNFe(const QString &chave, const QString &padrao, const QString &baseInstalado) const;
     qint64 tamanhoEmKB(const QString &chave, int padraoKB) const;
 
-    QString m_caminho; // fixed by a test; empty = the program's folder
+    QString m_caminho; // fixed by a test; empty = the lookup
     mutable std::unique_ptr<rtl::IniFile> m_ini;
 };

@@ -29,7 +29,8 @@ QString EstadoPesqProduto::Arquivo()
         return gArquivo;
     const QString nome = QStringLiteral("RareviVU.ini");
     const QString pasta = rtl::programDir();
-    if (QFileInfo(pasta).isWritable()) {
+    // Nothing is written beside an installed program, even when its folder could be (run as root).
+    if (!rtl::isInstalled() && QFileInfo(pasta).isWritable()) {
         const QString existente = rtl::findFileNoCase(pasta, nome);
         return existente.isEmpty() ? QDir(pasta).filePath(nome) : existente;
     }

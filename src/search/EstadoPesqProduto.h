@@ -5,7 +5,8 @@
 
 // The product search's state file "RareviVU.ini": criterion, order, the two product-state radio
 // groups, the window's size and the result grid's column widths. It lives in the program's folder
-// when that folder is writable, otherwise in the user's configuration folder (~/.config/zirovuzur).
+// when that folder is writable and the program is not installed (rtl::isInstalled), otherwise in the
+// user's configuration folder (~/.config/zirovuzur).
 struct EstadoPesqProduto {
     int criterio = 0; // 0..7 (criterion 8 is never stored)
     int ordem = 0;

@@ -8,11 +8,12 @@
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/os/FileVersion.h"
+#include "platform/os/RegularFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SafeWrite.h"
+#include "services/Log.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace
@@ -25,12 +26,8 @@ public:
     using rtl::Exception::Exception;
 };
 
-// A path whose last component exists, also as a link that leads nowhere.
-bool existe(const QString &caminho)
-{
-    const QFileInfo info(caminho);
-    return info.exists() || info.isSymLink();
-}
+// The most a payload file may hold.
+constexpr qint64 kMaxRecurso = 256LL * 1024 * 1024;
 
 QString juntaCaminho(const QString &pasta, const QString &arquivo)
 {
@@ -189,9 +186,16 @@ void TAtualizarNFe::atualiza(const Documento &tipo, bool RespeitaMarca)
         q.close();
         if (diretorio.trimmed().isEmpty() || !QFileInfo(diretorio).isDir())
             return;
+        FIncompleto = false;
         AtualizaExecutavel(tipo.tipoExe, tipo.recursoExe, true,
                            juntaCaminho(FPastaAssinadores, tipo.arquivoExe));
         AtualizaSchemas(diretorio, tipo.nfce);
+        // A file left out (a folder stands at its name) is tried again at the next login.
+        if (FIncompleto) {
+            qCWarning(lcServices) << "arquivos de" << tipo.tabela << "da filial" << FCodEmpresa
+                                  << "incompletos: a filial não foi marcada";
+            return;
+        }
         db::SqlQuery marca(FConexao);
         marca.setSql(tipo.sqlMarca);
         marca.paramByName(tipo.parametro).setAsString(FCodEmpresa);
@@ -201,20 +205,34 @@ void TAtualizarNFe::atualiza(const Documento &tipo, bool RespeitaMarca)
     }
 }
 
-void TAtualizarNFe::SalvaRecurso(const QString &Arquivo, const QString &Recurso, bool Sobrescreve,
+bool TAtualizarNFe::SalvaRecurso(const QString &Arquivo, const QString &Recurso, bool Sobrescreve,
                                  const QString &Tipo)
 {
     const QString pasta = QFileInfo(Arquivo).absolutePath();
     if (!QDir().mkpath(pasta))
         throw ErroGravacao(QStringLiteral("Não foi possível criar o diretório %1.").arg(pasta));
-    if (existe(Arquivo) && !Sobrescreve)
-        return;
-    QFile recurso(juntaCaminho(juntaCaminho(FPastaRecursos, Tipo), Recurso));
-    if (!recurso.open(QIODevice::ReadOnly))
-        throw rtl::Exception(QStringLiteral("Recurso não encontrado: %1").arg(recurso.fileName()));
-    const QByteArray dados = recurso.readAll();
-    recurso.close();
+    // Only a regular file counts as a file there; anything else planted at the name is replaced, a
+    // folder (which a file cannot replace) is left out.
+    const os::EntryType havia = os::entryType(Arquivo);
+    if (havia == os::EntryType::Regular && !Sobrescreve)
+        return true;
+    if (havia == os::EntryType::Folder) {
+        qCWarning(lcServices) << "arquivo" << Arquivo << "não gravado: há uma pasta com esse nome";
+        FIncompleto = true;
+        return false;
+    }
+    const QString origem = juntaCaminho(juntaCaminho(FPastaRecursos, Tipo), Recurso);
+    QByteArray dados;
+    if (const os::FileRead lido = os::readRegularFile(origem, kMaxRecurso, &dados);
+        lido != os::FileRead::Ok) {
+        if (lido != os::FileRead::Missing)
+            qCWarning(lcServices) << "recurso" << origem << os::describe(lido);
+        throw rtl::Exception(QStringLiteral("Recurso não encontrado: %1").arg(origem));
+    }
+    if (havia == os::EntryType::Link || havia == os::EntryType::Other)
+        qCWarning(lcServices) << "arquivo" << Arquivo << "não era um arquivo comum: substituído";
     escreve(Arquivo, dados);
+    return true;
 }
 
 // Written whole or not at all: whatever was there (a read-only file, a link) is replaced, and a link is
@@ -250,21 +268,22 @@ void TAtualizarNFe::AtualizaExecutavel(const QString &Tipo, const QString &Recur
                                        const QString &Arquivo)
 {
     const QString esperada = VersaoExeBanco(Tipo);
-    const bool havia = existe(Arquivo);
+    // Only a regular file is a program there (and only it is read for its version).
+    const bool havia = os::entryType(Arquivo) == os::EntryType::Regular;
     const QString versao = havia ? VersaoArquivo(Arquivo) : QString();
     const bool substitui = Forca || (esperada.isEmpty() ? !havia : versao != esperada);
     if (!substitui)
         return;
     const rtl::Exception falha(QStringLiteral("Falha ao copiar %1 para o diretório.").arg(Arquivo));
-    // A program that stays where it was has not been replaced.
-    if (havia && !QFile::remove(Arquivo))
-        throw falha;
+    // The new program is read whole before the old one is touched, and takes its place in one
+    // rename: a missing payload leaves the old program as it was.
+    bool gravado = false;
     try {
-        SalvaRecurso(Arquivo, Recurso, false, QStringLiteral("EXEFILE"));
+        gravado = SalvaRecurso(Arquivo, Recurso, true, QStringLiteral("EXEFILE"));
     } catch (const ErroGravacao &) {
         throw falha;
     }
-    if (!existe(Arquivo))
+    if (gravado && os::entryType(Arquivo) != os::EntryType::Regular)
         throw falha;
 }
 

@@ -27,21 +27,25 @@ public:
 
     // The two deployment steps; with RespeitaMarca a branch already marked is left alone. Every
     // failure is raised as rtl::Exception with its message; the mark is set only after the signing
-    // program and every schema were written.
+    // program and every schema were written (a file left out because a folder stands at its name is
+    // logged, not raised, and leaves the branch unmarked).
     void AtualizaNFe(bool RespeitaMarca);
     void AtualizaNFCe(bool RespeitaMarca);
 
     // Creates the folder of Arquivo when missing; writes the payload file Tipo/Recurso to Arquivo
-    // when Arquivo does not exist or Sobrescreve is set. A missing payload file raises an error
-    // naming it.
-    void SalvaRecurso(const QString &Arquivo, const QString &Recurso, bool Sobrescreve, const QString &Tipo);
+    // when no regular file is there or Sobrescreve is set. Only a regular payload file is read (never
+    // blocking on a FIFO); a missing one, or anything else at its name, raises an error naming it
+    // before Arquivo is touched. A FIFO or a link at Arquivo is replaced; a folder there is left as it
+    // is and logged, and the result is false (the step then leaves its branch unmarked).
+    bool SalvaRecurso(const QString &Arquivo, const QString &Recurso, bool Sobrescreve, const QString &Tipo);
     // The version of a Windows program file ("1.2.3.4"), or empty.
     static QString VersaoArquivo(const QString &Arquivo);
     // VERSAOEXEQEL.VersaoExeNFe or VersaoExeNFCe (Tipo "NFe" or "NFCe"); empty without a row. Any
     // failure raises "Efetue a atualização da base de dados.".
     QString VersaoExeBanco(const QString &Tipo);
     // Replaces the signing program Arquivo when its version differs from the database's (always with
-    // Forca). A program that cannot be replaced raises "Falha ao copiar <Arquivo> para o diretório.".
+    // Forca), never removing the old one first. A program that cannot be written raises "Falha ao
+    // copiar <Arquivo> para o diretório."; a folder at its name is left out (see SalvaRecurso).
     void AtualizaExecutavel(const QString &Tipo, const QString &Recurso, bool Forca, const QString &Arquivo);
     // Writes the fixed list and then the dated replacements into Diretorio, always overwriting.
     void AtualizaSchemas(const QString &Diretorio, bool NFCe);
@@ -69,4 +73,5 @@ private:
     QString FPastaRecursos;
     QString FPastaAssinadores;
     std::function<QDate()> FHoje;
+    bool FIncompleto = false; // a file was left out by SalvaRecurso
 };

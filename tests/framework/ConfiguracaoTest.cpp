@@ -1,6 +1,7 @@
 #include "framework/Configuracao.h"
 #include "framework/funcoes.h"
 #include "platform/db/AliasFile.h"
+#include "platform/rtl/FileLookup.h"
 #include "platform/rtl/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,37 @@ TEST_F(ConfiguracaoTest, BoundsOfTheWebRequests)
     EXPECT_EQ(c.prazoTotalServicos(), 120000);
     EXPECT_EQ(c.tamanhoMaximoListaBoletos(), 4 * 1024 * 1024);
     EXPECT_EQ(c.tamanhoMaximoArquivoBoletos(), 32 * 1024 * 1024);
+}
+
+// Installed (a "bin" folder beside "share/zirovuzur"), nothing points at the program's folder: the
+// payload is in the installation's data folder, the signing programs in the user's data folder (a
+// relative setting is taken from each), and settings found nowhere are expected in the user's
+// configuration folder. A portable program takes all of it from its own folder.
+TEST_F(ConfiguracaoTest, FoldersFollowWhereTheProgramRuns)
+{
+    QTemporaryDir raiz;
+    const QString bin = raiz.filePath("usr/bin"), dados = raiz.filePath("usr/share/zirovuzur");
+    const QString portatil = raiz.filePath("portatil");
+    for (const QString &p : {bin, dados, portatil})
+        QDir().mkpath(p);
+    const Configuracao &c = Configuracao::instancia();
+
+    rtl::setProgramDir(bin);
+    EXPECT_EQ(c.pastaRecursosNFe(), dados + "/nfe");
+    EXPECT_EQ(c.pastaAssinadoresNFe(), rtl::userDataFolder());
+    escreve("[NFe]\nPastaRecursos=outra\nPastaAssinadores=assinadores\n");
+    EXPECT_EQ(c.pastaRecursosNFe(), dados + "/outra");
+    EXPECT_EQ(c.pastaAssinadoresNFe(), rtl::userDataFolder() + "/assinadores");
+    Configuracao::defineArquivo(QString());
+    EXPECT_EQ(c.arquivo(), rtl::userConfigFolder() + "/Zirovuzur.ini");
+    EXPECT_EQ(db::AliasFile::path(), rtl::userConfigFolder() + "/Aliases.ini");
+
+    rtl::setProgramDir(portatil);
+    EXPECT_EQ(c.arquivo(), portatil + "/Zirovuzur.ini");
+    EXPECT_EQ(db::AliasFile::path(), portatil + "/Aliases.ini");
+    EXPECT_EQ(c.pastaRecursosNFe(), portatil + "/nfe");
+    EXPECT_EQ(c.pastaAssinadoresNFe(), portatil);
+    rtl::setProgramDir(QString());
 }
 
 // Installed, the settings and the alias file are found in the user's or the system's configuration

@@ -2,6 +2,7 @@
 
 #include "framework/funcoes.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/FileLookup.h"
 #include "platform/rtl/IniFile.h"
 #include "search/CamposPesquisa.h"
 #include "search/ColunasGrid.h"
@@ -59,6 +60,36 @@ TEST_F(EstadoPesqProdutoTest, RoundTrip)
               QStringLiteral("D"));
     e.Grava(8);
     EXPECT_EQ(EstadoPesqProduto::Le(7).criterio, 7);
+}
+
+// The state file lies beside a portable program (build/bin) and, for an installed one (a "bin" folder
+// beside "share/zirovuzur"), in the user's configuration folder, even when the program's folder could
+// be written (run as root): nothing is written beside an installed program.
+TEST(EstadoPesqProdutoLugarTest, BesideAPortableProgramElseInTheUserConfiguration)
+{
+    QTemporaryDir raiz;
+    const QString bin = raiz.filePath(QStringLiteral("usr/bin"));
+    const QString portatil = raiz.filePath(QStringLiteral("build/bin"));
+    for (const QString &p : {bin, portatil, raiz.filePath(QStringLiteral("usr/share/zirovuzur"))})
+        QDir().mkpath(p);
+    const QString configuracao = QDir(rtl::userConfigFolder()).filePath(QStringLiteral("RareviVU.ini"));
+    QFile::remove(configuracao);
+
+    rtl::setProgramDir(portatil);
+    EXPECT_EQ(EstadoPesqProduto::Arquivo(), QDir(portatil).filePath(QStringLiteral("RareviVU.ini")));
+
+    rtl::setProgramDir(bin);
+    EXPECT_EQ(EstadoPesqProduto::Arquivo(), configuracao);
+    EstadoPesqProduto e;
+    e.ordem = 3;
+    e.Grava(2);
+    EstadoPesqProduto::GravaLarguras({90});
+    EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(EstadoPesqProduto::Le(7).ordem, 3);
+    EXPECT_EQ(EstadoPesqProduto::LeLarguras(1), QList<int>{90});
+
+    rtl::setProgramDir(QString());
+    QFile::remove(configuracao);
 }
 
 TEST_F(EstadoPesqProdutoTest, MissingOrBadValuesGiveTheDefaults)

@@ -1,4 +1,5 @@
 #include "BaseErp.h"
+#include "LogCapturado.h"
 
 #include "platform/rtl/Exception.h"
 #include "services/TAtualizarNFe.h"
@@ -9,9 +10,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -140,15 +146,21 @@ const CasoImplantacao kCasos[] = {
      nullptr, true},
     {"OlderProgramReplaced", true, Pasta::Existente, nullptr, true,
      [](Ambiente &a) { escreve(a.assinadores + QLatin1Char('/') + kExeNFCe, "antigo"); }, nullptr, true},
-    {"ProgramThatCannotBeReplaced", false, Pasta::Existente, nullptr, true,
+    {"ProgramThatCannotBeWritten", false, Pasta::Existente, nullptr, true,
      [](Ambiente &a) {
-         // A folder of that name, with a file in it: it can be neither removed nor renamed over.
-         QDir().mkpath(a.assinadores + QLatin1Char('/') + kExeNFe);
-         escreve(a.assinadores + QLatin1Char('/') + kExeNFe + QStringLiteral("/x"), "x");
+         // The signing programs' folder lies under a plain file: it can be neither made nor written.
+         escreve(a.pasta.filePath(QStringLiteral("bloqueio")), "x");
+         a.assinadores = a.pasta.filePath(QStringLiteral("bloqueio/programa"));
      },
      "Falha ao copiar %1 para o diretório.", false},
     {"MissingPayloadFile", false, Pasta::Existente, nullptr, true,
      [](Ambiente &a) { QFile::remove(a.pacote + QStringLiteral("/EXEFILE/NFEEXE")); },
+     "Recurso não encontrado: %2/EXEFILE/NFEEXE", false},
+    {"MissingPayloadKeepsTheOldProgram", false, Pasta::Existente, nullptr, true,
+     [](Ambiente &a) {
+         escreve(a.assinadores + QLatin1Char('/') + kExeNFe, "antigo");
+         QFile::remove(a.pacote + QStringLiteral("/EXEFILE/NFEEXE"));
+     },
      "Recurso não encontrado: %2/EXEFILE/NFEEXE", false},
     {"MissingVersionTable", true, Pasta::Existente, nullptr, true,
      [](Ambiente &a) { a.erp.executa(QStringLiteral("DROP TABLE VERSAOEXEQEL")); },
@@ -218,6 +230,139 @@ TEST_P(AtualizarNFeTest, DeploysOnceWhereTheRowsSay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, AtualizarNFeTest, ::testing::ValuesIn(kCasos),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
+
+// --- things planted in the folders, which every user may write -------------------------------------
+
+enum class Coisa { Fila, Pasta, LinkParaFila, LinkQuebrado };
+enum class Onde { Programa, Esquema, Recurso };
+
+struct CasoPlantado {
+    const char *nome;
+    Coisa coisa;
+    Onde onde;
+};
+
+const CasoPlantado kPlantados[] = {
+    {"FifoAtProgram", Coisa::Fila, Onde::Programa},
+    {"FolderAtProgram", Coisa::Pasta, Onde::Programa},
+    {"LinkToFifoAtProgram", Coisa::LinkParaFila, Onde::Programa},
+    {"DanglingLinkAtProgram", Coisa::LinkQuebrado, Onde::Programa},
+    {"FifoAtSchema", Coisa::Fila, Onde::Esquema},
+    {"FolderAtSchema", Coisa::Pasta, Onde::Esquema},
+    {"LinkToFifoAtSchema", Coisa::LinkParaFila, Onde::Esquema},
+    {"DanglingLinkAtSchema", Coisa::LinkQuebrado, Onde::Esquema},
+    {"FifoAsPayload", Coisa::Fila, Onde::Recurso},
+    {"FolderAsPayload", Coisa::Pasta, Onde::Recurso},
+    {"LinkToFifoAsPayload", Coisa::LinkParaFila, Onde::Recurso},
+};
+
+bool ehArquivoRegular(const QString &caminho)
+{
+    struct stat st = {};
+    return lstat(QFile::encodeName(caminho).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ehPasta(const QString &caminho)
+{
+    struct stat st = {};
+    return lstat(QFile::encodeName(caminho).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+class AtualizarNFePlantadoTest : public ::testing::TestWithParam<CasoPlantado>
+{
+};
+
+// The step runs on a worker thread: a read that blocks on a planted FIFO fails the test instead of
+// hanging it (the FIFOs are then opened for writing, which lets the blocked reader go on).
+TEST_P(AtualizarNFePlantadoTest, NeverBlocksAndReadsOnlyRegularFiles)
+{
+    const CasoPlantado &c = GetParam();
+    Ambiente a;
+    a.linha(false, a.xsd, QVariant());
+    const QString exe = a.assinadores + QLatin1Char('/') + kExeNFe;
+    const QString esquema = a.xsd + QStringLiteral("/nfe_v4.00.xsd");
+    const QString recurso = a.pacote + QStringLiteral("/EXEFILE/NFEEXE");
+    const QString alvo = c.onde == Onde::Programa ? exe : c.onde == Onde::Esquema ? esquema : recurso;
+    if (c.onde != Onde::Programa)
+        escreve(exe, "antigo");
+    QFile::remove(alvo);
+    QStringList filas;
+    const auto fila = [&](const QString &caminho) {
+        ASSERT_EQ(mkfifo(QFile::encodeName(caminho).constData(), 0666), 0) << caminho.toStdString();
+        filas << caminho;
+    };
+    switch (c.coisa) {
+    case Coisa::Fila:
+        fila(alvo);
+        break;
+    case Coisa::Pasta:
+        QDir().mkpath(alvo);
+        escreve(alvo + QStringLiteral("/x"), "x");
+        break;
+    case Coisa::LinkParaFila:
+        fila(a.pasta.filePath(QStringLiteral("fila")));
+        ASSERT_TRUE(QFile::link(a.pasta.filePath(QStringLiteral("fila")), alvo));
+        break;
+    case Coisa::LinkQuebrado:
+        ASSERT_TRUE(QFile::link(a.pasta.filePath(QStringLiteral("nenhum")), alvo));
+        break;
+    }
+
+    LogCapturado log;
+    auto atualizador = a.atualizador();
+    auto passo = std::async(std::launch::async, [&]() -> QString {
+        try {
+            atualizador->AtualizaNFe(true);
+            return QString();
+        } catch (const std::exception &e) {
+            return rtl::Exception::messageOf(e);
+        }
+    });
+    if (passo.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "the deployment blocked on a planted file";
+        while (passo.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
+            for (const QString &f : filas)
+                if (const int fd = ::open(QFile::encodeName(f).constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                    ::close(fd);
+    }
+    const QString erro = passo.get();
+
+    if (c.onde == Onde::Recurso) {
+        // Anything but a regular file is no payload: nothing changes, the old program stays.
+        EXPECT_EQ(erro, QStringLiteral("Recurso não encontrado: %1").arg(recurso));
+        EXPECT_EQ(le(exe), QByteArray("antigo"));
+        EXPECT_EQ(a.esquemas(), QStringList());
+        EXPECT_EQ(a.marca(false), QString());
+        return;
+    }
+    EXPECT_EQ(erro, QString());
+    QStringList esperados = TAtualizarNFe::Arquivos();
+    esperados.sort();
+    if (c.coisa == Coisa::Pasta) {
+        // A folder cannot give way to a file: it stays, logged; the rest is written and the branch stays
+        // unmarked, so a later login places what is missing.
+        EXPECT_TRUE(ehPasta(alvo));
+        EXPECT_TRUE(LogCapturado::texto().contains(alvo)) << LogCapturado::texto().toStdString();
+        EXPECT_EQ(a.marca(false), QString());
+        if (c.onde == Onde::Esquema)
+            esperados.removeOne(QStringLiteral("nfe_v4.00.xsd"));
+    } else {
+        EXPECT_TRUE(ehArquivoRegular(alvo));
+        EXPECT_EQ(a.marca(false), QStringLiteral("S"));
+    }
+    if (c.onde == Onde::Esquema || c.coisa != Coisa::Pasta) {
+        EXPECT_TRUE(ehArquivoRegular(exe));
+        EXPECT_EQ(le(exe), QByteArray("NFEEXE\n"));
+    }
+    if (c.onde == Onde::Programa || c.coisa != Coisa::Pasta) {
+        EXPECT_TRUE(ehArquivoRegular(esquema));
+        EXPECT_EQ(le(esquema), QByteArray("nfev400\n"));
+    }
+    EXPECT_EQ(a.esquemas(), esperados);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plantados, AtualizarNFePlantadoTest, ::testing::ValuesIn(kPlantados),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(AtualizarNFeListaTest, WritesTheSeventyFilesInTheirOrder)

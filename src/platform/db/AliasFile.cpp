@@ -56,7 +56,7 @@ QString AliasFile::path()
         return explicitPath();
     const QString name = QStringLiteral("Aliases.ini");
     const QString found = rtl::locateFile(name);
-    return found.isEmpty() ? QDir(rtl::programDir()).filePath(name) : found;
+    return found.isEmpty() ? QDir(rtl::defaultFolder()).filePath(name) : found;
 }
 
 bool AliasFile::contains(const QString &alias)

@@ -1,6 +1,7 @@
 #include "platform/os/FileVersion.h"
 
-#include <QFile>
+#include "platform/os/RegularFile.h"
+
 #include <QList>
 #include <optional>
 
@@ -147,10 +148,10 @@ QString fileVersionOf(const QByteArray &bytes)
 
 QString fileVersion(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxSize)
+    QByteArray image;
+    if (readRegularFile(path, kMaxSize, &image) != FileRead::Ok)
         return {};
-    return fileVersionOf(f.readAll());
+    return fileVersionOf(image);
 }
 
 } // namespace os

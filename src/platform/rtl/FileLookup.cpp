@@ -4,6 +4,7 @@
 #include "platform/rtl/Log.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace rtl
@@ -37,10 +38,12 @@ QStringList searchFolders()
     for (const QString &f :
          qEnvironmentVariable("ZIROVUZUR_DIR").split(QDir::listSeparator(), Qt::SkipEmptyParts))
         add(folders, f);
-    add(folders, programDir());
+    // An installed program's folder (/usr/bin) holds no files of ours and is no place to look in.
+    if (!isInstalled())
+        add(folders, programDir());
     addEach(folders, QStandardPaths::GenericConfigLocation);
     addEach(folders, QStandardPaths::GenericDataLocation);
-    add(folders, QDir(programDir()).filePath(QStringLiteral("../share/") + kFolder));
+    add(folders, installationDataFolder());
     return folders;
 }
 
@@ -60,6 +63,27 @@ QString locateFile(const QString &name)
 QString userConfigFolder()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(kFolder);
+}
+
+QString userDataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(kFolder);
+}
+
+bool isInstalled()
+{
+    return QDir(programDir()).dirName() == QLatin1String("bin") &&
+           QFileInfo(installationDataFolder()).isDir();
+}
+
+QString installationDataFolder()
+{
+    return QDir::cleanPath(QDir(programDir()).absoluteFilePath(QStringLiteral("../share/") + kFolder));
+}
+
+QString defaultFolder()
+{
+    return isInstalled() ? userConfigFolder() : programDir();
 }
 
 } // namespace rtl

@@ -229,8 +229,24 @@ QString readFirstLine(const QString &path)
     return decodeText(line);
 }
 
+namespace
+{
+QString &programDirOverride()
+{
+    static QString dir;
+    return dir;
+}
+} // namespace
+
+void setProgramDir(const QString &dir)
+{
+    programDirOverride() = dir;
+}
+
 QString programDir()
 {
+    if (!programDirOverride().isEmpty())
+        return programDirOverride();
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();

@@ -62,6 +62,8 @@ QString findFileNoCase(const QString &dir, const QString &name);
 
 // The folder of the running program.
 QString programDir();
+// Tests run the program from another folder; an empty one goes back to the program's own.
+void setProgramDir(const QString &dir);
 
 // The first line of a text file, without its line end, decoded as IniFile decodes files (UTF-8 when
 // valid, else Windows-1252). Throws rtl::Exception when the file cannot be read.

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -125,6 +131,46 @@ TEST(FileVersionTest, ReadsAFileAndGivesEmptyForAMissingOne)
     f.close();
     EXPECT_EQ(os::fileVersion(f.fileName()), QStringLiteral("2.1.3.4"));
     EXPECT_EQ(os::fileVersion(pasta.filePath(QStringLiteral("nenhum.exe"))), QString());
+}
+
+// Only a regular file is read, and a planted FIFO (also behind a link) never blocks the reader: the
+// reading runs on a worker thread, and the FIFO is opened for writing when it blocked, so the test
+// fails instead of hanging.
+TEST(FileVersionTest, AnythingButARegularFileGivesEmptyWithoutBlocking)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString fila = pasta.filePath(QStringLiteral("fila"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fila).constData(), 0666), 0);
+    QFile programa1(pasta.filePath(QStringLiteral("programa.exe")));
+    ASSERT_TRUE(programa1.open(QIODevice::WriteOnly));
+    programa1.write(programa(false, 0x00020001, 0x00030004));
+    programa1.close();
+    QDir(pasta.path()).mkdir(QStringLiteral("pasta.exe"));
+    ASSERT_TRUE(QFile::link(fila, pasta.filePath(QStringLiteral("link-fila.exe"))));
+    ASSERT_TRUE(QFile::link(programa1.fileName(), pasta.filePath(QStringLiteral("link-programa.exe"))));
+
+    const struct {
+        const char *nome;
+        QString versao;
+    } casos[] = {
+        {"fila", QString()},
+        {"pasta.exe", QString()},
+        {"link-fila.exe", QString()},
+        {"link-programa.exe", QStringLiteral("2.1.3.4")},
+    };
+    for (const auto &c : casos) {
+        const QString caminho = pasta.filePath(QString::fromLatin1(c.nome));
+        auto leitura = std::async(std::launch::async, [caminho] { return os::fileVersion(caminho); });
+        if (leitura.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << c.nome << ": blocked";
+            while (leitura.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
+                if (const int fd = ::open(QFile::encodeName(fila).constData(), O_WRONLY | O_NONBLOCK);
+                    fd >= 0)
+                    ::close(fd);
+        }
+        EXPECT_EQ(leitura.get(), c.versao) << c.nome;
+    }
 }
 
 } // namespace

@@ -108,4 +108,74 @@ TEST_F(FileLookupTest, WithoutTheOverrideTheProgramFolderComesFirst)
     EXPECT_EQ(rtl::searchFolders().value(0), QDir::cleanPath(rtl::programDir()));
 }
 
+// The program run from a folder of the test's tree: "usr/bin" beside "usr/share/zirovuzur" is an
+// installed program; any other folder a build or a portable copy.
+class ProgramaEmTest : public FileLookupTest
+{
+protected:
+    void TearDown() override
+    {
+        rtl::setProgramDir(QString());
+        FileLookupTest::TearDown();
+    }
+    QString programa(const QString &pasta, bool comDados)
+    {
+        QDir().mkpath(path(pasta));
+        if (comDados)
+            QDir().mkpath(path(pasta + QStringLiteral("/../share/zirovuzur")));
+        rtl::setProgramDir(path(pasta));
+        return path(pasta);
+    }
+};
+
+TEST_F(ProgramaEmTest, InstalledWhenItsFolderIsABinBesideTheDataFolder)
+{
+    const struct {
+        const char *pasta;
+        bool comDados;
+        bool instalado;
+    } casos[] = {
+        {"usr/bin", true, true},     {"usr/local/bin", true, true}, {"usr/bin", false, false},
+        {"build/bin", false, false}, {"opt/zv", true, false},       {"copia/bin", false, false},
+    };
+    for (const auto &c : casos) {
+        programa(QString::fromLatin1(c.pasta), c.comDados);
+        EXPECT_EQ(rtl::isInstalled(), c.instalado) << c.pasta << " " << c.comDados;
+        QDir(path(QString::fromLatin1(c.pasta) + QStringLiteral("/../share"))).removeRecursively();
+    }
+}
+
+TEST_F(ProgramaEmTest, InstalledTheProgramFolderIsNeitherSearchedNorTheDefault)
+{
+    const QString bin = programa(QStringLiteral("usr/bin"), true);
+    const QString dados = path("usr/share/zirovuzur");
+    ASSERT_TRUE(rtl::isInstalled());
+    EXPECT_EQ(rtl::installationDataFolder(), dados);
+    EXPECT_EQ(rtl::searchFolders(),
+              (QStringList{path("env1"), path("env2"), folderOf("config-home"), folderOf("config-sys"),
+                           folderOf("data-home"), folderOf("data-local"), folderOf("data-sys"), dados}));
+    EXPECT_EQ(rtl::defaultFolder(), folderOf("config-home"));
+    EXPECT_EQ(rtl::userDataFolder(), folderOf("data-home"));
+
+    // A file beside the program is not taken; the configuration folders' and the data folder's are.
+    QFile(QDir(bin).filePath(m_name)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(rtl::locateFile(m_name), QString());
+    QFile(QDir(dados).filePath(m_name)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(rtl::locateFile(m_name), QDir(dados).filePath(m_name));
+    const QString sistema = put("config-sys", m_name);
+    EXPECT_EQ(rtl::locateFile(m_name), sistema);
+}
+
+TEST_F(ProgramaEmTest, PortableTheProgramFolderComesAfterTheOverrideOnly)
+{
+    const QString bin = programa(QStringLiteral("build/bin"), false);
+    ASSERT_FALSE(rtl::isInstalled());
+    EXPECT_EQ(rtl::searchFolders().mid(0, 4),
+              (QStringList{path("env1"), path("env2"), bin, folderOf("config-home")}));
+    EXPECT_EQ(rtl::defaultFolder(), bin);
+    put("config-home", m_name);
+    QFile(QDir(bin).filePath(m_name)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(rtl::locateFile(m_name), QDir(bin).filePath(m_name));
+}
+
 } // namespace

@@ -1,0 +1,119 @@
+#include "platform/os/RegularFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os
+{
+
+namespace
+{
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+FileRead fromErrno()
+{
+    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? FileRead::Missing : FileRead::Unreadable;
+}
+
+} // namespace
+
+FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st = {};
+    if (::stat(name.constData(), &st) != 0)
+        return fromErrno();
+    if (!S_ISREG(st.st_mode))
+        return FileRead::NotRegular;
+    if (st.st_size > maxSize)
+        return FileRead::TooLarge;
+
+    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return fromErrno();
+    if (::fstat(fd.get(), &st) != 0)
+        return FileRead::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return FileRead::NotRegular;
+    if (st.st_size > maxSize)
+        return FileRead::TooLarge;
+
+    // The size may change while it is read: read until the end, never past the most taken.
+    QByteArray bytes;
+    bytes.resize(qsizetype(st.st_size));
+    qint64 total = 0;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total > maxSize)
+                return FileRead::TooLarge;
+            bytes.resize(qsizetype(qMin<qint64>(maxSize + 1, total + 65536)));
+        }
+        const ssize_t n = ::read(fd.get(), bytes.data() + total, size_t(bytes.size() - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileRead::Unreadable;
+        if (n == 0)
+            break;
+        total += n;
+    }
+    if (total > maxSize)
+        return FileRead::TooLarge;
+    bytes.truncate(qsizetype(total));
+    if (data)
+        *data = bytes;
+    return FileRead::Ok;
+}
+
+EntryType entryType(const QString &path)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return EntryType::None;
+    if (S_ISREG(st.st_mode))
+        return EntryType::Regular;
+    if (S_ISDIR(st.st_mode))
+        return EntryType::Folder;
+    if (S_ISLNK(st.st_mode))
+        return EntryType::Link;
+    return EntryType::Other;
+}
+
+QString describe(FileRead result)
+{
+    switch (result) {
+    case FileRead::Ok:
+        return QStringLiteral("lido");
+    case FileRead::Missing:
+        return QStringLiteral("não existe");
+    case FileRead::NotRegular:
+        return QStringLiteral("não é um arquivo comum");
+    case FileRead::TooLarge:
+        return QStringLiteral("grande demais");
+    case FileRead::Unreadable:
+        break;
+    }
+    return QStringLiteral("não pode ser lido");
+}
+
+} // namespace os

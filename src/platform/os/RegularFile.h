@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace os
+{
+
+// What readRegularFile found at a path.
+enum class FileRead {
+    Ok,
+    Missing,    // nothing there (also a link that leads nowhere)
+    NotRegular, // a folder, a FIFO, a socket, a device: never read
+    TooLarge,   // more than the most the caller takes
+    Unreadable, // no permission, an I/O error
+};
+
+// Reads a regular file whole without ever blocking on what was planted at the path: the type is
+// checked before the file is opened (a link is followed to its target), the file is opened
+// non-blocking, and the opened descriptor is checked again, so a FIFO swapped in between is refused
+// too. `data` gets the bytes only when the result is Ok.
+FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data);
+
+// What the entry at `path` itself is (a link is not followed).
+enum class EntryType { None, Regular, Folder, Link, Other };
+EntryType entryType(const QString &path);
+
+// The result as a short text for the log ("não é um arquivo comum", ...).
+QString describe(FileRead result);
+
+} // namespace os
