@@ -3,6 +3,8 @@
 #include "framework/funcoes.h"
 #include "platform/db/SqlQuery.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -41,6 +43,39 @@ QString comecaCom(const QString &coluna, const QString &parametro, int tamanho, 
         return QStringLiteral("(%1 LIKE CAST(:%2%3 || '%') ").arg(coluna, parametro, tipo);
     return QStringLiteral("(%1 STARTING WITH CAST(:PPREFIXO%3 AND %1 LIKE CAST(:%2%3 || '%') ")
         .arg(coluna, parametro, tipo);
+}
+
+// The first key of an order that the ERP's indexes serve alone but not with the order's other keys.
+QString PrimeiraChaveIndexada(int ordem)
+{
+    switch (ordem) {
+    case 2:
+        return QStringLiteral("PRODUTO.DESCRICAO2");
+    case 3:
+        return QStringLiteral("PRODUTO.DESCRICAO3");
+    case 5:
+        return QStringLiteral("PRODUTO.REFFABRICANTE");
+    case 7:
+        return QStringLiteral("PRODUTO.DESCRICAO");
+    default: // 0, 1 and 4 have an index of their whole order; 6 is a column of CLASFISC
+        return QString();
+    }
+}
+
+// Whether a criterion's text selects every product (its pattern holds nothing but "%").
+bool SelecionaTodos(int criterio, const QString &texto)
+{
+    switch (criterio) {
+    case 0:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+        return SqlPesqProduto::TextoDoCriterio(criterio, texto).remove(QLatin1Char('%')).isEmpty();
+    default: // 1 may add old references; 4 and 8 search other tables
+        return false;
+    }
 }
 
 } // namespace
@@ -478,12 +513,33 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
     // The row limit, above any result, keeps the order of the derived table; the outer joins, all led
     // by PRODUTO found by its key, keep it too, so the statement needs no sort of its own.
     if (tardia) {
-        QString chaves = QStringLiteral("SELECT PRODUTO.CODPROD FROM PRODUTO ");
-        if (ncmPrimeiro)
-            chaves += QStringLiteral("INNER") + juncaoNcm;
-        else if (o.ordem == 6)
-            chaves += QStringLiteral("LEFT") + juncaoNcm;
-        chaves += sql.mid(inicioDoWhere) + ordem + QStringLiteral(" ROWS 2147483647");
+        const QString condicoes = sql.mid(inicioDoWhere);
+        const QString primeira = PrimeiraChaveIndexada(o.ordem);
+        QString chaves;
+        if (!primeira.isEmpty() && SelecionaTodos(o.criterio, o.texto)) {
+            // Every product matches and no index serves the whole order, but one serves its first key: the
+            // products up to the first key of the first rows come first, sorted alone; the others are
+            // sorted only when the rows reach them (a union reads its second part after its first).
+            const QString limite = QStringLiteral("(SELECT FIRST 1 SKIP %1 %2 FROM PRODUTO %3 ORDER BY %2)")
+                                       .arg(std::max(o.linhasDaPrimeiraParte, 1) - 1)
+                                       .arg(primeira, condicoes);
+            auto parte = [&](const QString &condicao) {
+                return QStringLiteral("SELECT CODPROD FROM (SELECT PRODUTO.CODPROD FROM PRODUTO ") +
+                       condicoes + QStringLiteral(" AND ") + condicao + ordem +
+                       QStringLiteral(" ROWS 2147483647) ");
+            };
+            chaves =
+                parte(QStringLiteral("(%1 IS NULL OR %1 <= %2)").arg(primeira, limite)) +
+                QStringLiteral("UNION ALL ") +
+                parte(QStringLiteral("%1 IS NOT NULL AND (%2 IS NULL OR %1 > %2)").arg(primeira, limite));
+        } else {
+            chaves = QStringLiteral("SELECT PRODUTO.CODPROD FROM PRODUTO ");
+            if (ncmPrimeiro)
+                chaves += QStringLiteral("INNER") + juncaoNcm;
+            else if (o.ordem == 6)
+                chaves += QStringLiteral("LEFT") + juncaoNcm;
+            chaves += condicoes + ordem + QStringLiteral(" ROWS 2147483647");
+        }
         sql.truncate(inicioDoWhere);
         sql.replace(inicioDoFrom, from.size(),
                     QStringLiteral(" From (") + chaves +

@@ -138,6 +138,11 @@ const Filtro Filtros[] = {
      "00", " AND PRODUTO.CODPROD STARTING WITH '00' AND SUBSTR(PRODUTO.CODPROD,1,2) = '00'"},
 };
 
+struct Caso {
+    int criterio;
+    const char *texto;
+};
+
 struct Linha {
     QString codigo;
     QStringList chaves; // the order's keys ("<null>" for none)
@@ -204,7 +209,8 @@ protected:
 
     // The search's own statement; the keys of each row come from the plain statement's rows.
     static QList<Linha> pesquisa(int criterio, int ordem, const QString &texto,
-                                 const QList<Linha> &referencia, const Filtro &filtro = Filtros[0])
+                                 const QList<Linha> &referencia, const Filtro &filtro = Filtros[0],
+                                 int linhasDaPrimeiraParte = 250)
     {
         OpcoesPesqProduto o;
         o.criterio = criterio;
@@ -214,6 +220,7 @@ protected:
         o.colunasProduto = colunas;
         o.filial = QLatin1String(filtro.filial);
         o.dataMovimento = QDate(2025, 6, 15);
+        o.linhasDaPrimeiraParte = linhasDaPrimeiraParte;
         filtro.ajusta(o);
         const SqlPesqProduto montado = SqlPesqProduto::Monta(o);
         db::SqlQuery q(&banco->connection());
@@ -262,10 +269,6 @@ QStringList chaves(const QList<Linha> &linhas)
 
 TEST_F(OrdemPesqProdutoTest, SameRowsInTheSameOrderAsThePlainStatement)
 {
-    struct Caso {
-        int criterio;
-        const char *texto;
-    };
     const Caso casos[] = {
         {0, "DOCE DE"}, {0, ""},      {0, "DOCE%UVA"}, {0, "%UVA"},       {0, "ZZZ"}, {1, "R0"},    {1, ""},
         {2, "FAB1"},    {2, ""},      {3, "UVA"},      {3, "DE"},         {3, ""},    {5, "LINHA"}, {5, ""},
@@ -282,6 +285,27 @@ TEST_F(OrdemPesqProdutoTest, SameRowsInTheSameOrderAsThePlainStatement)
                 EXPECT_EQ(codigosOrdenados(obtido), codigosOrdenados(esperado));
                 EXPECT_EQ(chaves(obtido), chaves(esperado));
             }
+}
+
+// A search that lists every product, in an order whose first key alone has an index, reads the products up
+// to the first key of its first rows apart from the others: the same rows in the same order wherever
+// that bound falls (on a missing key, inside a tie, past the last product).
+TEST_F(OrdemPesqProdutoTest, ThePartsOfAListOfEveryProductJoinInOrder)
+{
+    const Caso casos[] = {{0, ""}, {0, "%"}, {2, ""}, {3, ""}, {5, ""}, {6, ""}, {7, ""}};
+    for (const Filtro &filtro : Filtros)
+        for (const Caso &c : casos)
+            for (int ordem : {2, 3, 5, 7})
+                for (int linhas : {1, 2, 3, 4, 6, 9, 12, 40}) {
+                    const QString texto = QString::fromLatin1(c.texto);
+                    const QList<Linha> esperado = simples(c.criterio, ordem, texto, filtro);
+                    const QList<Linha> obtido = pesquisa(c.criterio, ordem, texto, esperado, filtro, linhas);
+                    SCOPED_TRACE(testing::Message()
+                                 << "filter " << filtro.nome << ", criterion " << c.criterio << ", text \""
+                                 << c.texto << "\", order " << ordem << ", " << linhas << " rows first");
+                    EXPECT_EQ(codigosOrdenados(obtido), codigosOrdenados(esperado));
+                    EXPECT_EQ(chaves(obtido), chaves(esperado));
+                }
 }
 
 // The filters select something different from the whole catalogue, so the cases above compare them.
