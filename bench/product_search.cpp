@@ -5,7 +5,8 @@
 // packet ("Consulta/<criterion>/<order>": what the plan costs, without the window's panes and
 // painting), and row moves with their detail panes, one of them past the rows fetched so far. Each
 // case of a first screen or a statement also runs its criterion's floor after every iteration of its
-// own (A B A B, untimed), so the ratio of the two is taken over the same moments of the machine.
+// own, untimed, before its first iteration and after its last (A B A), so the ratio of the two is taken
+// over the same moments of the machine; with --benchmark_repetitions each repetition does so again.
 //
 // Goals (medians of CPU time): every first screen at most 2 times its floor; at most 50 ms where an
 // index serves the order (the statement's plan has no sort); "contains" and "all descriptions" at most
@@ -257,8 +258,8 @@ double segundosCpu()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// A criterion's floor, run between the iterations of a case: its statement kept prepared, its CPU time
-// summed.
+// A criterion's floor, run before and after the iterations of a case: its statement kept prepared, its CPU
+// time summed.
 class PisoIntercalado
 {
 public:
@@ -269,25 +270,33 @@ public:
             m_q.paramByName(QStringLiteral("PDESCRICAO"))
                 .setAsString(SqlPesqProduto::TextoDoCriterio(criterio, texto));
     }
-    void roda(benchmark::State &state)
+    // Inside the case's loop: the floor before its first iteration.
+    void antes(benchmark::State &state)
     {
+        if (m_vezes > 0)
+            return;
         state.PauseTiming();
+        mede();
+        state.ResumeTiming();
+    }
+    // After the loop: the floor again, and its mean CPU milliseconds beside the case's own.
+    void depois(benchmark::State &state)
+    {
+        mede();
+        state.counters["piso_ms"] = m_segundos * 1000 / m_vezes;
+    }
+
+private:
+    void mede()
+    {
         const double inicio = segundosCpu();
         m_q.close();
         m_q.open();
         benchmark::DoNotOptimize(m_q.field(0).asInteger());
         m_segundos += segundosCpu() - inicio;
         ++m_vezes;
-        state.ResumeTiming();
-    }
-    // The floor's mean CPU milliseconds, beside the case's own.
-    void informa(benchmark::State &state) const
-    {
-        if (m_vezes > 0)
-            state.counters["piso_ms"] = m_segundos * 1000 / m_vezes;
     }
 
-private:
     db::SqlQuery m_q;
     double m_segundos = 0;
     int m_vezes = 0;
@@ -321,6 +330,7 @@ void primeiraTela(benchmark::State &state, int criterio, int ordem, const QStrin
 {
     PisoIntercalado p(criterio, texto);
     for (auto _ : state) {
+        p.antes(state);
         state.PauseTiming();
         novaJanela();
         state.ResumeTiming();
@@ -328,10 +338,9 @@ void primeiraTela(benchmark::State &state, int criterio, int ordem, const QStrin
             state.SkipWithError("no rows");
             break;
         }
-        p.roda(state);
     }
     state.counters["linhas_lidas"] = g_janela->CdsPesquisa->rowCount();
-    p.informa(state);
+    p.depois(state);
 }
 
 void piso(benchmark::State &state, int criterio, const QString &texto)
@@ -363,16 +372,16 @@ void primeiroPacote(benchmark::State &state, int criterio, int ordem, const QStr
         q.paramByName(p.name()).setValue(p.value());
     PisoIntercalado piso(criterio, texto);
     for (auto _ : state) {
+        piso.antes(state);
         q.close();
         q.open();
         if (q.isEmpty()) {
             state.SkipWithError("no rows");
             break;
         }
-        piso.roda(state);
     }
     state.counters["linhas_lidas"] = q.rowCount();
-    piso.informa(state);
+    piso.depois(state);
 }
 
 // Moves within the rows fetched at the search.
@@ -447,7 +456,7 @@ class Relatorio : public benchmark::ConsoleReporter
 public:
     struct Medidas {
         double mediana = -1, minimo = -1, maximo = -1, relogio = -1;
-        double piso = -1; // the median of the floor run between its iterations
+        double piso = -1; // the median of the floor run before and after its iterations
     };
 
     void ReportRuns(const std::vector<Run> &runs) override
@@ -481,7 +490,8 @@ public:
     {
         std::printf(
             "\nGoals, CPU ms (%d products; optional indexes of db/product_search_indexes.sql: %d of %d)\n"
-            "floor: the bare scan of the criterion run between the case's iterations (the statement's own\n"
+            "floor: the bare scan of the criterion run before and after the case's iterations (the "
+            "statement's own\n"
             "for the statement column); sort: the statement's plan sorts (no index serves the order)\n",
             g_produtos, g_indicesOpcionais, int(std::size(IndicesOpcionais)));
         std::printf("%-44s %9s %9s %9s %9s %7s %9s %9s %7s %4s  %s\n", "case", "median", "min", "max",
