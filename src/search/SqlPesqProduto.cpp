@@ -62,15 +62,35 @@ QString PrimeiraChaveIndexada(int ordem)
     }
 }
 
-// Whether a criterion's text selects every product (its pattern holds nothing but "%").
-bool SelecionaTodos(int criterio, const QString &texto)
+// The column of PRODUTO that a prefix criterion searches (empty for the others).
+QString ColunaDoCriterio(int criterio)
+{
+    switch (criterio) {
+    case 0:
+        return QStringLiteral("PRODUTO.DESCRICAO");
+    case 2:
+        return QStringLiteral("PRODUTO.REFFABRICANTE");
+    case 5:
+        return QStringLiteral("PRODUTO.DESCRICAO2");
+    case 6:
+        return QStringLiteral("PRODUTO.DESCRICAO3");
+    default:
+        return QString();
+    }
+}
+
+// Whether a search in an order whose first key alone has an index reads its matches in two parts: a prefix
+// criterion on PRODUTO, or a "contains" one whose text selects every product (a rare text would read the
+// first key's index for nothing).
+bool EmDuasPartes(int criterio, const QString &texto)
 {
     switch (criterio) {
     case 0:
     case 2:
-    case 3:
     case 5:
     case 6:
+        return true;
+    case 3:
     case 7:
         return SqlPesqProduto::TextoDoCriterio(criterio, texto).remove(QLatin1Char('%')).isEmpty();
     default: // 1 may add old references; 4 and 8 search other tables
@@ -377,6 +397,7 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
     if (!filialUsada && sql.contains(QLatin1String(":PCODEMPRESA")))
         filialUsada = true;
 
+    const qsizetype inicioDoCriterio = sql.size();
     sql += QStringLiteral(" AND ");
     if (o.similares) {
         sql += QStringLiteral("(PRODUTO.CODPROD IN (") + SqlSimilares() + QStringLiteral("))");
@@ -514,15 +535,21 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
     // by PRODUTO found by its key, keep it too, so the statement needs no sort of its own.
     if (tardia) {
         const QString condicoes = sql.mid(inicioDoWhere);
+        const QString condicoesSemCriterio = sql.mid(inicioDoWhere, inicioDoCriterio - inicioDoWhere);
         const QString primeira = PrimeiraChaveIndexada(o.ordem);
         QString chaves;
-        if (!primeira.isEmpty() && SelecionaTodos(o.criterio, o.texto)) {
-            // Every product matches and no index serves the whole order, but one serves its first key: the
-            // products up to the first key of the first rows come first, sorted alone; the others are
-            // sorted only when the rows reach them (a union reads its second part after its first).
-            const QString limite = QStringLiteral("(SELECT FIRST 1 SKIP %1 %2 FROM PRODUTO %3 ORDER BY %2)")
-                                       .arg(std::max(o.linhasDaPrimeiraParte, 1) - 1)
-                                       .arg(primeira, condicoes);
+        if (!primeira.isEmpty() && EmDuasPartes(o.criterio, o.texto)) {
+            // No index serves the whole order, but one serves its first key: the matches up to the first
+            // key of the catalogue's first rows in that order (of the matches' first rows, when the criterion
+            // is on that key: its index walk starts at the prefix) come first, sorted alone; the others are
+            // sorted only when the rows reach them (a union reads its second part after its first). The
+            // second part's bound is an expression, so the engine does not read the first key's index
+            // for it (its matches come from the criterion's own index, or from a scan).
+            const QString limite =
+                QStringLiteral("(SELECT FIRST 1 SKIP %1 %2 FROM PRODUTO %3 ORDER BY %2)")
+                    .arg(std::max(o.linhasDaPrimeiraParte, 1) - 1)
+                    .arg(primeira,
+                         primeira == ColunaDoCriterio(o.criterio) ? condicoes : condicoesSemCriterio);
             auto parte = [&](const QString &condicao) {
                 return QStringLiteral("SELECT CODPROD FROM (SELECT PRODUTO.CODPROD FROM PRODUTO ") +
                        condicoes + QStringLiteral(" AND ") + condicao + ordem +
@@ -531,7 +558,8 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
             chaves =
                 parte(QStringLiteral("(%1 IS NULL OR %1 <= %2)").arg(primeira, limite)) +
                 QStringLiteral("UNION ALL ") +
-                parte(QStringLiteral("%1 IS NOT NULL AND (%2 IS NULL OR %1 > %2)").arg(primeira, limite));
+                parte(
+                    QStringLiteral("%1 IS NOT NULL AND (%2 IS NULL OR %1 || '' > %2)").arg(primeira, limite));
         } else {
             chaves = QStringLiteral("SELECT PRODUTO.CODPROD FROM PRODUTO ");
             if (ncmPrimeiro)

@@ -47,8 +47,8 @@ struct OpcoesPesqProduto {
     // The application box, when it is shown: its code ("0000" every application; an empty box lists
     // nothing, as no product has an empty application).
     std::optional<QString> aplicacao;
-    // A search that lists every product in an order whose first key alone has an index sorts the products
-    // up to the first key of this many rows first, the others when the rows reach them.
+    // A search in an order whose first key alone has an index sorts its matches up to the first key of this
+    // many rows of the catalogue first, the others when the rows reach them.
     int linhasDaPrimeiraParte = 250;
 };
 

@@ -287,12 +287,14 @@ TEST_F(OrdemPesqProdutoTest, SameRowsInTheSameOrderAsThePlainStatement)
             }
 }
 
-// A search that lists every product, in an order whose first key alone has an index, reads the products up
-// to the first key of its first rows apart from the others: the same rows in the same order wherever
-// that bound falls (on a missing key, inside a tie, past the last product).
-TEST_F(OrdemPesqProdutoTest, ThePartsOfAListOfEveryProductJoinInOrder)
+// A search in an order whose first key alone has an index reads its matches up to the first key of the
+// catalogue's first rows apart from the others: the same rows in the same order wherever that bound falls
+// (on a missing key, inside a tie, past the last product), for every product and for a criterion's part.
+TEST_F(OrdemPesqProdutoTest, ThePartsOfASearchJoinInOrder)
 {
-    const Caso casos[] = {{0, ""}, {0, "%"}, {2, ""}, {3, ""}, {5, ""}, {6, ""}, {7, ""}};
+    const Caso casos[] = {{0, ""}, {0, "%"},     {0, "DOCE"}, {0, "DOCE DE"}, {0, "%UVA"},
+                          {2, ""}, {2, "FAB1"},  {3, ""},     {5, ""},        {5, "LINHA A"},
+                          {6, ""}, {6, "EMB 1"}, {7, ""},     {3, "UVA"}};
     for (const Filtro &filtro : Filtros)
         for (const Caso &c : casos)
             for (int ordem : {2, 3, 5, 7})
