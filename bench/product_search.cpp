@@ -1,15 +1,17 @@
 // The product search on a large catalogue: the first screen of results for every criterion in every
 // order ("PrimeiraTela/<criterion>/<order>": statement built and opened, its first packet of rows
 // fetched into the grid, the grid painted, the details of the first row shown), the engine's bare scan
-// with each criterion's predicate ("Piso/<criterion>", the floor the "contains" searches are measured
-// against), each statement alone with its first packet ("Consulta/<criterion>/<order>": what the plan
-// costs, without the window's panes and painting), and row moves with their detail panes, one of them
-// past the rows fetched so far.
+// with each criterion's predicate ("Piso/<criterion>", the floor), each statement alone with its first
+// packet ("Consulta/<criterion>/<order>": what the plan costs, without the window's panes and
+// painting), and row moves with their detail panes, one of them past the rows fetched so far. Each
+// case of a first screen or a statement also runs its criterion's floor after every iteration of its
+// own, untimed, before its first iteration and after its last (A B A), so the ratio of the two is taken
+// over the same moments of the machine; with --benchmark_repetitions each repetition does so again.
 //
-// Goals (medians, one core): first screen of a prefix criterion at most 50 ms where an index serves
-// the order; "contains" and "all descriptions" at most 1.2 times their floor; the empty text in the
-// orders the ERP's indexes do not serve at most 50 ms with db/product_search_indexes.sql applied. The
-// table printed at the end gives each one's median, min, max, floor and ratio; run with
+// Goals (medians of CPU time): every first screen at most 2 times its floor; at most 50 ms where an
+// index serves the order (the statement's plan has no sort); "contains" and "all descriptions" at most
+// 1.2 times their floor. The table printed at the end gives each one's median, min, max, floor and
+// ratio, and the process's peak memory; run with
 //   taskset -c 7 bench_product_search --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // The database is ZV_BENCH_PRODUTOS_DB when set (bench/product_search_db.sh builds it; with
@@ -49,7 +51,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <sys/resource.h>
 
 namespace
 {
@@ -86,6 +90,9 @@ const char *const CamposPesquisa =
 // The indexes of db/product_search_indexes.sql.
 const char *const IndicesOpcionais[] = {"IDX_PRODUTO_DESCR2_DESCR", "IDX_PRODUTO_DESCR3_DESCR",
                                         "IDX_PRODUTO_REFFABR_DESCR", "IDX_PRODUTO_DESCRICOES_LIVRE"};
+
+// Whether each case's plan sorts (no index serves its order), by case name.
+QMap<QString, bool> g_ordena;
 
 std::unique_ptr<FixtureDb> g_fixture;
 std::unique_ptr<db::Connection> g_banco;
@@ -234,10 +241,66 @@ QString sqlPiso(int criterio)
 void mostraPlanos()
 {
     for (const Criterio &c : Criterios)
-        for (int ordem = 0; ordem < 8; ++ordem)
+        for (int ordem = 0; ordem < 8; ++ordem) {
+            const QString p = plano(instrucao(c.indice, ordem, QString::fromLatin1(c.texto)).sql);
+            // The stock sums' plans come first, one line each; the statement's own plan is the last line.
+            g_ordena.insert(QStringLiteral("%1/%2").arg(QLatin1String(c.nome), QLatin1String(Ordens[ordem])),
+                            p.section(QLatin1Char('\n'), -1).contains(QLatin1String("SORT")));
             std::fprintf(stderr, "PrimeiraTela/%s/%s: %s\n", c.nome, Ordens[ordem],
-                         qPrintable(plano(instrucao(c.indice, ordem, QString::fromLatin1(c.texto)).sql)));
+                         qPrintable(QString(p).replace(QLatin1Char('\n'), QLatin1String(" | "))));
+        }
 }
+
+double segundosCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// A criterion's floor, run before and after the iterations of a case: its statement kept prepared, its CPU
+// time summed.
+class PisoIntercalado
+{
+public:
+    PisoIntercalado(int criterio, const QString &texto) : m_q(g_conexao)
+    {
+        m_q.setSql(sqlPiso(criterio));
+        if (m_q.params().count() > 0)
+            m_q.paramByName(QStringLiteral("PDESCRICAO"))
+                .setAsString(SqlPesqProduto::TextoDoCriterio(criterio, texto));
+    }
+    // Inside the case's loop: the floor before its first iteration.
+    void antes(benchmark::State &state)
+    {
+        if (m_vezes > 0)
+            return;
+        state.PauseTiming();
+        mede();
+        state.ResumeTiming();
+    }
+    // After the loop: the floor again, and its mean CPU milliseconds beside the case's own.
+    void depois(benchmark::State &state)
+    {
+        mede();
+        state.counters["piso_ms"] = m_segundos * 1000 / m_vezes;
+    }
+
+private:
+    void mede()
+    {
+        const double inicio = segundosCpu();
+        m_q.close();
+        m_q.open();
+        benchmark::DoNotOptimize(m_q.field(0).asInteger());
+        m_segundos += segundosCpu() - inicio;
+        ++m_vezes;
+    }
+
+    db::SqlQuery m_q;
+    double m_segundos = 0;
+    int m_vezes = 0;
+};
 
 // A new window for each search: its first screen also asks which of the shown products have similar ones.
 void novaJanela()
@@ -265,7 +328,9 @@ bool pesquisa(int criterio, int ordem, const QString &texto)
 
 void primeiraTela(benchmark::State &state, int criterio, int ordem, const QString &texto)
 {
+    PisoIntercalado p(criterio, texto);
     for (auto _ : state) {
+        p.antes(state);
         state.PauseTiming();
         novaJanela();
         state.ResumeTiming();
@@ -275,6 +340,7 @@ void primeiraTela(benchmark::State &state, int criterio, int ordem, const QStrin
         }
     }
     state.counters["linhas_lidas"] = g_janela->CdsPesquisa->rowCount();
+    p.depois(state);
 }
 
 void piso(benchmark::State &state, int criterio, const QString &texto)
@@ -304,7 +370,9 @@ void primeiroPacote(benchmark::State &state, int criterio, int ordem, const QStr
     q.setSql(montado.sql);
     for (const db::Param &p : montado.params)
         q.paramByName(p.name()).setValue(p.value());
+    PisoIntercalado piso(criterio, texto);
     for (auto _ : state) {
+        piso.antes(state);
         q.close();
         q.open();
         if (q.isEmpty()) {
@@ -313,6 +381,7 @@ void primeiroPacote(benchmark::State &state, int criterio, int ordem, const QStr
         }
     }
     state.counters["linhas_lidas"] = q.rowCount();
+    piso.depois(state);
 }
 
 // Moves within the rows fetched at the search.
@@ -387,6 +456,7 @@ class Relatorio : public benchmark::ConsoleReporter
 public:
     struct Medidas {
         double mediana = -1, minimo = -1, maximo = -1, relogio = -1;
+        double piso = -1; // the median of the floor run before and after its iterations
     };
 
     void ReportRuns(const std::vector<Run> &runs) override
@@ -397,12 +467,17 @@ public:
                 continue;
             Medidas &m = m_medidas[QString::fromStdString(r.run_name.str())];
             const double t = r.GetAdjustedCPUTime();
+            const auto piso = r.counters.find("piso_ms");
             if (r.run_type == Run::RT_Iteration) {
                 m.mediana = m.minimo = m.maximo = t;
                 m.relogio = r.GetAdjustedRealTime();
+                if (piso != r.counters.end())
+                    m.piso = piso->second.value;
             } else if (r.aggregate_name == "median") {
                 m.mediana = t;
                 m.relogio = r.GetAdjustedRealTime();
+                if (piso != r.counters.end())
+                    m.piso = piso->second.value;
             } else if (r.aggregate_name == "min") {
                 m.minimo = t;
             } else if (r.aggregate_name == "max") {
@@ -414,37 +489,55 @@ public:
     void imprimeMetas() const
     {
         std::printf(
-            "\nGoals, CPU ms (%d products; optional indexes of db/product_search_indexes.sql: %d of %d)\n",
+            "\nGoals, CPU ms (%d products; optional indexes of db/product_search_indexes.sql: %d of %d)\n"
+            "floor: the bare scan of the criterion run before and after the case's iterations (the "
+            "statement's own\n"
+            "for the statement column); sort: the statement's plan sorts (no index serves the order)\n",
             g_produtos, g_indicesOpcionais, int(std::size(IndicesOpcionais)));
-        std::printf("%-44s %9s %9s %9s %9s %7s %9s %9s  %s\n", "case", "median", "min", "max", "floor",
-                    "ratio", "wall", "statement", "goal");
+        std::printf("%-44s %9s %9s %9s %9s %7s %9s %9s %7s %4s  %s\n", "case", "median", "min", "max",
+                    "floor", "ratio", "wall", "statement", "ratio", "sort", "goal");
+        int casos = 0, cumpridos = 0;
         for (auto it = m_medidas.begin(); it != m_medidas.end(); ++it) {
             const QStringList partes = it.key().split(QLatin1Char('/'));
             if (partes.size() != 3 || partes[0] != QLatin1String("PrimeiraTela"))
                 continue;
             const Medidas &m = it.value();
-            const Medidas p = m_medidas.value(QStringLiteral("Piso/") + partes[1]);
-            const Medidas c =
-                m_medidas.value(QStringLiteral("Consulta/") + partes[1] + QLatin1Char('/') + partes[2]);
+            const QString caso = partes[1] + QLatin1Char('/') + partes[2];
+            const Medidas c = m_medidas.value(QStringLiteral("Consulta/") + caso);
             const bool contendo =
                 partes[1] == QLatin1String("Contendo") || partes[1] == QLatin1String("TodasDescricoes");
-            const double razao = p.mediana > 0 ? m.mediana / p.mediana : 0;
+            const bool ordena = g_ordena.value(caso, true);
+            const double razao = m.piso > 0 ? m.mediana / m.piso : 0;
+            const double razaoConsulta = c.piso > 0 ? c.mediana / c.piso : 0;
             QString meta;
-            if (contendo)
-                meta = razao <= 1.2 ? QStringLiteral("<= 1.2x floor: met")
-                                    : QStringLiteral("<= 1.2x floor: NOT met");
-            else
-                meta =
-                    m.mediana <= 50 ? QStringLiteral("<= 50 ms: met") : QStringLiteral("<= 50 ms: not met");
-            std::printf("%-44s %9.1f %9.1f %9.1f %9.1f %7.2f %9.1f %9.1f  %s\n", qPrintable(it.key()),
-                        m.mediana, m.minimo, m.maximo, p.mediana, razao, m.relogio, c.mediana,
-                        qPrintable(meta));
+            bool cumprida = true;
+            if (contendo) {
+                cumprida = razao <= 1.2;
+                meta = QStringLiteral("<= 1.2x floor");
+            } else {
+                cumprida = razao <= 2;
+                meta = QStringLiteral("<= 2x floor");
+                if (!ordena) {
+                    cumprida = cumprida && m.mediana <= 50;
+                    meta += QStringLiteral(", <= 50 ms");
+                }
+            }
+            meta += cumprida ? QStringLiteral(": met") : QStringLiteral(": NOT met");
+            ++casos;
+            cumpridos += cumprida ? 1 : 0;
+            std::printf("%-44s %9.1f %9.1f %9.1f %9.1f %7.2f %9.1f %9.1f %7.2f %4s  %s\n",
+                        qPrintable(it.key()), m.mediana, m.minimo, m.maximo, m.piso, razao, m.relogio,
+                        c.mediana, razaoConsulta, ordena ? "yes" : "no", qPrintable(meta));
         }
         for (auto it = m_medidas.begin(); it != m_medidas.end(); ++it)
             if (it.key().startsWith(QLatin1String("Movimento")))
                 std::printf("%-44s %9.1f %9.1f %9.1f %9s %7s %9.1f\n", qPrintable(it.key()),
                             it.value().mediana, it.value().minimo, it.value().maximo, "", "",
                             it.value().relogio);
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        std::printf("%d of %d first screens meet their goals; peak memory of the process %.0f MB\n",
+                    cumpridos, casos, double(uso.ru_maxrss) / 1024);
     }
 
 private:

@@ -3,6 +3,8 @@
 #include "framework/funcoes.h"
 #include "platform/db/SqlQuery.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -43,38 +45,56 @@ QString comecaCom(const QString &coluna, const QString &parametro, int tamanho, 
         .arg(coluna, parametro, tipo);
 }
 
+// The first key of an order that the ERP's indexes serve alone but not with the order's other keys.
+QString PrimeiraChaveIndexada(int ordem)
+{
+    switch (ordem) {
+    case 2:
+        return QStringLiteral("PRODUTO.DESCRICAO2");
+    case 3:
+        return QStringLiteral("PRODUTO.DESCRICAO3");
+    case 5:
+        return QStringLiteral("PRODUTO.REFFABRICANTE");
+    case 7:
+        return QStringLiteral("PRODUTO.DESCRICAO");
+    default: // 0, 1 and 4 have an index of their whole order; 6 is a column of CLASFISC
+        return QString();
+    }
+}
+
 // The column of PRODUTO that a prefix criterion searches (empty for the others).
 QString ColunaDoCriterio(int criterio)
 {
     switch (criterio) {
     case 0:
-        return QStringLiteral("DESCRICAO");
+        return QStringLiteral("PRODUTO.DESCRICAO");
     case 2:
-        return QStringLiteral("REFFABRICANTE");
+        return QStringLiteral("PRODUTO.REFFABRICANTE");
     case 5:
-        return QStringLiteral("DESCRICAO2");
+        return QStringLiteral("PRODUTO.DESCRICAO2");
     case 6:
-        return QStringLiteral("DESCRICAO3");
-    default: // 1 may add whole old references; 4 and 8 search other tables; 3 and 7 contain
+        return QStringLiteral("PRODUTO.DESCRICAO3");
+    default:
         return QString();
     }
 }
 
-// The first key of an order when it is a column of PRODUTO other than the code.
-QString PrimeiraChave(int ordem)
+// Whether a search in an order whose first key alone has an index reads its matches in two parts: a prefix
+// criterion on PRODUTO, or a "contains" one whose text selects every product (a rare text would read the
+// first key's index for nothing).
+bool EmDuasPartes(int criterio, const QString &texto)
 {
-    switch (ordem) {
-    case 1:
-    case 7:
-        return QStringLiteral("DESCRICAO");
+    switch (criterio) {
+    case 0:
     case 2:
-        return QStringLiteral("DESCRICAO2");
-    case 3:
-        return QStringLiteral("DESCRICAO3");
     case 5:
-        return QStringLiteral("REFFABRICANTE");
-    default:
-        return QString();
+    case 6:
+        return true;
+    case 3:
+    case 7:
+        return SqlPesqProduto::TextoDoCriterio(criterio, texto).remove(QLatin1Char('%')).isEmpty();
+    default: // 1 may add old references; 4 and 8 search other tables
+        return false;
     }
 }
 
@@ -292,6 +312,11 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
     sql += QStringLiteral(", PRODUTO.ATIVO, PRODUTO.PRODBLOQUEADO ");
     if (o.precoPorFilial)
         sql = AjustaSqlPrecoFilial(sql);
+    // Late row lookup: a derived table selects and orders the codes of the matching products, with only
+    // the columns its conditions and order read, and the wide row (the grid's columns, the stock sums and
+    // the joins) is made for each code as it is fetched. Not for the supplier reference (its distinct
+    // rows come from RELPRFO's join) nor for the similar products (a few rows, chosen by code).
+    const bool tardia = !o.similares && o.criterio != 4;
     const qsizetype inicioDoFrom = sql.size();
     const QString from = QStringLiteral(" From Produto ");
     sql += from;
@@ -300,8 +325,10 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
     if (o.criterio == 4 && !o.similares)
         sql += QStringLiteral(" INNER JOIN RELPRFO ON (RELPRFO.CODPROD  = PRODUTO.CODPROD) ");
     const bool ncmPrimeiro = o.criterio == 8 && !o.similares;
-    if (ncmPrimeiro)
-        sql += QStringLiteral(" INNER JOIN CLASFISC  ON  (CLASFISC.CODCLASFIS = PRODUTO.CODCLASFIS) ");
+    const QString juncaoNcm =
+        QStringLiteral(" JOIN CLASFISC  ON  (CLASFISC.CODCLASFIS = PRODUTO.CODCLASFIS) ");
+    if (ncmPrimeiro && !tardia)
+        sql += QStringLiteral(" INNER") + juncaoNcm;
 
     // Joins, by what the text so far reads.
     bool filialUsada = false;
@@ -323,7 +350,7 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
     }
     if (has("GRUPROD."))
         sql += QStringLiteral("LEFT JOIN GRUPROD  ON  (PRODUTO.CODGRUPO = GRUPROD.CODGRUPO) ");
-    if (has("CLASFISC.") && !ncmPrimeiro)
+    if (has("CLASFISC.") && (!ncmPrimeiro || tardia))
         sql += QStringLiteral("LEFT JOIN CLASFISC  ON  (CLASFISC.CODCLASFIS = PRODUTO.CODCLASFIS) ");
     if (has("SUBGRUP."))
         sql += QStringLiteral("LEFT JOIN SUBGRUP  ON  (PRODUTO.CODGRUPO    = SUBGRUP.CODGRUPO) "
@@ -349,6 +376,7 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
         sql += QStringLiteral("LEFT JOIN FAMILIA  ON  (FAMILIA.CODIGO = PRODUTO.CODFAMILIA) ");
 
     // Conditions.
+    const qsizetype inicioDoWhere = sql.size();
     sql += QStringLiteral("WHERE (PRODUTO.CODPROD NOT LIKE 'P%') ");
     sql += QStringLiteral(" And (PRODUTO.ATIVO = 'S')");
     const QString regra = o.regraFilial.trimmed().toUpper();
@@ -369,8 +397,8 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
     if (!filialUsada && sql.contains(QLatin1String(":PCODEMPRESA")))
         filialUsada = true;
 
+    const qsizetype inicioDoCriterio = sql.size();
     sql += QStringLiteral(" AND ");
-    QString condicaoCriterio; // a prefix criterion's condition on PRODUTO
     if (o.similares) {
         sql += QStringLiteral("(PRODUTO.CODPROD IN (") + SqlSimilares() + QStringLiteral("))");
         r.params.add(QStringLiteral("PCodProd"), o.codSimilar);
@@ -408,9 +436,7 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
             }
             break;
         case 2:
-            condicaoCriterio =
-                prefixo(QStringLiteral("PRODUTO.REFFABRICANTE"), QStringLiteral("PDESCRICAO"), 19);
-            sql += condicaoCriterio;
+            sql += prefixo(QStringLiteral("PRODUTO.REFFABRICANTE"), QStringLiteral("PDESCRICAO"), 19);
             break;
         case 3:
             r.params.add(QStringLiteral("PDESCRICAO"), valor);
@@ -436,14 +462,10 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
             break;
         }
         case 5:
-            condicaoCriterio =
-                prefixo(QStringLiteral("PRODUTO.DESCRICAO2"), QStringLiteral("PDESCRICAO"), 19);
-            sql += condicaoCriterio;
+            sql += prefixo(QStringLiteral("PRODUTO.DESCRICAO2"), QStringLiteral("PDESCRICAO"), 19);
             break;
         case 6:
-            condicaoCriterio =
-                prefixo(QStringLiteral("PRODUTO.DESCRICAO3"), QStringLiteral("PDESCRICAO"), 19);
-            sql += condicaoCriterio;
+            sql += prefixo(QStringLiteral("PRODUTO.DESCRICAO3"), QStringLiteral("PDESCRICAO"), 19);
             break;
         case 7:
             r.params.add(QStringLiteral("PDESCRICAO"), valor);
@@ -455,8 +477,7 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
             sql += prefixo(QStringLiteral("CLASFISC.CODIGONCM"), QStringLiteral("PDESCRICAO"), 8);
             break;
         default:
-            condicaoCriterio = prefixo(QStringLiteral("PRODUTO.DESCRICAO"), QStringLiteral("PDESCRICAO"), 50);
-            sql += condicaoCriterio;
+            sql += prefixo(QStringLiteral("PRODUTO.DESCRICAO"), QStringLiteral("PDESCRICAO"), 50);
             break;
         }
     }
@@ -490,7 +511,9 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
         ordem += QStringLiteral(" ORDER BY %1,PRODUTO.DESCRICAO").arg(chave("PRODUTO.REFFABRICANTE"));
         break;
     case 6:
-        ordem += QStringLiteral(" ORDER BY NCM,PRODUTO.DESCRICAO");
+        // In the derived table the NCM is the joined column itself.
+        ordem += tardia ? QStringLiteral(" ORDER BY CLASFISC.CODIGONCM,PRODUTO.DESCRICAO")
+                        : QStringLiteral(" ORDER BY NCM,PRODUTO.DESCRICAO");
         break;
     case 7:
         ordem += QStringLiteral(" ORDER BY %1,PRODUTO.DESCRICAO2, PRODUTO.DESCRICAO3,"
@@ -504,16 +527,51 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
         ordem += QStringLiteral(" ORDER BY PRODUTO.CODPROD");
         break;
     }
-    // A prefix of the order's first key: the index that serves the order also bounds the prefix, and
-    // walking it hands over the first rows without reading every match. With the joins the engine
-    // prefers the prefix's own one-column index and sorts every match before the first row; alone,
-    // with a row limit (above any result), it walks the order's index. So PRODUTO comes from that walk,
-    // in order, and the joins, all outer joins led by it, keep its order: the statement needs no sort.
-    if (!o.similares && !condicaoCriterio.isEmpty() &&
-        ColunaDoCriterio(o.criterio) == PrimeiraChave(o.ordem) && !PrimeiraChave(o.ordem).isEmpty()) {
+    // The derived table holds the conditions and the order, with the join of CLASFISC reduced to what the
+    // NCM criterion or order reads. An order's index serves it there as it would serve PRODUTO alone (for
+    // a prefix of the order's first key the engine walks the order's index from the prefix on); where no
+    // index serves the order, the engine sorts the codes and keys of the matches, not the joined rows.
+    // The row limit, above any result, keeps the order of the derived table; the outer joins, all led
+    // by PRODUTO found by its key, keep it too, so the statement needs no sort of its own.
+    if (tardia) {
+        const QString condicoes = sql.mid(inicioDoWhere);
+        const QString condicoesSemCriterio = sql.mid(inicioDoWhere, inicioDoCriterio - inicioDoWhere);
+        const QString primeira = PrimeiraChaveIndexada(o.ordem);
+        QString chaves;
+        if (!primeira.isEmpty() && EmDuasPartes(o.criterio, o.texto)) {
+            // No index serves the whole order, but one serves its first key: the matches up to the first
+            // key of the catalogue's first rows in that order (of the matches' first rows, when the criterion
+            // is on that key: its index walk starts at the prefix) come first, sorted alone; the others are
+            // sorted only when the rows reach them (a union reads its second part after its first). The
+            // second part's bound is an expression, so the engine does not read the first key's index
+            // for it (its matches come from the criterion's own index, or from a scan).
+            const QString limite =
+                QStringLiteral("(SELECT FIRST 1 SKIP %1 %2 FROM PRODUTO %3 ORDER BY %2)")
+                    .arg(std::max(o.linhasDaPrimeiraParte, 1) - 1)
+                    .arg(primeira,
+                         primeira == ColunaDoCriterio(o.criterio) ? condicoes : condicoesSemCriterio);
+            auto parte = [&](const QString &condicao) {
+                return QStringLiteral("SELECT CODPROD FROM (SELECT PRODUTO.CODPROD FROM PRODUTO ") +
+                       condicoes + QStringLiteral(" AND ") + condicao + ordem +
+                       QStringLiteral(" ROWS 2147483647) ");
+            };
+            chaves =
+                parte(QStringLiteral("(%1 IS NULL OR %1 <= %2)").arg(primeira, limite)) +
+                QStringLiteral("UNION ALL ") +
+                parte(
+                    QStringLiteral("%1 IS NOT NULL AND (%2 IS NULL OR %1 || '' > %2)").arg(primeira, limite));
+        } else {
+            chaves = QStringLiteral("SELECT PRODUTO.CODPROD FROM PRODUTO ");
+            if (ncmPrimeiro)
+                chaves += QStringLiteral("INNER") + juncaoNcm;
+            else if (o.ordem == 6)
+                chaves += QStringLiteral("LEFT") + juncaoNcm;
+            chaves += condicoes + ordem + QStringLiteral(" ROWS 2147483647");
+        }
+        sql.truncate(inicioDoWhere);
         sql.replace(inicioDoFrom, from.size(),
-                    QStringLiteral(" From (SELECT * FROM PRODUTO WHERE ") + condicaoCriterio + ordem +
-                        QStringLiteral(" ROWS 2147483647) PRODUTO "));
+                    QStringLiteral(" From (") + chaves +
+                        QStringLiteral(") PESQ LEFT JOIN PRODUTO ON (PRODUTO.CODPROD = PESQ.CODPROD) "));
     } else {
         sql += ordem;
     }

@@ -47,6 +47,9 @@ struct OpcoesPesqProduto {
     // The application box, when it is shown: its code ("0000" every application; an empty box lists
     // nothing, as no product has an empty application).
     std::optional<QString> aplicacao;
+    // A search in an order whose first key alone has an index sorts its matches up to the first key of this
+    // many rows of the catalogue first, the others when the rows reach them.
+    int linhasDaPrimeiraParte = 250;
 };
 
 // The statement of the product search and its parameters. Every value is bound: the only names

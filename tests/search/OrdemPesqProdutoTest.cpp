@@ -1,7 +1,9 @@
-// The product search's statement, however it is shaped for the engine's indexes, lists the same rows in
-// the same order as the plain statement of each criterion and order: compared on a small catalogue
-// with ties in every order's keys, missing descriptions, an inactive product, a "P" code and a
-// product with two grades in the branch.
+// The product search's statement, however it is shaped for the engine's indexes (the codes ordered in a
+// derived table, the wide rows looked up after), lists the same rows in the same order as the plain
+// statement of each criterion and order, with the application and branch filters and the branch's
+// prices: compared on a small catalogue with ties in every order's keys, missing descriptions, an
+// inactive product, a "P" code and a product with two grades in the branch, read in packets of a
+// few rows as the grid reads them.
 
 #include "FixtureDb.h"
 
@@ -53,6 +55,12 @@ INSERT INTO COMPPROD (CODPROD, CODEMPRESA, CODGRADE, ESTOQUE, QUANTBLOQUEADA) VA
 INSERT INTO COMPPROD (CODPROD, CODEMPRESA, CODGRADE, ESTOQUE, QUANTBLOQUEADA) VALUES ('000001', '00', '0000', 2, 0);
 INSERT INTO COMPPROD (CODPROD, CODEMPRESA, CODGRADE, ESTOQUE, QUANTBLOQUEADA) VALUES ('000004', '01', '0000', 1, 0);
 INSERT INTO COMPPROD (CODPROD, CODEMPRESA, CODGRADE, ESTOQUE, QUANTBLOQUEADA) VALUES ('000004', '01', '0001', 3, 0);
+INSERT INTO APLICACOES (CODAPLIC, APLICACAO) VALUES ('0002', 'SORVETERIA');
+INSERT INTO PRODAPLIC (CODPROD, CODAPLIC) VALUES ('000002', '0002');
+INSERT INTO PRODAPLIC (CODPROD, CODAPLIC) VALUES ('000004', '0002');
+INSERT INTO PRODAPLIC (CODPROD, CODAPLIC) VALUES ('000005', '0002');
+INSERT INTO PRODAPLIC (CODPROD, CODAPLIC) VALUES ('000008', '0002');
+INSERT INTO PRODAPLIC (CODPROD, CODAPLIC) VALUES ('000011', '0002');
 )SQL";
 
 // The column list of a branch's search: stock sub-selects and the joins of COMPPROD, GRADE, GRUPROD,
@@ -64,6 +72,8 @@ const char *const Campos = "CODPROD#DESCRICAO#DESCRICAO2#REFERENCIA#REFFABRICANT
 QString condicaoSimples(int criterio)
 {
     switch (criterio) {
+    case 1:
+        return QStringLiteral("(PRODUTO.REFERENCIA LIKE CAST(:PDESCRICAO AS VARCHAR(20)) || '%')");
     case 2:
         return QStringLiteral("(PRODUTO.REFFABRICANTE LIKE CAST(:PDESCRICAO AS VARCHAR(19)) || '%')");
     case 3:
@@ -107,6 +117,32 @@ const QStringList ChavesDasOrdens[] = {
      QStringLiteral("CAMPOLIVRE1"), QStringLiteral("EMBALAGEM")},
 };
 
+// The filters a search may add, set in the search's options and written plainly.
+struct Filtro {
+    const char *nome;
+    void (*ajusta)(OpcoesPesqProduto &);
+    const char *filial;
+    const char *condicao;
+};
+
+const Filtro Filtros[] = {
+    {"none", [](OpcoesPesqProduto &) {}, "01", ""},
+    {"application", [](OpcoesPesqProduto &o) { o.aplicacao = QStringLiteral("0002"); }, "01",
+     " AND PRODUTO.CODPROD IN (SELECT CODPROD FROM PRODAPLIC WHERE CODAPLIC = '0002')"},
+    {"branch's codes and prices",
+     [](OpcoesPesqProduto &o) {
+         o.regraFilial = QStringLiteral("S");
+         o.somenteFilialAtiva = true;
+         o.precoPorFilial = true;
+     },
+     "00", " AND PRODUTO.CODPROD STARTING WITH '00' AND SUBSTR(PRODUTO.CODPROD,1,2) = '00'"},
+};
+
+struct Caso {
+    int criterio;
+    const char *texto;
+};
+
 struct Linha {
     QString codigo;
     QStringList chaves; // the order's keys ("<null>" for none)
@@ -132,6 +168,8 @@ protected:
     static QList<Linha> abre(const QString &sql, const db::Params &params, int ordem)
     {
         db::SqlQuery q(&banco->connection());
+        q.setFetchAll(false);
+        q.setPacketRecords(3);
         q.setSql(sql);
         for (const db::Param &p : params)
             q.paramByName(p.name()).setValue(p.value());
@@ -150,17 +188,20 @@ protected:
     }
 
     // The plain statement: every order's keys as columns, the same joins that can add rows.
-    static QList<Linha> simples(int criterio, int ordem, const QString &texto)
+    static QList<Linha> simples(int criterio, int ordem, const QString &texto,
+                                const Filtro &filtro = Filtros[0])
     {
         const QString sql =
             QStringLiteral(
                 "SELECT PRODUTO.CODPROD, PRODUTO.DESCRICAO, PRODUTO.DESCRICAO2, PRODUTO.DESCRICAO3, "
                 "PRODUTO.REFERENCIA, PRODUTO.REFFABRICANTE, PRODUTO.CAMPOLIVRE1, PRODUTO.EMBALAGEM, "
                 "CLASFISC.CODIGONCM AS NCM FROM PRODUTO "
-                "LEFT JOIN COMPPROD ON (PRODUTO.CODPROD = COMPPROD.CODPROD) AND (COMPPROD.CODEMPRESA = '01') "
+                "LEFT JOIN COMPPROD ON (PRODUTO.CODPROD = COMPPROD.CODPROD) AND (COMPPROD.CODEMPRESA = '%1') "
                 "LEFT JOIN CLASFISC ON (CLASFISC.CODCLASFIS = PRODUTO.CODCLASFIS) "
-                "WHERE (PRODUTO.CODPROD NOT LIKE 'P%') And (PRODUTO.ATIVO = 'S') AND ") +
-            condicaoSimples(criterio) + QStringLiteral(" ORDER BY ") + QLatin1String(OrdensSimples[ordem]);
+                "WHERE (PRODUTO.CODPROD NOT LIKE 'P%') And (PRODUTO.ATIVO = 'S') AND ")
+                .arg(QLatin1String(filtro.filial)) +
+            condicaoSimples(criterio) + QLatin1String(filtro.condicao) + QStringLiteral(" ORDER BY ") +
+            QLatin1String(OrdensSimples[ordem]);
         db::Params params;
         params.add(QStringLiteral("PDESCRICAO"), SqlPesqProduto::TextoDoCriterio(criterio, texto));
         return abre(sql, params, ordem);
@@ -168,7 +209,8 @@ protected:
 
     // The search's own statement; the keys of each row come from the plain statement's rows.
     static QList<Linha> pesquisa(int criterio, int ordem, const QString &texto,
-                                 const QList<Linha> &referencia)
+                                 const QList<Linha> &referencia, const Filtro &filtro = Filtros[0],
+                                 int linhasDaPrimeiraParte = 250)
     {
         OpcoesPesqProduto o;
         o.criterio = criterio;
@@ -176,10 +218,14 @@ protected:
         o.texto = texto;
         o.campos = QLatin1String(Campos);
         o.colunasProduto = colunas;
-        o.filial = QStringLiteral("01");
+        o.filial = QLatin1String(filtro.filial);
         o.dataMovimento = QDate(2025, 6, 15);
+        o.linhasDaPrimeiraParte = linhasDaPrimeiraParte;
+        filtro.ajusta(o);
         const SqlPesqProduto montado = SqlPesqProduto::Monta(o);
         db::SqlQuery q(&banco->connection());
+        q.setFetchAll(false);
+        q.setPacketRecords(3);
         q.setSql(montado.sql);
         for (const db::Param &p : montado.params)
             q.paramByName(p.name()).setValue(p.value());
@@ -223,26 +269,52 @@ QStringList chaves(const QList<Linha> &linhas)
 
 TEST_F(OrdemPesqProdutoTest, SameRowsInTheSameOrderAsThePlainStatement)
 {
-    struct Caso {
-        int criterio;
-        const char *texto;
-    };
     const Caso casos[] = {
-        {0, "DOCE DE"},    {0, ""}, {0, "DOCE%UVA"}, {0, "%UVA"},  {0, "ZZZ"},
-        {2, "FAB1"},       {2, ""}, {3, "UVA"},      {3, "DE"},    {3, ""},
-        {5, "LINHA"},      {5, ""}, {6, "EMB"},      {6, "EMB 1"}, {7, "DE UVA"},
-        {7, "DOCE LEITE"}, {7, ""}, {8, "1704"},     {8, ""},
+        {0, "DOCE DE"}, {0, ""},      {0, "DOCE%UVA"}, {0, "%UVA"},       {0, "ZZZ"}, {1, "R0"},    {1, ""},
+        {2, "FAB1"},    {2, ""},      {3, "UVA"},      {3, "DE"},         {3, ""},    {5, "LINHA"}, {5, ""},
+        {6, "EMB"},     {6, "EMB 1"}, {7, "DE UVA"},   {7, "DOCE LEITE"}, {7, ""},    {8, "1704"},  {8, ""},
     };
-    for (const Caso &c : casos)
-        for (int ordem = 0; ordem < 8; ++ordem) {
-            const QString texto = QString::fromLatin1(c.texto);
-            const QList<Linha> esperado = simples(c.criterio, ordem, texto);
-            const QList<Linha> obtido = pesquisa(c.criterio, ordem, texto, esperado);
-            SCOPED_TRACE(testing::Message()
-                         << "criterion " << c.criterio << ", text \"" << c.texto << "\", order " << ordem);
-            EXPECT_EQ(codigosOrdenados(obtido), codigosOrdenados(esperado));
-            EXPECT_EQ(chaves(obtido), chaves(esperado));
-        }
+    for (const Filtro &filtro : Filtros)
+        for (const Caso &c : casos)
+            for (int ordem = 0; ordem < 8; ++ordem) {
+                const QString texto = QString::fromLatin1(c.texto);
+                const QList<Linha> esperado = simples(c.criterio, ordem, texto, filtro);
+                const QList<Linha> obtido = pesquisa(c.criterio, ordem, texto, esperado, filtro);
+                SCOPED_TRACE(testing::Message() << "filter " << filtro.nome << ", criterion " << c.criterio
+                                                << ", text \"" << c.texto << "\", order " << ordem);
+                EXPECT_EQ(codigosOrdenados(obtido), codigosOrdenados(esperado));
+                EXPECT_EQ(chaves(obtido), chaves(esperado));
+            }
+}
+
+// A search in an order whose first key alone has an index reads its matches up to the first key of the
+// catalogue's first rows apart from the others: the same rows in the same order wherever that bound falls
+// (on a missing key, inside a tie, past the last product), for every product and for a criterion's part.
+TEST_F(OrdemPesqProdutoTest, ThePartsOfASearchJoinInOrder)
+{
+    const Caso casos[] = {{0, ""}, {0, "%"},     {0, "DOCE"}, {0, "DOCE DE"}, {0, "%UVA"},
+                          {2, ""}, {2, "FAB1"},  {3, ""},     {5, ""},        {5, "LINHA A"},
+                          {6, ""}, {6, "EMB 1"}, {7, ""},     {3, "UVA"}};
+    for (const Filtro &filtro : Filtros)
+        for (const Caso &c : casos)
+            for (int ordem : {2, 3, 5, 7})
+                for (int linhas : {1, 2, 3, 4, 6, 9, 12, 40}) {
+                    const QString texto = QString::fromLatin1(c.texto);
+                    const QList<Linha> esperado = simples(c.criterio, ordem, texto, filtro);
+                    const QList<Linha> obtido = pesquisa(c.criterio, ordem, texto, esperado, filtro, linhas);
+                    SCOPED_TRACE(testing::Message()
+                                 << "filter " << filtro.nome << ", criterion " << c.criterio << ", text \""
+                                 << c.texto << "\", order " << ordem << ", " << linhas << " rows first");
+                    EXPECT_EQ(codigosOrdenados(obtido), codigosOrdenados(esperado));
+                    EXPECT_EQ(chaves(obtido), chaves(esperado));
+                }
+}
+
+// The filters select something different from the whole catalogue, so the cases above compare them.
+TEST_F(OrdemPesqProdutoTest, TheFiltersSelectRows)
+{
+    EXPECT_EQ(simples(0, 0, QString(), Filtros[1]).size(), 5);  // four products, one with two grades
+    EXPECT_EQ(simples(0, 0, QString(), Filtros[2]).size(), 10); // the product with two grades in "01" once
 }
 
 // The comparison above has something to tell apart: rows whose keys tie in every order.

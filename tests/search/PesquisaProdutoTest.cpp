@@ -125,6 +125,49 @@ TEST_F(PesquisaProdutoTest, SearchDetailsAndHandBack)
     EXPECT_EQ(PesqCodGrade, QStringLiteral("0001"));
 }
 
+// Past the first packet of rows: the rows fetched as the grid scrolls come in the order's sequence with
+// their own values, and the similar-product marks of a later screen are asked for its codes. The order
+// by description 2 is the one whose codes are sorted apart from the wide rows.
+TEST_F(PesquisaProdutoTest, RowsPastTheFirstPacketKeepTheirOrderValuesAndMarks)
+{
+    for (int i = 0; i < 70; ++i)
+        base->executa(QStringLiteral("INSERT INTO PRODUTO (CODPROD, DESCRICAO, DESCRICAO2, ATIVO, PRECO) "
+                                     "VALUES ('8%1', 'ZZ PACOTE %2', 'D2 %3', 'S', %4)")
+                          .arg(i, 5, 10, QLatin1Char('0'))
+                          .arg(i, 2, 10, QLatin1Char('0'))
+                          .arg(69 - i, 2, 10, QLatin1Char('0'))
+                          .arg(i));
+    base->executa(QStringLiteral("INSERT INTO CADSIMILAR (CODPROD, CODPROD2) VALUES ('800005', '000010')"));
+    PedidoPesquisa p = pedido(0, QStringLiteral("ZZ PACOTE"));
+    p.ordem = 2;
+    const bool achou = pesquisa->Pesquisa(p);
+    db::SqlQuery *r = pesquisa->Resultado();
+    const int primeiroPacote = r->rowCount();
+    while (r->canFetchMore())
+        r->fetchMore(50);
+    const QStringList lidos = codigos();
+    pesquisa->ResolveSimilares(lidos.mid(50));
+    const std::optional<bool> similar64 = pesquisa->EstadoDaLinha(64).similar;
+    const std::optional<bool> similar63 = pesquisa->EstadoDaLinha(63).similar;
+    r->setCurrentRow(64);
+    const QString descricao64 = pesquisa->ValorAtual(QStringLiteral("DESCRICAO"));
+    const QString preco64 = pesquisa->ValorAtual(QStringLiteral("PRECO"));
+    pesquisa->FechaResultado();
+    base->executa(QStringLiteral("DELETE FROM CADSIMILAR WHERE CODPROD = '800005'"));
+    base->executa(QStringLiteral("DELETE FROM PRODUTO WHERE CODPROD STARTING WITH '8'"));
+
+    ASSERT_TRUE(achou);
+    EXPECT_EQ(primeiroPacote, 50);
+    QStringList esperados;
+    for (int i = 69; i >= 0; --i)
+        esperados << QStringLiteral("8%1").arg(i, 5, 10, QLatin1Char('0'));
+    EXPECT_EQ(lidos, esperados);
+    EXPECT_EQ(descricao64, QStringLiteral("ZZ PACOTE 05"));
+    EXPECT_EQ(preco64.toDouble(), 5);
+    EXPECT_EQ(similar64, std::optional<bool>(true));
+    EXPECT_EQ(similar63, std::optional<bool>(false));
+}
+
 TEST_F(PesquisaProdutoTest, EmptyResultBarcodeLookupAndClosedResult)
 {
     EXPECT_FALSE(pesquisa->Pesquisa(pedido(0, QStringLiteral("NADA DISSO"))));
