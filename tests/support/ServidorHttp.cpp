@@ -175,8 +175,8 @@ void ServidorHttp::enviaSemFim(QTcpSocket *socket, const Resposta &r)
             socket->disconnectFromHost();
     };
     if (r.modo == Resposta::Infinito) {
-        const qint64 bloco = 64 * 1024;
-        connect(socket, &QTcpSocket::bytesWritten, socket, [socket, envia, enviados, limite, bloco] {
+        constexpr qint64 bloco = 64 * 1024;
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket, envia, enviados, limite] {
             if (*enviados < limite && socket->bytesToWrite() < 4 * bloco)
                 envia(bloco);
         });
