@@ -6,8 +6,9 @@
 
 QStringList CalculadorasConhecidas()
 {
-    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),        QStringLiteral("galculator"),
-            QStringLiteral("mate-calc"),        QStringLiteral("qalculate-gtk"), QStringLiteral("qalculate-qt"),
+    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+            QStringLiteral("galculator"),       QStringLiteral("mate-calc"),
+            QStringLiteral("qalculate-gtk"),    QStringLiteral("qalculate-qt"),
             QStringLiteral("speedcrunch"),      QStringLiteral("xcalc")};
 }
 

@@ -11,7 +11,7 @@ struct CasoCalculadora {
     const char *nome;
     const char *configurada;
     std::vector<std::pair<const char *, bool>> arquivos; // in the PATH folder: name, executable
-    const char *encontrada;                               // in the PATH folder; "" none
+    const char *encontrada;                              // in the PATH folder; "" none
 };
 
 void PrintTo(const CasoCalculadora &c, std::ostream *os)
