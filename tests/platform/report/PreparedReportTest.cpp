@@ -82,7 +82,8 @@ const Crafted kCrafted[] = {
      "posição fora da página"},
     {"WideText", [](PreparedReport &r) { item<PreparedText>(r).rect.setWidth(5000); },
      "deve estar entre -1000 e 1000 mm"},
-    {"FarLine", [](PreparedReport &r) { item<PreparedLine>(r).to = QPointF(1e300, 0); }, "posição fora da página"},
+    {"FarLine", [](PreparedReport &r) { item<PreparedLine>(r).to = QPointF(1e300, 0); },
+     "posição fora da página"},
     {"ThickLine", [](PreparedReport &r) { item<PreparedLine>(r).width = 1e6; },
      "deve estar entre -1000 e 1000 mm"},
     {"ThickFrame", [](PreparedReport &r) { item<PreparedText>(r).frameWidth = 1e6; },
@@ -93,7 +94,8 @@ const Crafted kCrafted[] = {
      "rotação 45 não suportada (0 ou 90)"},
     {"BarcodeRotation", [](PreparedReport &r) { item<PreparedBarcode>(r).rotation = 180; },
      "rotação 180 não suportada"},
-    {"Alignment", [](PreparedReport &r) { item<PreparedText>(r).hAlign = HAlign(7); }, "valor 7 desconhecido"},
+    {"Alignment", [](PreparedReport &r) { item<PreparedText>(r).hAlign = HAlign(7); },
+     "valor 7 desconhecido"},
     {"Frame", [](PreparedReport &r) { item<PreparedText>(r).frame = 99; }, "valor 99 desconhecido"},
     {"BarcodeType", [](PreparedReport &r) { item<PreparedBarcode>(r).type = BarcodeType(42); },
      "valor 42 desconhecido"},
@@ -122,7 +124,10 @@ const Crafted kCrafted[] = {
              r.pages.front().items.push_back(PreparedRect{QRectF(1, 1, 2, 2), 0.1});
      },
      "passa dos limites na página 1: mais de 10000 objetos na página."},
-    {"ManyPages", [](PreparedReport &r) { r.pages.resize(kMaxPages + 1, PreparedPage{QSizeF(10, 10), {}}); },
+    {"ManyPages",
+     [](PreparedReport &r) {
+         r.pages.resize(kMaxPages + 1, PreparedPage{QSizeF(10, 10), {}});
+     },
      "passa dos limites: mais de 10000 páginas."},
     {"SecondPage",
      [](PreparedReport &r) {
