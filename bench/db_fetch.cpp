@@ -137,10 +137,12 @@ struct Bare {
     Bare()
     {
         IXpbBuilder *dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        const QString database = g_conn->param(QStringLiteral("Database"));
+        dpb->insertString(&st, isc_dpb_config, db::providersFor(database).constData()); // no fallback
         dpb->insertInt(&st, isc_dpb_sql_dialect, 1);
         dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
         dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-        const QByteArray path = g_conn->param(QStringLiteral("Database")).toUtf8();
+        const QByteArray path = database.toUtf8();
         att = master->getDispatcher()->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st),
                                                       dpb->getBuffer(&st));
         dpb->dispose();

@@ -1,4 +1,5 @@
 #include "BaseLogin.h"
+#include "EscutaFirebird.h"
 
 #include "app/EncerramentoPorSinal.h"
 
@@ -42,10 +43,12 @@ protected:
     }
 
     // Starts the child program in the given mode, waits until it says it is ready, sends the case's signal
-    // and waits for the program's end; saida gets what it printed.
+    // and waits for the program's end; saida gets what it printed. The child's Firebird client has its
+    // server port on a listener of ours, which no connection may reach.
     void encerraPorSinal(const QString &modo, QByteArray &saida)
     {
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ASSERT_TRUE(escuta.erro().isEmpty()) << escuta.erro().toStdString();
+        QProcessEnvironment ambiente = escuta.ambiente();
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         filho.setProcessEnvironment(ambiente);
         filho.setProcessChannelMode(QProcess::SeparateChannels);
@@ -55,6 +58,7 @@ protected:
         while (!saida.contains("pronto\n") && !limite.hasExpired() && filho.state() == QProcess::Running) {
             filho.waitForReadyRead(200);
             saida += filho.readAllStandardOutput();
+            escuta.conexoes();
         }
         ASSERT_TRUE(saida.contains("pronto\n")) << filho.readAllStandardError().toStdString();
 
@@ -62,11 +66,13 @@ protected:
         // A bound for a program that ignores the signal, not a measure of speed.
         ASSERT_TRUE(filho.waitForFinished(30000)) << "the program is still running";
         saida += filho.readAllStandardOutput();
+        EXPECT_EQ(escuta.conexoes(), 0) << escuta.recebido().toStdString();
         EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(filho.exitCode(), 0) << filho.readAllStandardError().toStdString();
     }
 
     QProcess filho;
+    EscutaFirebird escuta;
 };
 
 TEST_P(EncerramentoPorSinalTest, EndsTheProgramAsSairDoes)

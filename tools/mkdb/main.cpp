@@ -19,8 +19,7 @@ namespace
 
 bool isLocalPath(const QString &database)
 {
-    // "host:path" and "host/port:path" name a server; "C:\..." cannot occur here.
-    return !database.contains(QLatin1Char(':'));
+    return !db::isServerDatabase(database);
 }
 
 int usage()

@@ -11,7 +11,7 @@ bool digito(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// A page number of a range: digits only and within an int. Sets `valido` false on overflow.
+// A page number: digits only, from 1 to the largest int. Sets `valido` false for digits out of those bounds.
 bool lePagina(const QString &texto, qint64 &pagina, bool &valido)
 {
     if (texto.isEmpty())
@@ -21,7 +21,7 @@ bool lePagina(const QString &texto, qint64 &pagina, bool &valido)
             return false;
     bool ok = false;
     pagina = texto.toLongLong(&ok);
-    if (!ok || pagina > std::numeric_limits<int>::max()) {
+    if (!ok || pagina < 1 || pagina > std::numeric_limits<int>::max()) {
         valido = false;
         return false;
     }
@@ -97,14 +97,11 @@ void TPrintFast::DefinePaginas(const QString &Texto)
         return;
     texto = texto.mid(inicio);
 
+    // Single pages stay as typed (leading zeros included); ranges are expanded.
     QString resultado;
-    if (!texto.contains(QLatin1Char('-'))) {
-        resultado = texto;
-    } else {
-        for (const QString &intervalo : texto.split(QLatin1Char(';')))
-            if (!ExpandeIntervalo(intervalo, resultado))
-                return;
-    }
+    for (const QString &intervalo : texto.split(QLatin1Char(';')))
+        if (!ExpandeIntervalo(intervalo, resultado))
+            return;
     if (!resultado.isEmpty() && !resultado.endsWith(QLatin1Char(';')))
         resultado += QLatin1Char(';');
     FPaginas = resultado;
@@ -117,7 +114,9 @@ bool TPrintFast::ExpandeIntervalo(const QString &Intervalo, QString &Resultado)
     const qsizetype jaListadas = Resultado.count(QLatin1Char(';'));
     const qsizetype traco = Intervalo.indexOf(QLatin1Char('-'));
     if (traco < 0) {
-        if (jaListadas + 1 > MaxPaginas)
+        qint64 pagina = 0;
+        bool valido = true;
+        if (!lePagina(Intervalo, pagina, valido) || jaListadas + 1 > MaxPaginas)
             return false;
         Resultado += Intervalo + QLatin1Char(';');
         return true;

@@ -72,9 +72,9 @@ public:
     // Paginas := the pages Texto names, each followed by ";"; empty when Texto is empty or invalid.
     void DefinePaginas(const QString &Texto);
     const QString &Paginas() const { return FPaginas; }
-    // Appends the pages of one ";"-separated token to Resultado. False when the token is invalid
-    // (a range that runs backwards or goes over MaxPaginas); a token that is not two numbers around
-    // its first "-" is dropped.
+    // Appends the pages of one ";"-separated token to Resultado. False when the token is invalid: a
+    // page that is not a whole number from 1 to the largest int, a range that runs backwards or a list
+    // that goes over MaxPaginas. A range token that is not two numbers around its first "-" is dropped.
     static bool ExpandeIntervalo(const QString &Intervalo, QString &Resultado);
 
     const TNewPageEvent &OnBeforeNewPage() const { return FOnBeforeNewPage; }

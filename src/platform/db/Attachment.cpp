@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <algorithm>
@@ -154,6 +155,7 @@ private:
 
 QByteArray connectionDpb(Xpb &dpb, const ConnectOptions &o)
 {
+    dpb.string(isc_dpb_config, providersFor(o.database));
     dpb.integer(isc_dpb_sql_dialect, kDialect);
     dpb.string(isc_dpb_lc_ctype, "WIN1252");
     dpb.tag(isc_dpb_utf8_filename);
@@ -786,6 +788,27 @@ bool Cursor::fetch(QVariantList &row)
         logFailure(m_st.m_sql);
     }
     return false;
+}
+
+// --- which provider ---
+
+bool isServerDatabase(const QString &database)
+{
+    // A protocol ("inet://host/path") or an IPv6 address in brackets.
+    static const QRegularExpression protocol(QStringLiteral("^[A-Za-z][A-Za-z0-9]*://"));
+    if (database.startsWith(QLatin1Char('[')) || protocol.match(database).hasMatch())
+        return true;
+    // "host:path": a host of more than one character (one is a drive letter) that is not a path itself,
+    // and something after the colon, as the client reads it.
+    const qsizetype colon = database.indexOf(QLatin1Char(':'));
+    return colon > 1 && colon < database.size() - 1 && !database.startsWith(QLatin1Char('/')) &&
+           !database.startsWith(QLatin1Char('.'));
+}
+
+QByteArray providersFor(const QString &database)
+{
+    return isServerDatabase(database) ? QByteArrayLiteral("Providers=Remote")
+                                      : QByteArrayLiteral("Providers=Engine12");
 }
 
 // --- Attachment ---

@@ -186,6 +186,12 @@ private:
 // a program that ends itself on those signals: the connections go in its own order).
 void setShutdownOnSignals(bool shutdown);
 
+// The client configuration (isc_dpb_config) that keeps an attachment to the provider its database name
+// means (see isServerDatabase): the embedded engine for a file, the remote provider for a server. Without
+// it the client tries its other providers when the first fails, and a missing file ends in a connection to
+// whatever listens on this host's default port, offered the user and the login.
+QByteArray providersFor(const QString &database);
+
 // The client library, loaded once.
 Firebird::IMaster *fbMaster();
 Firebird::IUtil *fbUtil();

@@ -33,6 +33,11 @@ struct ConnectOptions {
     Isolation isolation = Isolation::ReadCommitted; // of autocommitted statements
 };
 
+// True when a database name reaches a server: "host:path", "host/port:path", "[ipv6]:path" or "inet://...".
+// Anything else (a path, a drive letter "C:\...") is a file of the embedded engine. Each attachment uses only
+// the client's provider its name means, so that nothing falls back from one to the other.
+bool isServerDatabase(const QString &database);
+
 // What both faces share: open/close, statements, autocommit and one explicit transaction at a time.
 // Statements outside an explicit transaction commit on their own; inside one they run in it.
 // After a lost connection the failing call raises; the next call attaches again.

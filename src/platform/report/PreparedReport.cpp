@@ -1,6 +1,7 @@
 #include "platform/report/PreparedReport.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportLimits.h"
 #include "platform/report/ReportObjects.h"
 #include "platform/rtl/SafeWrite.h"
 
@@ -110,6 +111,62 @@ PreparedItem readItem(QDataStream &s, quint8 tag)
     return PreparedLine{};
 }
 
+// Why a loaded item is beyond what a template may give (the same bounds), or an empty text.
+struct Bounds {
+    QString operator()(const PreparedText &t) const
+    {
+        return first({rect(t.rect), checkFontSize(t.size), texts({t.objectName, t.text, t.family}),
+                      checkRotation(t.rotation), checkLength(t.frameWidth),
+                      enumerated(int(t.hAlign), int(HAlign::Right)),
+                      enumerated(int(t.vAlign), int(VAlign::Bottom)), enumerated(t.frame, FrameAll)});
+    }
+    QString operator()(const PreparedLine &l) const
+    {
+        return first({checkPosition(l.from.x()), checkPosition(l.from.y()), checkPosition(l.to.x()),
+                      checkPosition(l.to.y()), checkLength(l.width)});
+    }
+    QString operator()(const PreparedRect &r) const { return first({rect(r.rect), checkLength(r.width)}); }
+    QString operator()(const PreparedPicture &p) const
+    {
+        return first({rect(p.rect), checkPictureSize(p.image.size())});
+    }
+    QString operator()(const PreparedBarcode &b) const
+    {
+        QString problem =
+            first({rect(b.rect), checkFontSize(b.size), texts({b.objectName, b.data, b.error, b.family}),
+                   checkRotation(b.rotation), enumerated(int(b.type), int(BarcodeType::Code128)),
+                   checkObjectCount(b.shape.bars.size()), checkObjectCount(b.shape.labels.size())});
+        for (const BarcodeShape::Label &l : b.shape.labels)
+            if (problem.isEmpty())
+                problem = checkTextLength(l.text.size());
+        return problem;
+    }
+
+    static QString first(std::initializer_list<QString> problems)
+    {
+        for (const QString &p : problems)
+            if (!p.isEmpty())
+                return p;
+        return {};
+    }
+    static QString rect(const QRectF &r)
+    {
+        return first(
+            {checkPosition(r.x()), checkPosition(r.y()), checkLength(r.width()), checkLength(r.height())});
+    }
+    static QString texts(std::initializer_list<QString> values)
+    {
+        for (const QString &v : values)
+            if (const QString p = checkTextLength(v.size()); !p.isEmpty())
+                return p;
+        return {};
+    }
+    static QString enumerated(int value, int last)
+    {
+        return value >= 0 && value <= last ? QString() : QStringLiteral("valor %1 desconhecido").arg(value);
+    }
+};
+
 } // namespace
 
 QStringList PreparedPage::texts() const
@@ -154,8 +211,23 @@ PreparedReport PreparedReport::load(const QString &path)
     if (version != kVersion)
         throw ReportError(
             QStringLiteral("O relatório \"%1\" tem a versão %2, não suportada.").arg(path).arg(version));
+    // Beyond the bounds of a template: refused before it takes the time and memory to draw.
+    auto refuse = [&](const QString &problem, quint32 page) {
+        if (problem.isEmpty() || s.status() != QDataStream::Ok)
+            return;
+        throw ReportError(
+            page ? QStringLiteral("O relatório \"%1\" passa dos limites na página %2: %3.")
+                       .arg(path)
+                       .arg(page)
+                       .arg(problem)
+                 : QStringLiteral("O relatório \"%1\" passa dos limites: %2.").arg(path, problem));
+    };
     PreparedReport report;
     s >> report.name >> report.warnings >> pageCount;
+    refuse(checkTextLength(report.name.size()), 0);
+    for (const QString &warning : std::as_const(report.warnings))
+        refuse(checkTextLength(warning.size()), 0);
+    refuse(checkPageCount(pageCount), 0);
     for (quint32 p = 0; p < pageCount && s.status() == QDataStream::Ok; ++p) {
         PreparedPage page;
         quint32 count = 0;
@@ -163,10 +235,12 @@ PreparedReport PreparedReport::load(const QString &path)
         if (s.status() == QDataStream::Ok && !isValidPageSize(page.size))
             throw ReportError(
                 QStringLiteral("O relatório \"%1\" tem uma página de tamanho inválido.").arg(path));
+        refuse(checkObjectCount(count), p + 1);
         for (quint32 i = 0; i < count && s.status() == QDataStream::Ok; ++i) {
             quint8 tag = 0;
             s >> tag;
             page.items.push_back(readItem(s, tag));
+            refuse(std::visit(Bounds{}, page.items.back()), p + 1);
         }
         report.pages.push_back(std::move(page));
     }

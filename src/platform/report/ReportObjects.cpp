@@ -1,15 +1,7 @@
 #include "platform/report/ReportObjects.h"
 
-#include <cmath>
-
 namespace report
 {
-
-bool isValidPageSize(const QSizeF &mm)
-{
-    auto ok = [](double side) { return side > 0 && side <= kMaxPageMm; }; // false for NaN
-    return ok(mm.width()) && ok(mm.height());
-}
 
 TextObject &ObjectList::addText(const QString &name, const QRectF &rect, const QString &text,
                                 const Font &font)

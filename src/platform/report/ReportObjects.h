@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/ReportLimits.h"
+
 #include <QImage>
 #include <QMarginsF>
 #include <QRectF>
@@ -149,13 +151,6 @@ private:
     double m_height;
     QString m_dataSet;
 };
-
-// Page sizes a template or a prepared report may give: more than 0, at most this many millimetres a side
-// (a larger page would take gigabytes to draw). Lengths inside a template lie within the same bound either
-// side of 0.
-constexpr double kMaxPageMm = 1000;
-// True for a size within those bounds (NaN and infinity are not).
-bool isValidPageSize(const QSizeF &mm);
 
 // The page: its size as laid out (landscape when wider than tall), margins, free objects printed on
 // every page at fixed places, and bands stacked from `bandsTop` down inside the margins.

@@ -2,6 +2,7 @@
 
 #include "platform/report/Barcode.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,13 @@ private:
                             m_fileName, m_xml.lineNumber(), m_xml.columnNumber());
     }
 
+    // Fails with a limit's problem, when there is one.
+    void check(const QString &problem)
+    {
+        if (!problem.isEmpty())
+            fail(problem);
+    }
+
     [[noreturn]] void xmlFail()
     {
         fail(m_xml.hasError() ? m_xml.errorString() : QStringLiteral("documento vazio"));
@@ -115,10 +123,9 @@ private:
     double length(const char *attr, double def, bool required = false)
     {
         const double d = number(attr, def, required);
-        if (std::fabs(d) > kMaxPageMm)
-            fail(QStringLiteral("o atributo \"%1\" deve estar entre -%2 e %2 mm")
-                     .arg(QLatin1String(attr))
-                     .arg(kMaxPageMm));
+        const QString problem = checkLength(d);
+        if (!problem.isEmpty())
+            fail(QStringLiteral("o atributo \"%1\" %2").arg(QLatin1String(attr), problem));
         return d;
     }
 
@@ -146,8 +153,7 @@ private:
     int rotation()
     {
         const int r = integer("rotation", 0);
-        if (r != 0 && r != 90)
-            fail(QStringLiteral("rotação %1 não suportada (0 ou 90)").arg(r));
+        check(checkRotation(r));
         return r;
     }
 
@@ -163,9 +169,7 @@ private:
         f.family = text("font", def.family);
         f.size = number("size", def.size);
         f.bold = boolean("bold", def.bold);
-        constexpr double kMaxFontPoints = 1000; // the engine turns points into whole pixels
-        if (f.size <= 0 || f.size > kMaxFontPoints)
-            fail(QStringLiteral("tamanho de fonte inválido (de mais de 0 a %1 pontos)").arg(kMaxFontPoints));
+        check(checkFontSize(f.size));
         return f;
     }
 
@@ -242,6 +246,7 @@ private:
     {
         const qint64 line = m_xml.lineNumber();
         const qint64 column = m_xml.columnNumber();
+        check(checkObjectCount(++m_objects));
         readObjectAt(list);
         ReportObject &o = *list.objects().back();
         o.line = line;
@@ -305,6 +310,7 @@ private:
         const QString s = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (m_xml.hasError())
             xmlFail();
+        check(checkTextLength(s.size()));
         return s;
     }
 
@@ -377,15 +383,24 @@ private:
         if (base.isEmpty() || !path.startsWith(base + QLatin1Char('/')))
             fail(QStringLiteral("a imagem \"%1\" está fora da pasta do modelo").arg(file));
         QImageReader reader(path);
+        auto checkSize = [&](const QSize &pixels) {
+            const QString problem = checkPictureSize(pixels);
+            if (!problem.isEmpty())
+                fail(QStringLiteral("a imagem \"%1\" é grande demais: %2").arg(file, problem));
+        };
+        if (reader.size().isValid()) // known before decoding for most formats
+            checkSize(reader.size());
         const QImage image = reader.read();
         if (image.isNull())
             fail(QStringLiteral("imagem \"%1\" ilegível: %2").arg(file, reader.errorString()));
+        checkSize(image.size());
         return image;
     }
 
     QXmlStreamReader m_xml;
     QString m_baseDir;
     QString m_fileName;
+    qsizetype m_objects = 0; // read so far, free and in bands
 };
 
 } // namespace

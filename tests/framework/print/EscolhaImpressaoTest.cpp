@@ -112,7 +112,8 @@ TEST(EscolhaImpressaoTest, PageListsAreValidWhenTheyNamePages)
 {
     for (const char *valido : {"1", "1;3;5-12;4", "-4", " 2;7 "})
         EXPECT_TRUE(PaginasValidas(QString::fromLatin1(valido))) << valido;
-    for (const char *invalido : {"", "a", "1;;2", "3-1", "-", "12-", "1-1000000000"})
+    for (const char *invalido :
+         {"", "a", "1;;2", "3-1", "-", "12-", "1-1000000000", "0", "99999999999999999999999"})
         EXPECT_FALSE(PaginasValidas(QString::fromLatin1(invalido))) << invalido;
 }
 

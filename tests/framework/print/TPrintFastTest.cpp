@@ -47,7 +47,19 @@ const CasoPaginas Casos[] = {
     {"5;1-10000", ""},
     {"1-1000000000", ""},
     {"99999999999-99999999999", ""},
-    {"1;99999999999", "1;99999999999;"},
+    // A single page follows the rules of a range: a whole number from 1 to the largest int.
+    {"1;99999999999", ""},
+    {"99999999999999999999999", ""},
+    {"0", ""},
+    {"000", ""},
+    {"3;0;4", ""},
+    {"0-2", ""},
+    {"5-0", ""},
+    {"0;2-3", ""},
+    {"2147483647", "2147483647;"},
+    {"2147483648", ""},
+    {"1-2;2147483648", ""},
+    {"2147483646-2147483647", "2147483646;2147483647;"},
 };
 
 TEST(TPrintFastTest, DefinePaginasExpandsTypedListsAndRejectsInvalidOnes)
@@ -70,6 +82,33 @@ TEST(TPrintFastTest, AListMayNameExactlyTenThousandPages)
     EXPECT_TRUE(p.Paginas().endsWith(QStringLiteral("9999;10000;")));
 }
 
+// Single pages count toward the same bound as ranges, with or without a range in the list.
+TEST(TPrintFastTest, AListOfSinglePagesIsBoundedAsRangesAre)
+{
+    auto lista = [](int paginas, const QString &fim) {
+        QStringList numeros;
+        for (int i = 1; i <= paginas; ++i)
+            numeros << QString::number(i);
+        return numeros.join(QLatin1Char(';')) + fim;
+    };
+    struct Caso {
+        QString digitado;
+        int paginas; // 0 when invalid
+    } casos[] = {
+        {lista(TPrintFast::MaxPaginas, QString()), TPrintFast::MaxPaginas},
+        {lista(TPrintFast::MaxPaginas + 1, QString()), 0},
+        {lista(20001, QString()), 0},
+        {lista(TPrintFast::MaxPaginas - 2, QStringLiteral(";1-2")), TPrintFast::MaxPaginas},
+        {lista(TPrintFast::MaxPaginas - 1, QStringLiteral(";1-2")), 0},
+        {lista(TPrintFast::MaxPaginas, QStringLiteral(";1")), 0},
+    };
+    TPrintFast p;
+    for (const Caso &c : casos) {
+        p.DefinePaginas(c.digitado);
+        EXPECT_EQ(p.Paginas().count(QLatin1Char(';')), c.paginas) << c.digitado.right(20).toStdString();
+    }
+}
+
 TEST(TPrintFastTest, AnInvalidListEmptiesTheEarlierPages)
 {
     TPrintFast p;
@@ -86,8 +125,9 @@ TEST(TPrintFastTest, ExpandeIntervaloAppendsDropsOrFails)
         bool passa;
         const char *resultado;
     } casos[] = {
-        {"", true, "0;"},   {"8", true, "0;8;"},   {"2-4", true, "0;2;3;4;"}, {"4-2", false, "0;"},
-        {"3-", true, "0;"}, {"1-2-3", true, "0;"}, {"0-1", true, "0;0;1;"},
+        {"", true, "0;"},     {"8", true, "0;8;"}, {"2-4", true, "0;2;3;4;"},
+        {"4-2", false, "0;"}, {"3-", true, "0;"},  {"1-2-3", true, "0;"},
+        {"0-1", false, "0;"}, {"0", false, "0;"},  {"99999999999", false, "0;"},
     };
     for (const Caso &c : casos) {
         QString resultado = QStringLiteral("0;");

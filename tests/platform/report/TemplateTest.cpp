@@ -197,6 +197,15 @@ TEST(Template, HostileTemplatesFailNamingTheirPlace)
         {"<report version=\"1\">\n<page width=\"10\" height=\"10\">\n<text x=\"0\" y=\"0\" w=\"1\" h=\"1\" "
          "size=\"1e30\"/></page></report>",
          3, "tamanho de fonte inválido"},
+        // The bounds a saved prepared report has too.
+        {"<report version=\"1\">\n<page width=\"10\" height=\"10\">\n<text x=\"0\" y=\"0\" w=\"1\" h=\"1\">" +
+             repeat("a", 1000001) + "</text></page></report>",
+         3, "texto de mais de 1000000 caracteres"},
+        {"<report version=\"1\">\n<page width=\"10\" height=\"10\">\n<bands><masterdata height=\"5\" "
+         "dataset=\"D\">\n" +
+             repeat("<rect x=\"0\" y=\"0\" w=\"1\" h=\"1\"/>", 10000) +
+             "\n<line x=\"0\" y=\"0\" w=\"1\" h=\"1\"/></masterdata></bands></page></report>",
+         5, "mais de 10000 objetos na página"},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("RL_EF0303.fr3");
@@ -253,6 +262,35 @@ TEST(Template, RefusesPicturesOutsideItsFolder)
     Report report;
     EXPECT_NO_THROW(report.loadFromFile(dir + "/m.fr3"));
     EXPECT_THROW(report.loadFromXml(withPicture("dentro.png")), TemplateError);
+}
+
+// A picture beyond the bounds of a prepared report's pictures is refused before it is decoded.
+TEST(Template, RefusesHugePictures)
+{
+    QTemporaryDir dir;
+    for (const QSize &size : {QSize(10001, 1), QSize(1, 10001), QSize(5001, 5000)}) {
+        QImage image(size, QImage::Format_Mono);
+        image.fill(0);
+        ASSERT_TRUE(image.save(dir.filePath("grande.png")));
+        writeFile(dir.filePath("m.fr3"), withPicture("grande.png"));
+        Report report;
+        try {
+            report.loadFromFile(dir.filePath("m.fr3"));
+            ADD_FAILURE() << "accepted " << size.width() << "x" << size.height();
+        } catch (const TemplateError &e) {
+            EXPECT_TRUE(
+                e.message().contains(QStringLiteral("a imagem \"grande.png\" é grande demais: imagem de %1 x "
+                                                    "%2 pixels (até 10000 por lado e 25000000 no total)")
+                                         .arg(size.width())
+                                         .arg(size.height())))
+                << e.what();
+        }
+    }
+    QImage image(10000, 2500, QImage::Format_Mono);
+    image.fill(0);
+    ASSERT_TRUE(image.save(dir.filePath("grande.png")));
+    Report report;
+    EXPECT_NO_THROW(report.loadFromFile(dir.filePath("m.fr3")));
 }
 
 TEST(Template, TheDocumentedExampleLoadsAndPrepares)
