@@ -15,7 +15,8 @@
 //     TFPesqFornece::TFPesqFornece(...) : QDialog(parent)
 //     {
 //         ...
-//         registraJanela(this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
+//         registraJanela(this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino,
+//         evento); });
 //     }
 template <class J> class JanelaUnica
 {
