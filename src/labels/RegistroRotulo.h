@@ -29,8 +29,9 @@ struct Nutriente {
 };
 
 // What the registration window's fields hold for one label record, as texts the way the edits show them.
-// Memo texts are their lines joined by "\n"; dates are the masked edits' texts ("dd/mm/yyyy", blanks where
-// nothing was typed).
+// Each member is one column of ProdCorvelin::colunas(), which says how it is stored and which control edits
+// it. Memo texts are their lines joined by "\n"; dates are the masked edits' texts ("dd/mm/yyyy", blanks
+// where nothing was typed).
 struct CamposRotulo {
     QString codProd;           // EditCodigoProduto
     int modelo = 0;            // ComboBoxModeloRotulo

@@ -27,34 +27,12 @@
 namespace
 {
 
-// Inserting a nutrient named "FALHA" fails inside the database. While G_QUEDA is above 0, an update of
-// a label row takes it down by one and shuts the updating attachment down, as a server going away does.
-const char *const FalhaSimulada = R"SQL(
-CREATE EXCEPTION E_FALHA_SIMULADA 'falha simulada';
-CREATE SEQUENCE G_QUEDA;
-SET TERM ^ ;
-CREATE TRIGGER TRG_FALHA_NUTRIENTE FOR PRODNUTRIENTES BEFORE INSERT AS
-BEGIN
-  IF (NEW.DESCRICAO = 'FALHA') THEN EXCEPTION E_FALHA_SIMULADA;
-END^
-CREATE TRIGGER TRG_QUEDA_ROTULO FOR PRODCORVELIN BEFORE UPDATE AS
-BEGIN
-  IF (GEN_ID(G_QUEDA, 0) > 0) THEN
-  BEGIN
-    IF (GEN_ID(G_QUEDA, -1) >= 0) THEN
-      EXECUTE STATEMENT ('DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ' || CURRENT_CONNECTION)
-        ON EXTERNAL RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') AS USER 'SYSDBA' PASSWORD 'masterkey';
-  END
-END^
-SET TERM ; ^
-)SQL";
-
 // The window on a fresh database, shown and active, with helpers that act as a user would.
 class JanelaTeste : public ::testing::Test
 {
 protected:
     explicit JanelaTeste(BaseRotulos::Dados dados, const QString &sqlExtra = QString())
-        : base(QString::fromUtf8(FalhaSimulada) + sqlExtra, dados)
+        : base(BaseRotulos::falhasSimuladas() + sqlExtra, dados)
     {
     }
 

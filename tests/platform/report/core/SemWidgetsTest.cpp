@@ -21,7 +21,8 @@ TEST(ReportSemWidgets, ReadsPreparesAndRendersWithoutWidgets)
 <text name="Titulo" x="0" y="0" w="60" h="6">[Itens."NOME"] - [Lote]</text>
 <barcode name="CB" x="0" y="10" w="40" h="15" type="ean13" showText="false" size="7">[Itens."CODBARRA"]</barcode>
 </page></report>)");
-    auto itens = std::make_shared<MemoryDataSource>(QStringList{QStringLiteral("NOME"), QStringLiteral("CODBARRA")});
+    auto itens =
+        std::make_shared<MemoryDataSource>(QStringList{QStringLiteral("NOME"), QStringLiteral("CODBARRA")});
     itens->appendRow({QStringLiteral("Doce de leite"), QStringLiteral("7891000000012")});
     r.setDataSource(QStringLiteral("Itens"), itens);
     r.setVariable(QStringLiteral("Lote"), QStringLiteral("L1"));
