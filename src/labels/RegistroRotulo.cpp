@@ -13,41 +13,53 @@ using db::FieldType;
 namespace
 {
 
-const std::array<ColunaRotulo, 25> colunasProdCorvelin = {{
-    {"CODPROD", FieldType::FixedChar, 6},
-    {"MODELOROTULO", FieldType::Integer, 0},
-    {"NOMEPRODUTO", FieldType::String, 50},
-    {"DESCRESUMIDA1", FieldType::String, 155},
-    {"DESCRESUMIDA2", FieldType::String, 30},
-    {"DESCRESUMIDA3", FieldType::String, 50},
-    {"DESCRESUMIDA4", FieldType::FixedChar, 15},
-    {"DETALHESPRODUTO", FieldType::String, 150},
-    {"PESOLIQUI", FieldType::FixedChar, 20},
-    {"PESOVOLUMEVALOR", FieldType::Float, 0},
-    {"PESOVOLUMESIMBOLO", FieldType::String, 5},
-    {"CODFORNEC", FieldType::String, 6},
-    {"CONTEMGLUTEN", FieldType::String, 1},
-    {"INGREDIENTES", FieldType::Memo, 0},
-    {"MODOPREPARO", FieldType::Memo, 0},
-    {"CONTEM", FieldType::String, 100},
-    {"DOSAGEM", FieldType::String, 100},
-    {"QTDETOTALPORCAO", FieldType::Float, 0},
-    {"PORCAO", FieldType::String, 30},
-    {"FABRICACAO", FieldType::DateTime, 0},
-    {"VALIDADE", FieldType::DateTime, 0},
-    {"LOTE", FieldType::FixedChar, 20},
-    {"OBS", FieldType::String, 100},
-    {"SEGUNDAFRASE", FieldType::String, 50},
-    {"VALORESDIARIO", FieldType::String, 200}, // read by the label templates only
-}};
+using C = CamposRotulo;
+using enum FormaCampo;
+using enum ModelosRotulo::Campo;
 
-const std::array<ColunaRotulo, 5> colunasProdNutrientes = {{
-    {"CODPROD", FieldType::FixedChar, 6},
-    {"DESCRICAO", FieldType::String, 30},
-    {"QUANTIDADE", FieldType::String, 15},
-    {"ID_PRODNUTRIENTES", FieldType::Integer, 0},
-    {"PERCVD", FieldType::String, 6},
+// The label record's columns, in the order the fields fill a row; with each its member, its form, the
+// control that edits it, its caption in messages and, where the control takes more or less than the
+// column, its typing limit.
+// clang-format off
+const std::array<ColunaRotulo, 25> colunasProdCorvelin = {{
+    {"CODPROD",           FieldType::FixedChar, 6,   &C::codProd,           Codigo, "EditCodigoProduto",      "Produto", 20},
+    {"MODELOROTULO",      FieldType::Integer,   0,   &C::modelo,            Indice, "ComboBoxModeloRotulo",   "Modelo do rótulo"},
+    {"NOMEPRODUTO",       FieldType::String,    50,  &C::nome,              Texto,  "EditNome",               "Nome", 0, Nome},
+    {"CODFORNEC",         FieldType::String,    6,   &C::codFornec,         Codigo, "EditCodigoFabricante",   "Fabricante", 8, Fabricante},
+    {"DESCRESUMIDA1",     FieldType::String,    155, &C::denominacao,       Memo,   "MemoDenominacao",        "Denominação", 90, Denominacao},
+    {"DESCRESUMIDA2",     FieldType::String,    30,  &C::sabor,             Texto,  "EditSabor",              "Sabor", 100, Sabor},
+    {"DESCRESUMIDA3",     FieldType::String,    50,  &C::descComplementar1, Texto,  "edtDescComplementar01",  "Descrição Complementar 1", 0, DescComplementar1},
+    {"DESCRESUMIDA4",     FieldType::FixedChar, 15,  &C::descComplementar2, Texto,  "edtDescComplementar02",  "Descrição Complementar 2", 0, DescComplementar2},
+    {"DETALHESPRODUTO",   FieldType::String,    150, &C::detalhes,          Memo,   "MemoDetalhes",           "Detalhes", 0, Detalhes},
+    {"PESOLIQUI",         FieldType::FixedChar, 20,  &C::pesoVolumeTipo,    Texto,  "EditPesoVolumeTipo",     "Peso/Volume Líquido: Tipo", 0, PesoVolumeTipo},
+    {"PESOVOLUMEVALOR",   FieldType::Float,     0,   &C::pesoVolumeValor,   Numero, "EditPesoVolumeValor",    "Valor", 9, PesoVolumeValorSimbolo},
+    {"PESOVOLUMESIMBOLO", FieldType::String,    5,   &C::pesoVolumeSimbolo, Texto,  "EditPesoVolumeSimbolo",  "Símbolo", 0, PesoVolumeValorSimbolo},
+    {"CONTEMGLUTEN",      FieldType::String,    1,   &C::contemGluten,      SimNao, "CheckBoxContemGluten",   "Contém Glúten", 0, ContemGluten},
+    {"INGREDIENTES",      FieldType::Memo,      0,   &C::ingredientes,      Memo,   "MemoIngredientes",       "Ingredientes", 450, Ingredientes},
+    {"MODOPREPARO",       FieldType::Memo,      0,   &C::modoPreparo,       Memo,   "MemoModoPreparo",        "Modo de preparo", 250, ModoPreparo},
+    {"CONTEM",            FieldType::String,    100, &C::contem,            Texto,  "EditContem",             "Contém", 0, Contem},
+    {"DOSAGEM",           FieldType::String,    100, &C::dosagem,           Texto,  "EditDosagem",            "Dosagem", 0, Dosagem},
+    {"QTDETOTALPORCAO",   FieldType::Float,     0,   &C::qtdeTotalPorcao,   Numero, "EditQtdeTotalPorcao",    "Porçao de", 3, PorcaoGramas},
+    {"PORCAO",            FieldType::String,    30,  &C::porcao,            Texto,  "EditPorcao",             "Porção", 0, PorcaoMedida},
+    {"FABRICACAO",        FieldType::DateTime,  0,   &C::fabricacao,        Data,   "MaskEditDataFabricacao", "Fabricação", 0, Fabricacao},
+    {"VALIDADE",          FieldType::DateTime,  0,   &C::validade,          Data,   "MaskEditDataValidade",   "Validade", 0, Validade},
+    {"LOTE",              FieldType::FixedChar, 20,  &C::lote,              Texto,  "EditLote",               "Lote", 0, Lote},
+    {"OBS",               FieldType::String,    100, &C::obs,               Texto,  "EditObservacao",         "Observação", 0, Observacao},
+    {"SEGUNDAFRASE",      FieldType::String,    50,  &C::segundaFrase,      Texto,  "EditSEGUNDAFRASE",       "2ª Frase texto rodapé", 100, SegundaFrase},
+    {"VALORESDIARIO",     FieldType::String,    200}, // read by the label templates only
 }};
+// clang-format on
+
+// The nutrients' columns; the three a nutrient holds are edited in the nutrition grid.
+// clang-format off
+const std::array<ColunaRotulo, 5> colunasProdNutrientes = {{
+    {"CODPROD",           FieldType::FixedChar, 6},
+    {"DESCRICAO",         FieldType::String,    30, {}, Texto, "StrGrdNutricional", "Nutriente"},
+    {"QUANTIDADE",        FieldType::String,    15, {}, Texto, "StrGrdNutricional", "Quantidade"},
+    {"ID_PRODNUTRIENTES", FieldType::Integer,   0},
+    {"PERCVD",            FieldType::String,    6,  {}, Texto, "StrGrdNutricional", "% VD*"},
+}};
+// clang-format on
 
 int tamanhoEm(std::span<const ColunaRotulo> colunas, const QString &coluna)
 {
@@ -57,9 +69,8 @@ int tamanhoEm(std::span<const ColunaRotulo> colunas, const QString &coluna)
     return 0;
 }
 
-void gravaData(db::DataSet &rotulos, const char *coluna, const QString &texto)
+void gravaData(db::Field &campo, const QString &texto)
 {
-    db::Field &campo = rotulos.fieldByName(QLatin1String(coluna));
     const QDateTime data = RegistroRotulo::dataDoTexto(texto);
     if (data.isNull())
         campo.clear();
@@ -67,22 +78,39 @@ void gravaData(db::DataSet &rotulos, const char *coluna, const QString &texto)
         campo.setAsDateTime(data);
 }
 
-QString texto(const db::DataSet &rotulos, const char *coluna)
+QString texto(const db::Field &campo)
 {
-    const db::Field &campo = rotulos.fieldByName(QLatin1String(coluna));
     return campo.type() == FieldType::FixedChar ? semBrancosFinais(campo.asString()) : campo.asString();
 }
 
-QString numero(const db::DataSet &rotulos, const char *coluna)
+QString numero(const db::Field &campo)
 {
-    const db::Field &campo = rotulos.fieldByName(QLatin1String(coluna));
     return campo.isNull() ? QString() : rtl::floatToStr(campo.asFloat());
 }
 
-QString data(const db::DataSet &rotulos, const char *coluna)
+QString data(const db::Field &campo)
 {
-    const db::Field &campo = rotulos.fieldByName(QLatin1String(coluna));
     return campo.isNull() ? QString() : rtl::dateToStr(campo.asDateTime().date());
+}
+
+// The text a column of the fields stores; only for the forms stored as text.
+std::optional<QString> textoGravado(const CamposRotulo &c, const ColunaRotulo &coluna)
+{
+    switch (coluna.forma) {
+    case Texto:
+    case Codigo:
+        return RegistroRotulo::valor<QString>(c, coluna);
+    case Memo:
+        return RegistroRotulo::memoParaColuna(RegistroRotulo::valor<QString>(c, coluna));
+    case SimNao:
+        return RegistroRotulo::FBoolParaSN(RegistroRotulo::valor<bool>(c, coluna));
+    case Nenhuma:
+    case Numero:
+    case Data:
+    case Indice:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -92,6 +120,13 @@ namespace ProdCorvelin
 std::span<const ColunaRotulo> colunas()
 {
     return colunasProdCorvelin;
+}
+const ColunaRotulo *coluna(const QString &nome)
+{
+    for (const ColunaRotulo &c : colunasProdCorvelin)
+        if (nome.compare(QLatin1String(c.nome), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
 }
 int tamanho(const QString &coluna)
 {
@@ -169,67 +204,61 @@ QDateTime dataDoTexto(const QString &texto)
 
 QList<TextoColuna> textos(const CamposRotulo &c)
 {
-    return {
-        {"CODPROD", c.codProd},
-        {"NOMEPRODUTO", c.nome},
-        {"CODFORNEC", c.codFornec},
-        {"DESCRESUMIDA1", memoParaColuna(c.denominacao)},
-        {"DESCRESUMIDA2", c.sabor},
-        {"DESCRESUMIDA3", c.descComplementar1},
-        {"DESCRESUMIDA4", c.descComplementar2},
-        {"DETALHESPRODUTO", memoParaColuna(c.detalhes)},
-        {"PESOLIQUI", c.pesoVolumeTipo},
-        {"PESOVOLUMESIMBOLO", c.pesoVolumeSimbolo},
-        {"CONTEMGLUTEN", FBoolParaSN(c.contemGluten)},
-        {"INGREDIENTES", memoParaColuna(c.ingredientes)},
-        {"MODOPREPARO", memoParaColuna(c.modoPreparo)},
-        {"CONTEM", c.contem},
-        {"DOSAGEM", c.dosagem},
-        {"PORCAO", c.porcao},
-        {"LOTE", c.lote},
-        {"OBS", c.obs},
-        {"SEGUNDAFRASE", c.segundaFrase},
-    };
+    QList<TextoColuna> lista;
+    for (const ColunaRotulo &coluna : colunasProdCorvelin)
+        if (auto texto = textoGravado(c, coluna))
+            lista.append({coluna.nome, *texto});
+    return lista;
 }
 
 void preenche(db::DataSet &rotulos, const CamposRotulo &c)
 {
-    rotulos.fieldByName(QStringLiteral("MODELOROTULO")).setAsInteger(c.modelo);
-    for (const TextoColuna &t : textos(c))
-        rotulos.fieldByName(QLatin1String(t.coluna)).setAsString(t.texto);
-    rotulos.fieldByName(QStringLiteral("PESOVOLUMEVALOR")).setAsFloat(numeroDoTexto(c.pesoVolumeValor));
-    rotulos.fieldByName(QStringLiteral("QTDETOTALPORCAO")).setAsFloat(numeroDoTexto(c.qtdeTotalPorcao));
-    gravaData(rotulos, "FABRICACAO", c.fabricacao);
-    gravaData(rotulos, "VALIDADE", c.validade);
+    for (const ColunaRotulo &coluna : colunasProdCorvelin) {
+        if (coluna.forma == Nenhuma)
+            continue;
+        db::Field &campo = rotulos.fieldByName(QLatin1String(coluna.nome));
+        if (auto texto = textoGravado(c, coluna))
+            campo.setAsString(*texto);
+        else if (coluna.forma == Numero)
+            campo.setAsFloat(numeroDoTexto(valor<QString>(c, coluna)));
+        else if (coluna.forma == Data)
+            gravaData(campo, valor<QString>(c, coluna));
+        else if (coluna.forma == Indice)
+            campo.setAsInteger(valor<int>(c, coluna));
+    }
 }
 
 CamposRotulo le(const db::DataSet &rotulos)
 {
     CamposRotulo c;
-    c.codProd = texto(rotulos, "CODPROD");
-    c.modelo = rotulos.fieldByName(QStringLiteral("MODELOROTULO")).asInteger();
-    c.nome = texto(rotulos, "NOMEPRODUTO");
-    c.denominacao = colunaParaMemo(texto(rotulos, "DESCRESUMIDA1"));
-    c.sabor = texto(rotulos, "DESCRESUMIDA2");
-    c.descComplementar1 = texto(rotulos, "DESCRESUMIDA3");
-    c.descComplementar2 = texto(rotulos, "DESCRESUMIDA4");
-    c.detalhes = colunaParaMemo(texto(rotulos, "DETALHESPRODUTO"));
-    c.pesoVolumeTipo = texto(rotulos, "PESOLIQUI");
-    c.pesoVolumeValor = numero(rotulos, "PESOVOLUMEVALOR");
-    c.pesoVolumeSimbolo = texto(rotulos, "PESOVOLUMESIMBOLO");
-    c.codFornec = texto(rotulos, "CODFORNEC");
-    c.contemGluten = FSNParaBool(texto(rotulos, "CONTEMGLUTEN"));
-    c.ingredientes = colunaParaMemo(texto(rotulos, "INGREDIENTES"));
-    c.modoPreparo = colunaParaMemo(texto(rotulos, "MODOPREPARO"));
-    c.contem = texto(rotulos, "CONTEM");
-    c.dosagem = texto(rotulos, "DOSAGEM");
-    c.qtdeTotalPorcao = numero(rotulos, "QTDETOTALPORCAO");
-    c.porcao = texto(rotulos, "PORCAO");
-    c.fabricacao = data(rotulos, "FABRICACAO");
-    c.validade = data(rotulos, "VALIDADE");
-    c.lote = texto(rotulos, "LOTE");
-    c.obs = texto(rotulos, "OBS");
-    c.segundaFrase = texto(rotulos, "SEGUNDAFRASE");
+    for (const ColunaRotulo &coluna : colunasProdCorvelin) {
+        if (coluna.forma == Nenhuma)
+            continue;
+        const db::Field &campo = rotulos.fieldByName(QLatin1String(coluna.nome));
+        switch (coluna.forma) {
+        case Texto:
+        case Codigo:
+            valor<QString>(c, coluna) = texto(campo);
+            break;
+        case Memo:
+            valor<QString>(c, coluna) = colunaParaMemo(texto(campo));
+            break;
+        case Numero:
+            valor<QString>(c, coluna) = numero(campo);
+            break;
+        case Data:
+            valor<QString>(c, coluna) = data(campo);
+            break;
+        case SimNao:
+            valor<bool>(c, coluna) = FSNParaBool(texto(campo));
+            break;
+        case Indice:
+            valor<int>(c, coluna) = campo.asInteger();
+            break;
+        case Nenhuma:
+            break;
+        }
+    }
     return c;
 }
 

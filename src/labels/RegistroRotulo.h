@@ -1,10 +1,13 @@
 #pragma once
 
+#include "labels/ModelosRotulo.h"
 #include "platform/db/Field.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <span>
+#include <variant>
 
 namespace db
 {
@@ -17,27 +20,6 @@ class DataSet;
 // PRODCORVELIN holds one label record per product and label model; PRODNUTRIENTES the nutrition facts of a
 // product (shared by every label of the product), one row per nutrient numbered 1, 2, 3... without gaps.
 
-// A column with the type and size the label tables are declared with; the database's own sizes decide
-// what a text may hold (an ERP may have wider columns).
-struct ColunaRotulo {
-    const char *nome;
-    db::FieldType tipo;
-    int tamanho; // characters of a text column; 0 otherwise
-};
-
-namespace ProdCorvelin
-{
-std::span<const ColunaRotulo> colunas();
-// The size of a text column; 0 for other and unknown columns.
-int tamanho(const QString &coluna);
-} // namespace ProdCorvelin
-
-namespace ProdNutrientes
-{
-std::span<const ColunaRotulo> colunas();
-int tamanho(const QString &coluna);
-} // namespace ProdNutrientes
-
 // One nutrient of a product (a row of PRODNUTRIENTES; its ID_PRODNUTRIENTES is its position).
 struct Nutriente {
     QString descricao;  // DESCRICAO
@@ -47,8 +29,9 @@ struct Nutriente {
 };
 
 // What the registration window's fields hold for one label record, as texts the way the edits show them.
-// Memo texts are their lines joined by "\n"; dates are the masked edits' texts ("dd/mm/yyyy", blanks where
-// nothing was typed).
+// Each member is one column of ProdCorvelin::colunas(), which says how it is stored and which control edits
+// it. Memo texts are their lines joined by "\n"; dates are the masked edits' texts ("dd/mm/yyyy", blanks
+// where nothing was typed).
 struct CamposRotulo {
     QString codProd;           // EditCodigoProduto
     int modelo = 0;            // ComboBoxModeloRotulo
@@ -77,6 +60,54 @@ struct CamposRotulo {
     bool operator==(const CamposRotulo &) const = default;
 };
 
+// How a column's value travels between the database and the field that edits it.
+enum class FormaCampo : quint8 {
+    Nenhuma, // not edited: offered to the label templates only
+    Texto,   // the text as it stands (a CHAR column's padding dropped when read)
+    Codigo,  // a text typed to be looked up: the field keeps its own limit, whatever the column holds
+    Memo,    // a memo's lines, each stored followed by CR LF
+    Numero,  // a number edit's text: decimal comma, an empty edit stores 0; read in its plain form
+    Data,    // a date edit's text "dd/mm/yyyy": empty or blank stores null; read as that text
+    SimNao,  // a check box stored "S" or "N" (only "S" reads as checked)
+    Indice,  // a list's index stored as an integer
+};
+
+// One column of a label table, in the manner of entidade::Coluna: its declared type and size and, for
+// PRODCORVELIN, the member of CamposRotulo it holds, how the value is converted, and the registration
+// window's control that edits it. The sizes, the reads and writes, the window's mapping (values, typing
+// limits, captions in messages, the fields each model enables) all come from this one table; the database's
+// own sizes decide what a text may hold (an ERP may have wider columns).
+struct ColunaRotulo {
+    using Membro =
+        std::variant<std::monostate, QString CamposRotulo::*, int CamposRotulo::*, bool CamposRotulo::*>;
+
+    const char *nome;
+    db::FieldType tipo;
+    int tamanho;     // characters of a text column; 0 otherwise
+    Membro membro{}; // none for a column the window does not edit
+    FormaCampo forma = FormaCampo::Nenhuma;
+    const char *controle = nullptr;              // the window's control that edits it (its object name)
+    const char *legenda = nullptr;               // the field's name in messages (UTF-8)
+    int limite = 0;                              // what the control takes when typed, where not `tamanho`
+    std::optional<ModelosRotulo::Campo> campo{}; // the field as the models enable it; none: always
+};
+
+namespace ProdCorvelin
+{
+// Every column, in the order the fields fill a row.
+std::span<const ColunaRotulo> colunas();
+// The column of that name (not case-sensitive); nullptr for an unknown one.
+const ColunaRotulo *coluna(const QString &nome);
+// The size of a text column; 0 for other and unknown columns.
+int tamanho(const QString &coluna);
+} // namespace ProdCorvelin
+
+namespace ProdNutrientes
+{
+std::span<const ColunaRotulo> colunas();
+int tamanho(const QString &coluna);
+} // namespace ProdNutrientes
+
 namespace RegistroRotulo
 {
 
@@ -103,6 +134,16 @@ double numeroDoTexto(const QString &texto);
 // "'x' não é uma data válida" for a text that is no date.
 QDateTime dataDoTexto(const QString &texto);
 bool dataVazia(const QString &texto);
+
+// The member of `campos` that a column holds; T is its type (std::bad_variant_access otherwise).
+template <class T> T &valor(CamposRotulo &campos, const ColunaRotulo &coluna)
+{
+    return campos.*std::get<T CamposRotulo::*>(coluna.membro);
+}
+template <class T> const T &valor(const CamposRotulo &campos, const ColunaRotulo &coluna)
+{
+    return campos.*std::get<T CamposRotulo::*>(coluna.membro);
+}
 
 // A text column of PRODCORVELIN and the text the fields give it, as stored.
 struct TextoColuna {

@@ -31,12 +31,14 @@
 #include <QToolButton>
 #include <QValidator>
 
+#include <algorithm>
+#include <span>
+#include <stdexcept>
+
 using ModelosRotulo::Campo;
 
 namespace
 {
-
-QPointer<TformCadastraRotulo> formCadastraRotulo;
 
 const QString SemDireito = QStringLiteral("Usuário sem permissão para alterar o cadastro de rótulos.");
 // The dynamic property of a write button that holds whether its state asks for it enabled.
@@ -55,7 +57,6 @@ public:
     {
         return input.size() > m_limite && input.size() > m_anterior.size() ? Invalid : Acceptable;
     }
-    int limite() const { return m_limite; }
     void setLimite(int limite) { m_limite = limite; }
 
 private:
@@ -63,15 +64,7 @@ private:
     QString m_anterior; // the text before the change being validated
 };
 
-// The typing limit of an edit or a memo (0: none), and a new one.
-int limiteDe(const QWidget *w)
-{
-    if (auto *m = qobject_cast<const TMemoRotulo *>(w))
-        return m->maxLength();
-    auto *e = qobject_cast<const QLineEdit *>(w);
-    auto *v = e ? dynamic_cast<const LimiteDigitacao *>(e->validator()) : nullptr;
-    return v ? v->limite() : 0;
-}
+// A new typing limit for an edit or a memo.
 void defineLimite(QWidget *w, int limite)
 {
     if (auto *m = qobject_cast<TMemoRotulo *>(w)) {
@@ -83,6 +76,52 @@ void defineLimite(QWidget *w, int limite)
             e->setValidator(new LimiteDigitacao(e, limite));
     }
 }
+
+// The text of a text, memo, number or date field, and a new one.
+QString textoDe(const QWidget *w)
+{
+    if (auto *m = qobject_cast<const TMemoRotulo *>(w))
+        return m->texto();
+    if (auto *d = qobject_cast<const TMaskEditData *>(w))
+        return d->texto();
+    return static_cast<const QLineEdit *>(w)->text();
+}
+void mostraTexto(QWidget *w, const QString &texto)
+{
+    if (auto *m = qobject_cast<TMemoRotulo *>(w))
+        m->setTexto(texto);
+    else if (auto *d = qobject_cast<TMaskEditData *>(w))
+        d->setTexto(texto);
+    else
+        static_cast<QLineEdit *>(w)->setText(texto);
+}
+
+// The control is of the kind the column's form needs.
+bool controleDaForma(const QWidget *w, FormaCampo forma)
+{
+    if (qobject_cast<const TStrGrdNutricional *>(w))
+        return forma == FormaCampo::Texto; // the nutrients' texts, one grid column each
+    switch (forma) {
+    case FormaCampo::Memo:
+        return qobject_cast<const TMemoRotulo *>(w);
+    case FormaCampo::Data:
+        return qobject_cast<const TMaskEditData *>(w);
+    case FormaCampo::Texto:
+    case FormaCampo::Codigo:
+    case FormaCampo::Numero:
+        return qobject_cast<const QLineEdit *>(w) && !qobject_cast<const TMaskEditData *>(w);
+    case FormaCampo::SimNao:
+        return qobject_cast<const QCheckBox *>(w);
+    case FormaCampo::Indice:
+        return qobject_cast<const QComboBox *>(w);
+    case FormaCampo::Nenhuma:
+        break;
+    }
+    return false;
+}
+
+const QString TabelaRotulo = QStringLiteral("PRODCORVELIN");
+const QString TabelaNutrientes = QStringLiteral("PRODNUTRIENTES");
 
 const QColor CorJanela(255, 255, 255); // the window colour of enabled fields
 const QColor CorBotao(240, 240, 240);  // the button-face colour of disabled fields
@@ -107,26 +146,18 @@ TformCadastraRotulo::TformCadastraRotulo(db::Connection *CnQuorian, db::Connecti
     setFixedSize(910, 538);
 
     criaControles();
+    mapeiaColunas();
     conectaComandos();
     aplicaLimitesDasColunas();
     ComboBoxModeloRotulo->setCurrentIndex(0);
     PConfiguraCamposModelo();
 
-    formCadastraRotulo = this;
-    qApp->installEventFilter(this);
+    registraJanela(this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 TformCadastraRotulo::~TformCadastraRotulo()
 {
-    qApp->removeEventFilter(this);
-    if (formCadastraRotulo == this)
-        formCadastraRotulo = nullptr;
     delete FControlesCampos;
-}
-
-TformCadastraRotulo *TformCadastraRotulo::instancia()
-{
-    return formCadastraRotulo;
 }
 
 QMdiSubWindow *TformCadastraRotulo::criaJanela(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian)
@@ -146,82 +177,96 @@ QMdiSubWindow *TformCadastraRotulo::criaJanela(db::Connection *CnQuorian, db::Co
 
 void TformCadastraRotulo::criaControles()
 {
-    auto rotulo = [this](QWidget *pai, const QString &texto, int x, int y) {
+    // The tab order is the order in which the controls are made.
+    QList<QWidget *> ordem;
+    auto naOrdem = [&ordem](auto *w) {
+        ordem << w;
+        return w;
+    };
+    // A caption label; `controle`: the field it names (the models enable and disable it with the field).
+    auto rotulo = [this](QWidget *pai, const QString &texto, int x, int y, QWidget *controle = nullptr) {
         auto *l = new QLabel(texto, pai);
         l->move(x, y);
         l->adjustSize();
+        l->setBuddy(controle);
         FRotulosCampos << l;
         return l;
     };
-    auto edit = [](QWidget *pai, const char *nome, int x, int y, int w, int limite) {
-        auto *e = new QLineEdit(pai);
+    // The edits, memos and date edits of columns take their limits from the column table.
+    auto edit = [&](QWidget *pai, const char *nome, int x, int y, int w, QLabel *legenda = nullptr,
+                    int limite = 0) {
+        auto *e = naOrdem(new QLineEdit(pai));
         e->setObjectName(QLatin1String(nome));
         e->setGeometry(x, y, w, 21);
         if (limite > 0)
             e->setValidator(new LimiteDigitacao(e, limite));
+        if (legenda)
+            legenda->setBuddy(e);
         return e;
     };
-    auto memo = [](QWidget *pai, const char *nome, int x, int y, int w, int h, int limite) {
-        auto *m = new TMemoRotulo(pai);
+    auto memo = [&](QWidget *pai, const char *nome, int x, int y, int w, int h, QLabel *legenda) {
+        auto *m = naOrdem(new TMemoRotulo(pai));
         m->setObjectName(QLatin1String(nome));
         m->setGeometry(x, y, w, h);
-        m->setMaxLength(limite);
+        legenda->setBuddy(m);
         return m;
     };
-    auto campoData = [this](const char *nome, int x, int y) {
-        auto *d = new TMaskEditData(this);
+    auto campoData = [&](const char *nome, int x, int y, QLabel *legenda) {
+        auto *d = naOrdem(new TMaskEditData(this));
         d->setObjectName(QLatin1String(nome));
         d->setGeometry(x, y, 80, 21);
+        legenda->setBuddy(d);
         return d;
     };
 
     // Product and model.
     auto *lblModelo = rotulo(this, QStringLiteral("Modelo do rótulo"), 8, 6);
-    ComboBoxModeloRotulo = new QComboBox(this);
+    ComboBoxModeloRotulo = naOrdem(new QComboBox(this));
     ComboBoxModeloRotulo->setObjectName(QStringLiteral("ComboBoxModeloRotulo"));
     ComboBoxModeloRotulo->addItems(ModelosRotulo::nomes());
     ComboBoxModeloRotulo->setGeometry(8, 22, 290, 22);
+    lblModelo->setBuddy(ComboBoxModeloRotulo);
     auto *lblProduto = rotulo(this, QStringLiteral("Produto"), 306, 6);
-    EditCodigoProduto = edit(this, "EditCodigoProduto", 306, 22, 100, 20);
-    EditDescricaoProduto = edit(this, "EditDescricaoProduto", 410, 22, 492, 0);
+    EditCodigoProduto = edit(this, "EditCodigoProduto", 306, 22, 100, lblProduto);
+    EditDescricaoProduto = edit(this, "EditDescricaoProduto", 410, 22, 492);
     EditDescricaoProduto->setReadOnly(true);
 
     // "Características produto".
     auto *grpCaracteristicas = new QGroupBox(QStringLiteral("Características produto"), this);
     grpCaracteristicas->setGeometry(8, 50, 440, 306);
     auto *lblNome = rotulo(grpCaracteristicas, QStringLiteral("Nome"), 8, 18);
-    EditNome = edit(grpCaracteristicas, "EditNome", 8, 34, 424, 50);
+    EditNome = edit(grpCaracteristicas, "EditNome", 8, 34, 424, lblNome);
     auto *lblDenominacao = rotulo(grpCaracteristicas, QStringLiteral("Denominação"), 8, 58);
-    MemoDenominacao = memo(grpCaracteristicas, "MemoDenominacao", 8, 74, 424, 36, 90);
+    MemoDenominacao = memo(grpCaracteristicas, "MemoDenominacao", 8, 74, 424, 36, lblDenominacao);
     auto *lblSabor = rotulo(grpCaracteristicas, QStringLiteral("Sabor"), 8, 113);
-    EditSabor = edit(grpCaracteristicas, "EditSabor", 8, 129, 424, 100);
+    EditSabor = edit(grpCaracteristicas, "EditSabor", 8, 129, 424, lblSabor);
     auto *lblDetalhes = rotulo(grpCaracteristicas, QStringLiteral("Detalhes"), 8, 153);
-    MemoDetalhes = memo(grpCaracteristicas, "MemoDetalhes", 8, 169, 424, 36, 150);
+    MemoDetalhes = memo(grpCaracteristicas, "MemoDetalhes", 8, 169, 424, 36, lblDetalhes);
     auto *grpPeso = new QGroupBox(QStringLiteral("Peso/Volume Líquido"), grpCaracteristicas);
     grpPeso->setGeometry(8, 208, 424, 48);
     auto *lblTipo = rotulo(grpPeso, QStringLiteral("Tipo"), 8, 21);
-    EditPesoVolumeTipo = edit(grpPeso, "EditPesoVolumeTipo", 40, 18, 170, 20);
+    EditPesoVolumeTipo = edit(grpPeso, "EditPesoVolumeTipo", 40, 18, 170, lblTipo);
     auto *lblValor = rotulo(grpPeso, QStringLiteral("Valor"), 218, 21);
-    EditPesoVolumeValor = edit(grpPeso, "EditPesoVolumeValor", 252, 18, 60, 9);
+    EditPesoVolumeValor = edit(grpPeso, "EditPesoVolumeValor", 252, 18, 60, lblValor);
     auto *lblSimbolo = rotulo(grpPeso, QStringLiteral("Símbolo"), 318, 21);
-    EditPesoVolumeSimbolo = edit(grpPeso, "EditPesoVolumeSimbolo", 372, 18, 44, 5);
+    EditPesoVolumeSimbolo = edit(grpPeso, "EditPesoVolumeSimbolo", 372, 18, 44, lblSimbolo);
     auto *lblDesc1 = rotulo(grpCaracteristicas, QStringLiteral("Descrição Complementar 1"), 8, 260);
-    edtDescComplementar01 = edit(grpCaracteristicas, "edtDescComplementar01", 8, 276, 208, 50);
+    edtDescComplementar01 = edit(grpCaracteristicas, "edtDescComplementar01", 8, 276, 208, lblDesc1);
     auto *lblDesc2 = rotulo(grpCaracteristicas, QStringLiteral("Descrição Complementar 2"), 224, 260);
-    edtDescComplementar02 = edit(grpCaracteristicas, "edtDescComplementar02", 224, 276, 208, 15);
+    edtDescComplementar02 = edit(grpCaracteristicas, "edtDescComplementar02", 224, 276, 208, lblDesc2);
 
     // Manufacturer, gluten, ingredients, preparation.
     auto *lblFabricante = rotulo(this, QStringLiteral("Fabricante"), 8, 360);
-    EditCodigoFabricante = edit(this, "EditCodigoFabricante", 8, 376, 70, 8);
-    EditNomeFabricante = edit(this, "EditNomeFabricante", 82, 376, 240, 50);
+    EditCodigoFabricante = edit(this, "EditCodigoFabricante", 8, 376, 70, lblFabricante);
+    EditNomeFabricante = edit(this, "EditNomeFabricante", 82, 376, 240, nullptr, 50);
     EditNomeFabricante->setReadOnly(true); // the manufacturer check fills it
-    CheckBoxContemGluten = new QCheckBox(QStringLiteral("Contém Glúten"), this);
+    CheckBoxContemGluten = naOrdem(new QCheckBox(QStringLiteral("Contém Glúten"), this));
     CheckBoxContemGluten->setObjectName(QStringLiteral("CheckBoxContemGluten"));
     CheckBoxContemGluten->setGeometry(328, 376, 120, 21);
     auto *lblIngredientes = rotulo(this, QStringLiteral("Ingredientes"), 8, 400);
-    MemoIngredientes = memo(this, "MemoIngredientes", 8, 416, 220, 54, 450);
+    MemoIngredientes = memo(this, "MemoIngredientes", 8, 416, 220, 54, lblIngredientes);
     auto *lblModoPreparo = rotulo(this, QStringLiteral("Modo de preparo"), 236, 400);
-    MemoModoPreparo = memo(this, "MemoModoPreparo", 236, 416, 212, 54, 250);
+    MemoModoPreparo = memo(this, "MemoModoPreparo", 236, 416, 212, 54, lblModoPreparo);
 
     // "Tabela nutricional".
     auto *grpTabela = new QGroupBox(QStringLiteral("Tabela nutricional"), this);
@@ -233,10 +278,10 @@ void TformCadastraRotulo::criaControles()
     lblInformacao->setAlignment(Qt::AlignCenter);
     lblInformacao->setGeometry(8, 18, 430, 16);
     auto *lblPorcaoDe = rotulo(grpTabela, QStringLiteral("Porçao de"), 8, 41);
-    EditQtdeTotalPorcao = edit(grpTabela, "EditQtdeTotalPorcao", 72, 38, 36, 3);
-    auto *lblGramas = rotulo(grpTabela, QStringLiteral("g  ("), 112, 41);
-    EditPorcao = edit(grpTabela, "EditPorcao", 136, 38, 194, 30);
-    auto *lblFechaPorcao = rotulo(grpTabela, QStringLiteral(")"), 334, 41);
+    EditQtdeTotalPorcao = edit(grpTabela, "EditQtdeTotalPorcao", 72, 38, 36, lblPorcaoDe);
+    rotulo(grpTabela, QStringLiteral("g  ("), 112, 41, EditQtdeTotalPorcao);
+    EditPorcao = edit(grpTabela, "EditPorcao", 136, 38, 194);
+    rotulo(grpTabela, QStringLiteral(")"), 334, 41, EditPorcao);
     auto cabecalho = [&](const QString &texto) {
         auto *l = new QLabel(texto, grpTabela);
         l->setFrameShape(QFrame::Panel);
@@ -247,15 +292,14 @@ void TformCadastraRotulo::criaControles()
     FCabecalhoQuantidade = cabecalho(QStringLiteral("Quantidade por porção"));
     FCabecalhoVD = cabecalho(QStringLiteral("% VD*"));
     // The grid takes the group's width; its columns fit their texts and the heads follow them.
-    StrGrdNutricional = new TStrGrdNutricional(grpTabela);
+    StrGrdNutricional = naOrdem(new TStrGrdNutricional(grpTabela));
     StrGrdNutricional->setGeometry(8, 84, grpTabela->width() - 16, 184);
     StrGrdNutricional->setPodeEditar([this] { return gradeEditavel(); });
     connect(StrGrdNutricional->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TformCadastraRotulo::posicionaCabecalhosGrade);
     posicionaCabecalhosGrade();
-    auto botaoGrade = [grpTabela](const char *nome, QStyle::StandardPixmap icone, const QString &dica,
-                                  int x) {
-        auto *b = new QToolButton(grpTabela);
+    auto botaoGrade = [&](const char *nome, QStyle::StandardPixmap icone, const QString &dica, int x) {
+        auto *b = naOrdem(new QToolButton(grpTabela));
         b->setObjectName(QLatin1String(nome));
         b->setIcon(b->style()->standardIcon(icone));
         b->setToolTip(dica);
@@ -271,29 +315,30 @@ void TformCadastraRotulo::criaControles()
     // The second footer phrase beside the grid's buttons.
     auto *lblSegundaFrase = rotulo(grpTabela, QStringLiteral("2ª Frase texto rodapé"), 140, 276);
     const int xFrase = lblSegundaFrase->geometry().right() + 6;
-    EditSEGUNDAFRASE = edit(grpTabela, "EditSEGUNDAFRASE", xFrase, 273, grpTabela->width() - 8 - xFrase, 100);
+    EditSEGUNDAFRASE =
+        edit(grpTabela, "EditSEGUNDAFRASE", xFrase, 273, grpTabela->width() - 8 - xFrase, lblSegundaFrase);
 
     // Dates, batch, contents, dosage, observation.
     auto *lblFabricacao = rotulo(this, QStringLiteral("Fabricação"), 456, 360);
-    MaskEditDataFabricacao = campoData("MaskEditDataFabricacao", 456, 376);
+    MaskEditDataFabricacao = campoData("MaskEditDataFabricacao", 456, 376, lblFabricacao);
     auto *lblValidade = rotulo(this, QStringLiteral("Validade"), 544, 360);
-    MaskEditDataValidade = campoData("MaskEditDataValidade", 544, 376);
+    MaskEditDataValidade = campoData("MaskEditDataValidade", 544, 376, lblValidade);
     auto *lblLote = rotulo(this, QStringLiteral("Lote"), 632, 360);
-    EditLote = edit(this, "EditLote", 632, 376, 130, 20);
+    EditLote = edit(this, "EditLote", 632, 376, 130, lblLote);
     auto *lblContem = rotulo(this, QStringLiteral("Contém"), 770, 360);
-    EditContem = edit(this, "EditContem", 770, 376, 132, 100);
+    EditContem = edit(this, "EditContem", 770, 376, 132, lblContem);
     auto *lblDosagem = rotulo(this, QStringLiteral("Dosagem"), 456, 400);
-    EditDosagem = edit(this, "EditDosagem", 456, 416, 220, 100);
+    EditDosagem = edit(this, "EditDosagem", 456, 416, 220, lblDosagem);
     auto *lblObservacao = rotulo(this, QStringLiteral("Observação"), 684, 400);
-    EditObservacao = edit(this, "EditObservacao", 684, 416, 218, 100);
+    EditObservacao = edit(this, "EditObservacao", 684, 416, 218, lblObservacao);
 
     // Button bar and status bar.
     FBarraBotoes = new QWidget(this);
     FBarraBotoes->setObjectName(QStringLiteral("PanelBotoes"));
     FBarraBotoes->setGeometry(0, 478, 910, 36);
     int xBotao = 8;
-    auto botao = [this, &xBotao](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, FBarraBotoes);
+    auto botao = [&](const char *nome, const QString &texto) {
+        auto *b = naOrdem(new QPushButton(texto, FBarraBotoes));
         b->setObjectName(QLatin1String(nome));
         b->setAutoDefault(false);
         b->setGeometry(xBotao, 4, 104, 28);
@@ -316,102 +361,44 @@ void TformCadastraRotulo::criaControles()
     FPainelStatus->setMinimumWidth(200);
     StatusBar1->addWidget(FPainelStatus);
 
-    FControlesCampos = new QList<ControlesCampo>{
-        {Campo::Nome, {EditNome}, {lblNome}},
-        {Campo::Denominacao, {MemoDenominacao}, {lblDenominacao}},
-        {Campo::Sabor, {EditSabor}, {lblSabor}},
-        {Campo::DescComplementar1, {edtDescComplementar01}, {lblDesc1}},
-        {Campo::DescComplementar2, {edtDescComplementar02}, {lblDesc2}},
-        {Campo::Detalhes, {MemoDetalhes}, {lblDetalhes}},
-        {Campo::PesoVolumeTipo, {EditPesoVolumeTipo}, {lblTipo}},
-        {Campo::PesoVolumeValorSimbolo, {EditPesoVolumeValor, EditPesoVolumeSimbolo}, {lblValor, lblSimbolo}},
-        {Campo::Fabricante, {EditCodigoFabricante, EditNomeFabricante}, {lblFabricante}},
-        {Campo::ContemGluten, {CheckBoxContemGluten}, {}},
-        {Campo::Ingredientes, {MemoIngredientes}, {lblIngredientes}},
-        {Campo::ModoPreparo, {MemoModoPreparo}, {lblModoPreparo}},
-        {Campo::Contem, {EditContem}, {lblContem}},
-        {Campo::Observacao, {EditObservacao}, {lblObservacao}},
-        {Campo::PorcaoGramas, {EditQtdeTotalPorcao}, {lblPorcaoDe, lblGramas}},
-        {Campo::PorcaoMedida, {EditPorcao}, {lblFechaPorcao}},
-        {Campo::Fabricacao, {MaskEditDataFabricacao}, {lblFabricacao}},
-        {Campo::Validade, {MaskEditDataValidade}, {lblValidade}},
-        {Campo::Lote, {EditLote}, {lblLote}},
-        {Campo::Dosagem, {EditDosagem}, {lblDosagem}},
-        {Campo::SegundaFrase, {EditSEGUNDAFRASE}, {lblSegundaFrase}},
-    };
-    const QString tabRotulo = QStringLiteral("PRODCORVELIN"),
-                  tabNutrientes = QStringLiteral("PRODNUTRIENTES");
-    FControlesColunas = {
-        {tabRotulo, QStringLiteral("CODPROD"), EditCodigoProduto, lblProduto->text(), true},
-        {tabRotulo, QStringLiteral("NOMEPRODUTO"), EditNome, lblNome->text()},
-        {tabRotulo, QStringLiteral("DESCRESUMIDA1"), MemoDenominacao, lblDenominacao->text()},
-        {tabRotulo, QStringLiteral("DESCRESUMIDA2"), EditSabor, lblSabor->text()},
-        {tabRotulo, QStringLiteral("DESCRESUMIDA3"), edtDescComplementar01, lblDesc1->text()},
-        {tabRotulo, QStringLiteral("DESCRESUMIDA4"), edtDescComplementar02, lblDesc2->text()},
-        {tabRotulo, QStringLiteral("DETALHESPRODUTO"), MemoDetalhes, lblDetalhes->text()},
-        {tabRotulo, QStringLiteral("PESOLIQUI"), EditPesoVolumeTipo,
-         grpPeso->title() + QStringLiteral(": ") + lblTipo->text()},
-        {tabRotulo, QStringLiteral("PESOVOLUMESIMBOLO"), EditPesoVolumeSimbolo, lblSimbolo->text()},
-        {tabRotulo, QStringLiteral("CODFORNEC"), EditCodigoFabricante, lblFabricante->text(), true},
-        {tabRotulo, QStringLiteral("CONTEMGLUTEN"), CheckBoxContemGluten, CheckBoxContemGluten->text()},
-        {tabRotulo, QStringLiteral("INGREDIENTES"), MemoIngredientes, lblIngredientes->text()},
-        {tabRotulo, QStringLiteral("MODOPREPARO"), MemoModoPreparo, lblModoPreparo->text()},
-        {tabRotulo, QStringLiteral("CONTEM"), EditContem, lblContem->text()},
-        {tabRotulo, QStringLiteral("DOSAGEM"), EditDosagem, lblDosagem->text()},
-        {tabRotulo, QStringLiteral("PORCAO"), EditPorcao, QStringLiteral("Porção")},
-        {tabRotulo, QStringLiteral("LOTE"), EditLote, lblLote->text()},
-        {tabRotulo, QStringLiteral("OBS"), EditObservacao, lblObservacao->text()},
-        {tabRotulo, QStringLiteral("SEGUNDAFRASE"), EditSEGUNDAFRASE, lblSegundaFrase->text()},
-        {tabNutrientes, QStringLiteral("DESCRICAO"), StrGrdNutricional, QStringLiteral("Nutriente")},
-        {tabNutrientes, QStringLiteral("QUANTIDADE"), StrGrdNutricional, QStringLiteral("Quantidade")},
-        {tabNutrientes, QStringLiteral("PERCVD"), StrGrdNutricional, QStringLiteral("% VD*")},
-    };
-    Q_UNUSED(lblModelo);
-
-    // Tab order: the order of creation, the grid's buttons before the footer phrase.
-    QWidget *ordem[] = {ComboBoxModeloRotulo,
-                        EditCodigoProduto,
-                        EditDescricaoProduto,
-                        EditNome,
-                        MemoDenominacao,
-                        EditSabor,
-                        MemoDetalhes,
-                        EditPesoVolumeTipo,
-                        EditPesoVolumeValor,
-                        EditPesoVolumeSimbolo,
-                        edtDescComplementar01,
-                        edtDescComplementar02,
-                        EditCodigoFabricante,
-                        EditNomeFabricante,
-                        CheckBoxContemGluten,
-                        MemoIngredientes,
-                        MemoModoPreparo,
-                        EditQtdeTotalPorcao,
-                        EditPorcao,
-                        StrGrdNutricional,
-                        btIncNutriente,
-                        btExcNutriente,
-                        btSobeNutriente,
-                        btDesceNutriente,
-                        EditSEGUNDAFRASE,
-                        MaskEditDataFabricacao,
-                        MaskEditDataValidade,
-                        EditLote,
-                        EditContem,
-                        EditDosagem,
-                        EditObservacao,
-                        BtInc,
-                        BtAlt,
-                        btnExcluir,
-                        BtCons,
-                        btnConfirmar,
-                        btnCancelar,
-                        BitBtn1,
-                        btnSair};
-    for (QWidget *w : ordem)
+    for (QWidget *w : std::as_const(ordem))
         w->setFocusPolicy(Qt::StrongFocus);
-    for (size_t i = 1; i < std::size(ordem); ++i)
+    for (qsizetype i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+void TformCadastraRotulo::mapeiaColunas()
+{
+    auto mapeia = [this](const QString &tabela, std::span<const ColunaRotulo> colunas) {
+        for (const ColunaRotulo &coluna : colunas) {
+            if (!coluna.controle)
+                continue;
+            auto *controle = findChild<QWidget *>(QLatin1String(coluna.controle));
+            if (!controle || !controleDaForma(controle, coluna.forma))
+                throw std::logic_error(std::string("no control of its kind for the column ") + coluna.nome);
+            FControlesColunas.append({tabela, &coluna, controle});
+        }
+    };
+    mapeia(TabelaRotulo, ProdCorvelin::colunas());
+    mapeia(TabelaNutrientes, ProdNutrientes::colunas());
+
+    // The fields as the models enable them: the controls of their columns and the captions naming them.
+    FControlesCampos = new QList<ControlesCampo>;
+    for (const ControleColuna &c : std::as_const(FControlesColunas)) {
+        if (!c.coluna->campo)
+            continue;
+        auto campo = std::find_if(FControlesCampos->begin(), FControlesCampos->end(),
+                                  [&](const ControlesCampo &cc) { return cc.campo == *c.coluna->campo; });
+        if (campo == FControlesCampos->end())
+            campo =
+                FControlesCampos->insert(FControlesCampos->end(), ControlesCampo{*c.coluna->campo, {}, {}});
+        campo->controles << c.controle;
+        for (QLabel *l : std::as_const(FRotulosCampos))
+            if (l->buddy() == c.controle)
+                campo->rotulos << l;
+        if (c.controle == EditCodigoFabricante)
+            campo->controles << EditNomeFabricante; // the manufacturer's name goes with its code
+    }
 }
 
 void TformCadastraRotulo::conectaComandos()
@@ -461,27 +448,29 @@ void TformCadastraRotulo::aplicaLimitesDasColunas()
     // sizes the tables are known by.
     auto tamanho = [this](const ControleColuna &c) {
         try {
-            return FCadastro->tamanhoColuna(c.tabela, c.coluna);
+            return FCadastro->tamanhoColuna(c.tabela, QLatin1String(c.coluna->nome));
         } catch (const std::exception &) {
-            return c.tabela == QLatin1String("PRODCORVELIN") ? ProdCorvelin::tamanho(c.coluna)
-                                                             : ProdNutrientes::tamanho(c.coluna);
+            return c.coluna->tamanho;
         }
     };
     std::array<int, GradeNutrientes::Colunas> grade = GradeNutrientes::TamanhoColuna;
     for (const ControleColuna &c : std::as_const(FControlesColunas)) {
-        const int coluna = tamanho(c);
+        const QLatin1String nome(c.coluna->nome);
         if (c.controle == StrGrdNutricional) {
-            const int i = c.coluna == QLatin1String("DESCRICAO")    ? GradeNutrientes::ColunaDescricao
-                          : c.coluna == QLatin1String("QUANTIDADE") ? GradeNutrientes::ColunaQuantidade
-                                                                    : GradeNutrientes::ColunaPercVD;
-            if (coluna > 0)
+            const int i = nome == QLatin1String("DESCRICAO")    ? GradeNutrientes::ColunaDescricao
+                          : nome == QLatin1String("QUANTIDADE") ? GradeNutrientes::ColunaQuantidade
+                                                                : GradeNutrientes::ColunaPercVD;
+            if (const int coluna = tamanho(c); coluna > 0)
                 grade[size_t(i)] = std::min(grade[size_t(i)], coluna);
             continue;
         }
-        const int limite = limiteDe(c.controle);
-        if (c.pesquisa || coluna <= 0)
-            continue;
-        defineLimite(c.controle, limite > 0 ? std::min(limite, coluna) : coluna);
+        // What the box takes when typed; a code typed to be looked up keeps it whatever its column holds.
+        int limite = c.coluna->limite > 0 ? c.coluna->limite : c.coluna->tamanho;
+        if (c.coluna->tamanho > 0 && c.coluna->forma != FormaCampo::Codigo)
+            if (const int coluna = tamanho(c); coluna > 0)
+                limite = limite > 0 ? std::min(limite, coluna) : coluna;
+        if (limite > 0)
+            defineLimite(c.controle, limite);
     }
     StrGrdNutricional->defineTamanhos(grade);
 }
@@ -491,7 +480,7 @@ const TformCadastraRotulo::ControleColuna *TformCadastraRotulo::controleDaColuna
 {
     for (const ControleColuna &c : FControlesColunas)
         if (c.tabela.compare(tabela, Qt::CaseInsensitive) == 0 &&
-            c.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+            coluna.compare(QLatin1String(c.coluna->nome), Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
 }
@@ -521,7 +510,7 @@ void TformCadastraRotulo::showEvent(QShowEvent *event)
     }
 }
 
-bool TformCadastraRotulo::eventFilter(QObject *watched, QEvent *event)
+bool TformCadastraRotulo::filtraEvento(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *w = qobject_cast<QWidget *>(watched);
@@ -548,7 +537,7 @@ bool TformCadastraRotulo::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
 }
 
 bool TformCadastraRotulo::teclaPressionada(QWidget *alvo, QKeyEvent *event)
@@ -1052,60 +1041,36 @@ void TformCadastraRotulo::PCarregaRotulo()
 CamposRotulo TformCadastraRotulo::campos() const
 {
     CamposRotulo c;
-    c.codProd = EditCodigoProduto->text();
-    c.modelo = ComboBoxModeloRotulo->currentIndex();
-    c.nome = EditNome->text();
-    c.denominacao = MemoDenominacao->texto();
-    c.sabor = EditSabor->text();
-    c.descComplementar1 = edtDescComplementar01->text();
-    c.descComplementar2 = edtDescComplementar02->text();
-    c.detalhes = MemoDetalhes->texto();
-    c.pesoVolumeTipo = EditPesoVolumeTipo->text();
-    c.pesoVolumeValor = EditPesoVolumeValor->text();
-    c.pesoVolumeSimbolo = EditPesoVolumeSimbolo->text();
-    c.codFornec = EditCodigoFabricante->text();
-    c.contemGluten = CheckBoxContemGluten->isChecked();
-    c.ingredientes = MemoIngredientes->texto();
-    c.modoPreparo = MemoModoPreparo->texto();
-    c.contem = EditContem->text();
-    c.dosagem = EditDosagem->text();
-    c.qtdeTotalPorcao = EditQtdeTotalPorcao->text();
-    c.porcao = EditPorcao->text();
-    c.fabricacao = MaskEditDataFabricacao->texto();
-    c.validade = MaskEditDataValidade->texto();
-    c.lote = EditLote->text();
-    c.obs = EditObservacao->text();
-    c.segundaFrase = EditSEGUNDAFRASE->text();
+    for (const ControleColuna &cc : FControlesColunas) {
+        if (cc.tabela != TabelaRotulo)
+            continue;
+        const ColunaRotulo &coluna = *cc.coluna;
+        if (coluna.forma == FormaCampo::SimNao)
+            RegistroRotulo::valor<bool>(c, coluna) = static_cast<const QCheckBox *>(cc.controle)->isChecked();
+        else if (coluna.forma == FormaCampo::Indice)
+            RegistroRotulo::valor<int>(c, coluna) =
+                static_cast<const QComboBox *>(cc.controle)->currentIndex();
+        else
+            RegistroRotulo::valor<QString>(c, coluna) = textoDe(cc.controle);
+    }
     return c;
 }
 
 void TformCadastraRotulo::mostraCampos(const CamposRotulo &c)
 {
-    EditCodigoProduto->setText(c.codProd);
-    if (ModelosRotulo::valido(c.modelo))
-        ComboBoxModeloRotulo->setCurrentIndex(c.modelo);
-    EditNome->setText(c.nome);
-    MemoDenominacao->setTexto(c.denominacao);
-    EditSabor->setText(c.sabor);
-    edtDescComplementar01->setText(c.descComplementar1);
-    edtDescComplementar02->setText(c.descComplementar2);
-    MemoDetalhes->setTexto(c.detalhes);
-    EditPesoVolumeTipo->setText(c.pesoVolumeTipo);
-    EditPesoVolumeValor->setText(c.pesoVolumeValor);
-    EditPesoVolumeSimbolo->setText(c.pesoVolumeSimbolo);
-    EditCodigoFabricante->setText(c.codFornec);
-    CheckBoxContemGluten->setChecked(c.contemGluten);
-    MemoIngredientes->setTexto(c.ingredientes);
-    MemoModoPreparo->setTexto(c.modoPreparo);
-    EditContem->setText(c.contem);
-    EditDosagem->setText(c.dosagem);
-    EditQtdeTotalPorcao->setText(c.qtdeTotalPorcao);
-    EditPorcao->setText(c.porcao);
-    MaskEditDataFabricacao->setTexto(c.fabricacao);
-    MaskEditDataValidade->setTexto(c.validade);
-    EditLote->setText(c.lote);
-    EditObservacao->setText(c.obs);
-    EditSEGUNDAFRASE->setText(c.segundaFrase);
+    for (const ControleColuna &cc : std::as_const(FControlesColunas)) {
+        if (cc.tabela != TabelaRotulo)
+            continue;
+        const ColunaRotulo &coluna = *cc.coluna;
+        if (coluna.forma == FormaCampo::SimNao) {
+            static_cast<QCheckBox *>(cc.controle)->setChecked(RegistroRotulo::valor<bool>(c, coluna));
+        } else if (coluna.forma == FormaCampo::Indice) {
+            if (const int indice = RegistroRotulo::valor<int>(c, coluna); ModelosRotulo::valido(indice))
+                static_cast<QComboBox *>(cc.controle)->setCurrentIndex(indice);
+        } else {
+            mostraTexto(cc.controle, RegistroRotulo::valor<QString>(c, coluna));
+        }
+    }
 }
 
 QWidget *TformCadastraRotulo::controleDoFoco(ValidacaoRotulo::Foco foco) const
@@ -1302,7 +1267,7 @@ void TformCadastraRotulo::mostraRecusa(const CadastroRotulo::Recusa &recusa)
     case Recusa::TextoLongo: {
         const ControleColuna *c = controleDaColuna(recusa.tabela, recusa.coluna);
         TMessageUtil::Alerta(QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.")
-                                 .arg(c ? c->legenda : recusa.coluna)
+                                 .arg(c ? QString::fromUtf8(c->coluna->legenda) : recusa.coluna)
                                  .arg(recusa.tamanho),
                              c ? c->controle : nullptr);
         break;

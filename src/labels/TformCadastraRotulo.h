@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/widgets/JanelaUnica.h"
 #include "labels/CadastroRotulo.h"
 #include "labels/RegistroRotulo.h"
 #include "labels/ValidacaoRotulo.h"
@@ -34,17 +35,16 @@ class ConnectionBase;
 // field and runs the checks of the product code, the manufacturer and the dates.
 //
 // The window maps its fields to the label record (`CadastroRotulo`, which reads and writes it) and turns
-// the results into messages and focus moves. At most one window exists at a time; it frees itself when
-// it closes.
-class TformCadastraRotulo : public QWidget
+// the results into messages and focus moves; its fields are those of the label record's column table
+// (ProdCorvelin::colunas()), found by their object names. At most one window exists at a time
+// (instancia()); it frees itself when it closes.
+class TformCadastraRotulo : public QWidget, public JanelaUnica<TformCadastraRotulo>
 {
     Q_OBJECT
 public:
     TformCadastraRotulo(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian, QWidget *parent = nullptr);
     ~TformCadastraRotulo() override;
 
-    // The open window, or nullptr.
-    static TformCadastraRotulo *instancia();
     // A new window in its child frame for the main window's MDI area: fixed size, system menu and
     // minimise button only. The frame closes with the window.
     static QMdiSubWindow *criaJanela(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian);
@@ -148,14 +148,17 @@ public:
     QWidget *controleDoFoco(ValidacaoRotulo::Foco foco) const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     struct ControlesCampo;
 
     void criaControles();
+    // The controls of the label tables' columns, found by the names the tables give.
+    void mapeiaColunas();
     void conectaComandos();
+    // Every key and the fields' focus losses, wherever they go in the program, while the window is shown.
+    bool filtraEvento(QObject *watched, QEvent *event);
     const QList<ControlesCampo> &controlesCampos() const;
     QList<QWidget *> camposRotulo() const;
     // The nutrition grid and its four buttons.
@@ -189,13 +192,11 @@ private:
     void posicionaCabecalhosGrade();
     // Box limits: the smaller of the box's own and its column's size in the database.
     void aplicaLimitesDasColunas();
-    // The control that edits a text column and the caption that names it in messages.
+    // The control that edits a column of a label table (its caption in messages is the column's).
     struct ControleColuna {
         QString tabela;
-        QString coluna;
+        const ColunaRotulo *coluna;
         QWidget *controle;
-        QString legenda;
-        bool pesquisa = false; // typed to be looked up: its own limit, not the column's
     };
     const ControleColuna *controleDaColuna(const QString &tabela, const QString &coluna) const;
     void excluiRotuloCarregado(); // deletion path 1

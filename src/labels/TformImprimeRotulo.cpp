@@ -12,6 +12,7 @@
 #include "labels/TFrmExibeModelosRotulosEncontrados.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/report/widgets/PreviewDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -337,7 +338,7 @@ void TformImprimeRotulo::imprimeRegulatorio(int modelo, const QString &codigo)
     for (const auto &[nome, valor] : FImpressao->variaveisRotulo())
         FRCorvelin.setVariable(nome, valor);
     FRCorvelin.prepare();
-    FRCorvelin.showPreview(this);
+    report::showPreview(FRCorvelin, this);
 }
 
 void TformImprimeRotulo::PBuscaEtiqueta(const QString &Codigo)
@@ -401,7 +402,7 @@ void TformImprimeRotulo::imprimeEmbalagem(report::Report &r)
     for (const auto &[nome, valor] : ImpressaoRotulo::variaveisEmbalagem())
         r.setVariable(nome, valor);
     r.prepare();
-    r.showPreview(this);
+    report::showPreview(r, this);
 }
 
 void TformImprimeRotulo::PImprimeCaixa()

@@ -1,6 +1,5 @@
 #include "login/DialogoCampos.h"
 
-#include <QAbstractButton>
 #include <QKeyEvent>
 
 void DialogoCampos::previaTeclas()
@@ -9,15 +8,12 @@ void DialogoCampos::previaTeclas()
         w->installEventFilter(this);
 }
 
-bool DialogoCampos::navega(QObject *controle, int tecla)
+bool DialogoCampos::navega(int tecla)
 {
     switch (tecla) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto *botao = qobject_cast<QAbstractButton *>(controle))
-            botao->click();
-        else
-            focusNextPrevChild(true);
+        focusNextPrevChild(true);
         return true;
     case Qt::Key_Up:
         focusNextPrevChild(false);

@@ -168,7 +168,7 @@ bool TFNovaSenha::eventFilter(QObject *watched, QEvent *event)
         reject();
         return true;
     }
-    if (!navega(watched, tecla))
+    if (!navega(tecla))
         return DialogoCampos::eventFilter(watched, event);
     // Leaving a box with Enter checks it.
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {

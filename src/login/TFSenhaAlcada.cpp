@@ -178,5 +178,5 @@ bool TFSenhaAlcada::eventFilter(QObject *watched, QEvent *event)
         teclaEsc();
         return true;
     }
-    return navega(watched, tecla) || DialogoCampos::eventFilter(watched, event);
+    return navega(tecla) || DialogoCampos::eventFilter(watched, event);
 }

@@ -29,8 +29,6 @@ using namespace JanelaPesquisa;
 namespace
 {
 
-QPointer<TFConfPesq> FConfPesq;
-
 const char *const TextoIncluir = "P/ Incluir o campo tecle <ENTER> ou dê um duplo Click c/ mouse";
 const char *const TextoRetirar = "P/ Retirar o campo tecle <ENTER> ou dê um duplo Click c/ mouse";
 
@@ -51,7 +49,6 @@ TFConfPesq::TFConfPesq(db::ConnectionBase *DbQuorian, db::Connection *CnQuorian,
     : QDialog(parent),
       FConfiguracao(new ConfiguracaoPesquisa(TabelaPesquisa.toString(), DbQuorian, CnQuorian, this))
 {
-    FConfPesq = this;
     setObjectName(QStringLiteral("FConfPesq"));
     setWindowTitle(QStringLiteral("Configuração de Pesquisa"));
     ConfPesquisa = FConfiguracao->ConfPesquisa();
@@ -65,20 +62,7 @@ TFConfPesq::TFConfPesq(db::ConnectionBase *DbQuorian, db::Connection *CnQuorian,
     // Activation.
     LbTabela->setText(Tabela());
     StatusBar1->showMessage(QString::fromUtf8(TextoIncluir));
-    FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
-        this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
-}
-
-TFConfPesq::~TFConfPesq()
-{
-    FTeclas.reset();
-    if (FConfPesq == this)
-        FConfPesq = nullptr;
-}
-
-TFConfPesq *TFConfPesq::instancia()
-{
-    return FConfPesq;
+    registraJanela(this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 void TFConfPesq::Executa(db::ConnectionBase *DbQuorian, db::Connection *CnQuorian)
@@ -402,9 +386,7 @@ void TFConfPesq::done(int r)
     FFechando = true;
     Tempo->stop();
     FConfiguracao->Fecha();
-    FTeclas.reset();
-    if (FConfPesq == this)
-        FConfPesq = nullptr;
+    encerraJanela();
     QDialog::done(r);
     deleteLater();
 }

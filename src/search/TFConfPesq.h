@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/widgets/FiltroAplicacao.h"
+#include "framework/widgets/JanelaUnica.h"
 #include "search/ConfiguracaoPesquisa.h"
 
 #include <QDialog>
@@ -29,14 +29,12 @@ class SqlQuery;
 // listed, stored per search key (`TabelaPesquisa`) in CONFPESQUISA. The dialog maps its lists to a
 // ConfiguracaoPesquisa, which opens (creating or upgrading the table, inserting the key's row) and
 // saves the configuration. It frees itself when closed.
-class TFConfPesq : public QDialog
+class TFConfPesq : public QDialog, public JanelaUnica<TFConfPesq>
 {
     Q_OBJECT
 public:
     TFConfPesq(db::ConnectionBase *DbQuorian, db::Connection *CnQuorian, QWidget *parent = nullptr);
-    ~TFConfPesq() override;
 
-    static TFConfPesq *instancia();
     // Shows the open dialog, or a new one, modally.
     static void Executa(db::ConnectionBase *DbQuorian, db::Connection *CnQuorian);
 
@@ -108,5 +106,4 @@ private:
 
     ConfiguracaoPesquisa *FConfiguracao;
     bool FFechando = false;
-    std::unique_ptr<FiltroAplicacao::Inscricao> FTeclas;
 };

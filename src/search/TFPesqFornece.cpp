@@ -32,8 +32,6 @@ using namespace JanelaPesquisa;
 namespace
 {
 
-QPointer<TFPesqFornece> FPesqFornece;
-
 void colunasPadrao(GradeDados *grade)
 {
     grade->limpaColunas();
@@ -50,7 +48,6 @@ TFPesqFornece::TFPesqFornece(db::ConnectionBase *DbQuorian, db::Connection *CnQu
     : QDialog(parent), FDbQuorian(DbQuorian), FCnQuorian(CnQuorian),
       FPesquisa(new PesquisaFornecedor(DbQuorian, CnQuorian, this))
 {
-    FPesqFornece = this;
     setObjectName(QStringLiteral("FPesqFornece"));
     setWindowTitle(QStringLiteral("Pesquisa de Fornecedores"));
     criaControles();
@@ -67,20 +64,7 @@ TFPesqFornece::TFPesqFornece(db::ConnectionBase *DbQuorian, db::Connection *CnQu
     if (!contendo.isEmpty() && EmpresaSistema == contendo)
         rbContendo->setChecked(true);
     PMontaSqlFornecedor();
-    FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
-        this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
-}
-
-TFPesqFornece::~TFPesqFornece()
-{
-    FTeclas.reset();
-    if (FPesqFornece == this)
-        FPesqFornece = nullptr;
-}
-
-TFPesqFornece *TFPesqFornece::instancia()
-{
-    return FPesqFornece;
+    registraJanela(this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 void TFPesqFornece::criaControles()
@@ -225,9 +209,7 @@ void TFPesqFornece::done(int r)
     PesquisaFornecedor::Devolve(escolhido);
     FFechando = true;
     FPesquisa->Limpa();
-    FTeclas.reset();
-    if (FPesqFornece == this)
-        FPesqFornece = nullptr;
+    encerraJanela();
     QDialog::done(r);
     deleteLater();
 }

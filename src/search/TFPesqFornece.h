@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/widgets/FiltroAplicacao.h"
+#include "framework/widgets/JanelaUnica.h"
 #include "search/PesquisaFornecedor.h"
 
 #include <QDialog>
@@ -30,14 +30,11 @@ class SqlQuery;
 // ("Iniciado por" or "Contendo") and hands the chosen one back through PesqCodFornec. The window maps
 // its controls to a PesquisaFornecedor (the listed columns come from CONFPESQUISA under
 // "COMBOFORNECE"). At most one window exists; it frees itself when it closes.
-class TFPesqFornece : public QDialog
+class TFPesqFornece : public QDialog, public JanelaUnica<TFPesqFornece>
 {
     Q_OBJECT
 public:
     TFPesqFornece(db::ConnectionBase *DbQuorian, db::Connection *CnQuorian, QWidget *parent = nullptr);
-    ~TFPesqFornece() override;
-
-    static TFPesqFornece *instancia();
 
     // --- controls ---
     QLineEdit *Texto;
@@ -89,5 +86,4 @@ private:
     PesquisaFornecedor *FPesquisa;
     quint16 FUltimaTecla = 0;
     bool FFechando = false;
-    std::unique_ptr<FiltroAplicacao::Inscricao> FTeclas;
 };

@@ -49,8 +49,6 @@ quint16 UltimaTecla = 0;
 namespace
 {
 
-QPointer<TFPesqProduto> FPesqProduto;
-
 const QColor CorPromocional(184, 235, 204);
 const QColor CorSimilar(Qt::yellow);
 const QColor CorSimilarPromocional(174, 255, 255);
@@ -151,7 +149,6 @@ TFPesqProduto::TFPesqProduto(db::Connection *CnQuorian, db::ConnectionBase *DbQu
     : QDialog(parent), FCnQuorian(CnQuorian), FDbQuorian(DbQuorian),
       FPesquisa(new PesquisaProduto(CnQuorian, this))
 {
-    FPesqProduto = this;
     setObjectName(QStringLiteral("FPesqProduto"));
     setWindowTitle(QStringLiteral("Pesquisa de Produtos"));
     CdsPesquisa = FPesquisa->Resultado();
@@ -163,21 +160,7 @@ TFPesqProduto::TFPesqProduto(db::Connection *CnQuorian, db::ConnectionBase *DbQu
     CdsAplicacoes = FPesquisa->Aplicacoes();
     criaControles();
     FormCreate();
-    FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
-        this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
-}
-
-TFPesqProduto::~TFPesqProduto()
-{
-    FTeclas.reset();
-    FGancho.reset();
-    if (FPesqProduto == this)
-        FPesqProduto = nullptr;
-}
-
-TFPesqProduto *TFPesqProduto::instancia()
-{
-    return FPesqProduto;
+    registraJanela(this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 // --- creation ------------------------------------------------------------------------------------
@@ -988,9 +971,7 @@ void TFPesqProduto::done(int r)
     FPesquisa->Fecha();
     FSimilaresPendentes.clear();
     FGancho.reset();
-    FTeclas.reset();
-    if (FPesqProduto == this)
-        FPesqProduto = nullptr;
+    encerraJanela();
     QDialog::done(r);
     deleteLater();
 }

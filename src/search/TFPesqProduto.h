@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/widgets/FiltroAplicacao.h"
+#include "framework/widgets/JanelaUnica.h"
 #include "search/PesquisaProduto.h"
 
 #include <QDialog>
@@ -41,14 +41,11 @@ extern quint16 UltimaTecla;
 // purchase orders, stock per branch, batches). While open, the window turns a wheel turn into an
 // arrow key when one of its data grids has the focus. At most one window exists; it frees itself
 // when it closes.
-class TFPesqProduto : public QDialog
+class TFPesqProduto : public QDialog, public JanelaUnica<TFPesqProduto>
 {
     Q_OBJECT
 public:
     TFPesqProduto(db::Connection *CnQuorian, db::ConnectionBase *DbQuorian, QWidget *parent = nullptr);
-    ~TFPesqProduto() override;
-
-    static TFPesqProduto *instancia();
 
     // --- controls ---
     QWidget *PanelPesq;
@@ -178,6 +175,5 @@ private:
     bool FAtivado = false;
     bool FFechando = false;
     bool FPorTeclado = false;                            // the last input was a key, not a mouse press
-    std::unique_ptr<FiltroAplicacao::Inscricao> FTeclas; // keys and focus anywhere in the window
     std::unique_ptr<FiltroAplicacao::Inscricao> FGancho; // the message hook, from the first activation
 };

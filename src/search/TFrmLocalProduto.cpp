@@ -27,8 +27,6 @@ using namespace JanelaPesquisa;
 namespace
 {
 
-QPointer<TFrmLocalProduto> FrmLocalProduto;
-
 const QColor Vermelho(233, 63, 54);
 
 // Draws each cell in the colour of its row.
@@ -77,7 +75,6 @@ QString TFrmLocalProduto::FSqlLocais()
 
 TFrmLocalProduto::TFrmLocalProduto(QWidget *parent) : QDialog(parent)
 {
-    FrmLocalProduto = this;
     setObjectName(QStringLiteral("FrmLocalProduto"));
     setWindowTitle(QStringLiteral("Localizações do produto"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -85,20 +82,7 @@ TFrmLocalProduto::TFrmLocalProduto(QWidget *parent) : QDialog(parent)
     qryLocais = FLocalizacoes->Locais();
     criaControles();
     setFixedSize(937, 384);
-    FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
-        this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
-}
-
-TFrmLocalProduto::~TFrmLocalProduto()
-{
-    FTeclas.reset();
-    if (FrmLocalProduto == this)
-        FrmLocalProduto = nullptr;
-}
-
-TFrmLocalProduto *TFrmLocalProduto::instancia()
-{
-    return FrmLocalProduto;
+    registraJanela(this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 void TFrmLocalProduto::criaControles()

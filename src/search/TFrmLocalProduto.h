@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/widgets/FiltroAplicacao.h"
+#include "framework/widgets/JanelaUnica.h"
 
 #include <QDialog>
 #include <memory>
@@ -20,15 +20,13 @@ class SqlQuery;
 // "Localizações do produto": the storage locations a product is related to in one branch, with
 // grade, batch, user and date; inactive locations in red. The window shows what a LocalizacoesProduto
 // reads.
-class TFrmLocalProduto : public QDialog
+class TFrmLocalProduto : public QDialog, public JanelaUnica<TFrmLocalProduto>
 {
     Q_OBJECT
 public:
     explicit TFrmLocalProduto(QWidget *parent = nullptr);
-    ~TFrmLocalProduto() override;
 
     // The open window, or nullptr.
-    static TFrmLocalProduto *instancia();
 
     // Shows the locations of the product in the branch in a modal window. Any failure is raised as
     // "Houve um problema ao exibir as localizações." + CR + its message.
@@ -57,5 +55,4 @@ private:
     bool filtraEvento(QObject *watched, QEvent *event);
 
     LocalizacoesProduto *FLocalizacoes;
-    std::unique_ptr<FiltroAplicacao::Inscricao> FTeclas;
 };

@@ -18,7 +18,7 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/os/InternetState.h"
 #include "platform/report/PreparedReport.h"
-#include "platform/report/PreviewDialog.h"
+#include "platform/report/widgets/PreviewDialog.h"
 #include "search/TFPesqProduto.h"
 #include "services/TBoletosQel.h"
 #include "services/TConfigAlertaFiscalController.h"

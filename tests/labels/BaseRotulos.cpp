@@ -81,3 +81,49 @@ void BaseRotulos::direitoDeCadastro(bool tem)
     if (tem)
         TSessao::getInstancia()->setNivelAcesso(QStringLiteral("3"), QStringLiteral("PRODUTO"));
 }
+
+QString BaseRotulos::falhasSimuladas()
+{
+    return QStringLiteral(R"SQL(
+CREATE EXCEPTION E_FALHA_SIMULADA 'falha simulada';
+CREATE SEQUENCE G_QUEDA;
+SET TERM ^ ;
+CREATE TRIGGER TRG_FALHA_NUTRIENTE FOR PRODNUTRIENTES BEFORE INSERT AS
+BEGIN
+  IF (NEW.DESCRICAO = 'FALHA') THEN EXCEPTION E_FALHA_SIMULADA;
+END^
+CREATE TRIGGER TRG_FALHA_EXCLUSAO FOR PRODNUTRIENTES BEFORE DELETE AS
+BEGIN
+  IF (RDB$GET_CONTEXT('USER_SESSION', 'FALHA_EXCLUSAO') = 'S') THEN EXCEPTION E_FALHA_SIMULADA;
+END^
+CREATE TRIGGER TRG_QUEDA_ROTULO FOR PRODCORVELIN BEFORE UPDATE AS
+BEGIN
+  IF (GEN_ID(G_QUEDA, 0) > 0) THEN
+  BEGIN
+    IF (GEN_ID(G_QUEDA, -1) >= 0) THEN
+      EXECUTE STATEMENT ('DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ' || CURRENT_CONNECTION)
+        ON EXTERNAL RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') AS USER 'SYSDBA' PASSWORD 'masterkey';
+  END
+END^
+SET TERM ; ^
+)SQL");
+}
+
+CamposRotulo BaseRotulos::rotuloCompleto(int modelo, const QString &codProd)
+{
+    CamposRotulo c;
+    c.codProd = codProd;
+    c.modelo = modelo;
+    c.denominacao = QStringLiteral("DOCE DE LEITE");
+    c.sabor = QStringLiteral("Tradicional");
+    c.codFornec = QStringLiteral("000007");
+    c.contem = QStringLiteral("1 pote");
+    c.dosagem = QStringLiteral("20 g");
+    c.qtdeTotalPorcao = QStringLiteral("20");
+    c.porcao = QStringLiteral("1 colher de sopa");
+    c.fabricacao = QStringLiteral("01/03/2025");
+    c.validade = QStringLiteral("01/03/2026");
+    c.lote = QStringLiteral("L0301");
+    c.obs = QStringLiteral("Manter em local seco");
+    return c;
+}

@@ -9,43 +9,14 @@
 namespace
 {
 
-// Inserting a nutrient named "FALHA" fails inside the database; so does deleting a nutrient in a
-// session whose context FALHA_EXCLUSAO is "S".
-const char *const FalhaSimulada = R"SQL(
-CREATE EXCEPTION E_FALHA_SIMULADA 'falha simulada';
-SET TERM ^ ;
-CREATE TRIGGER TRG_FALHA_NUTRIENTE FOR PRODNUTRIENTES BEFORE INSERT AS
-BEGIN
-  IF (NEW.DESCRICAO = 'FALHA') THEN EXCEPTION E_FALHA_SIMULADA;
-END^
-CREATE TRIGGER TRG_FALHA_EXCLUSAO FOR PRODNUTRIENTES BEFORE DELETE AS
-BEGIN
-  IF (RDB$GET_CONTEXT('USER_SESSION', 'FALHA_EXCLUSAO') = 'S') THEN EXCEPTION E_FALHA_SIMULADA;
-END^
-SET TERM ; ^
-)SQL";
-
 class CadastroRotuloTest : public ::testing::Test
 {
 protected:
     CadastroRotuloTest()
-        : base(QString::fromUtf8(FalhaSimulada)), cadastro(&base.cnQuorian(), &base.dbQuorian())
+        : base(BaseRotulos::falhasSimuladas()), cadastro(&base.cnQuorian(), &base.dbQuorian())
     {
     }
 
-    // A regulatory label of product 000060 with what its required fields need.
-    static CamposRotulo rotulo60(int modelo = 0)
-    {
-        CamposRotulo c;
-        c.codProd = QStringLiteral("000060");
-        c.modelo = modelo;
-        c.nome = QStringLiteral("Creme de avelã");
-        c.codFornec = QStringLiteral("000007");
-        c.qtdeTotalPorcao = QStringLiteral("20");
-        c.porcao = QStringLiteral("1 colher");
-        c.fabricacao = QStringLiteral("05/06/2025");
-        return c;
-    }
     QString rotulos(const QString &codProd)
     {
         return base.linhas(
@@ -152,7 +123,9 @@ TEST_F(CadastroRotuloTest, SavesANewRowAndTheRowReadWithTheirNutrients)
     const QList<Nutriente> tabela = {
         {QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")},
         {QStringLiteral("Sódio"), QStringLiteral("15 mg"), QString()}};
-    EXPECT_EQ(cadastro.grava(rotulo60(), false, tabela), std::nullopt);
+    CamposRotulo novo = BaseRotulos::rotuloCompleto(0, QStringLiteral("000060"));
+    novo.nome = QStringLiteral("Creme de avelã");
+    EXPECT_EQ(cadastro.grava(novo, false, tabela), std::nullopt);
     EXPECT_EQ(rotulos(QStringLiteral("000060")), QStringLiteral("0|Creme de avelã"));
     EXPECT_EQ(nutrientes(QStringLiteral("000060")),
               QStringLiteral("1|Valor energético|80 kcal|4;2|Sódio|15 mg|"));

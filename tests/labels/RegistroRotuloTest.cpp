@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+#include <span>
+#include <variant>
+
 namespace
 {
 
@@ -141,4 +145,92 @@ TEST(RegistroRotulo, MemoLinesAndTheirStoredText)
     // Text written elsewhere: any line break, the last one optional.
     EXPECT_EQ(RegistroRotulo::colunaParaMemo(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
     EXPECT_EQ(RegistroRotulo::colunaParaMemo(QStringLiteral("a\rb\n")), QStringLiteral("a\nb"));
+}
+
+TEST_F(RegistroRotuloTest, ColumnTablesAreTheTablesOfTheDatabase)
+{
+    const struct {
+        const char *tabela;
+        std::span<const ColunaRotulo> colunas;
+    } tabelas[] = {{"PRODCORVELIN", ProdCorvelin::colunas()}, {"PRODNUTRIENTES", ProdNutrientes::colunas()}};
+    const auto texto = [](db::FieldType tipo) {
+        return tipo == db::FieldType::String || tipo == db::FieldType::FixedChar;
+    };
+    for (const auto &t : tabelas) {
+        SCOPED_TRACE(t.tabela);
+        db::SqlQuery q(&base->conexao());
+        q.setSql(QStringLiteral("Select * From %1 Where 1 = 0").arg(QLatin1String(t.tabela)));
+        q.open();
+        QStringList doBanco, daTabela;
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const db::Field &f = q.field(i);
+            doBanco << QStringLiteral("%1 %2 %3")
+                           .arg(f.name())
+                           .arg(int(f.type()))
+                           .arg(texto(f.type()) ? f.size() : 0);
+        }
+        for (const ColunaRotulo &c : t.colunas)
+            daTabela << QStringLiteral("%1 %2 %3").arg(QLatin1String(c.nome)).arg(int(c.tipo)).arg(c.tamanho);
+        doBanco.sort();
+        daTabela.sort();
+        EXPECT_EQ(daTabela, doBanco);
+    }
+}
+
+TEST_F(RegistroRotuloTest, EveryColumnTheFieldsEditRoundTripsThroughItsRow)
+{
+    // A value of its own in every field the column table names, each as long as its column allows.
+    CamposRotulo c;
+    QSet<QString> membros;
+    int n = 0;
+    for (const ColunaRotulo &coluna : ProdCorvelin::colunas()) {
+        SCOPED_TRACE(coluna.nome);
+        ++n;
+        switch (coluna.forma) {
+        case FormaCampo::Nenhuma:
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(coluna.membro));
+            continue;
+        case FormaCampo::Texto:
+        case FormaCampo::Codigo:
+            RegistroRotulo::valor<QString>(c, coluna) =
+                QStringLiteral("%1-%2").arg(n).arg(QString(300, QLatin1Char('x'))).left(coluna.tamanho);
+            break;
+        case FormaCampo::Memo:
+            RegistroRotulo::valor<QString>(c, coluna) = QStringLiteral("%1\nsegunda linha").arg(n);
+            break;
+        case FormaCampo::Numero:
+            RegistroRotulo::valor<QString>(c, coluna) = QStringLiteral("%1,5").arg(n);
+            break;
+        case FormaCampo::Data:
+            RegistroRotulo::valor<QString>(c, coluna) =
+                QStringLiteral("%1/06/2025").arg(n, 2, 10, QLatin1Char('0'));
+            break;
+        case FormaCampo::SimNao:
+            RegistroRotulo::valor<bool>(c, coluna) = true;
+            break;
+        case FormaCampo::Indice:
+            RegistroRotulo::valor<int>(c, coluna) = 7;
+            break;
+        }
+        EXPECT_NE(coluna.controle, nullptr);
+        // One member per column.
+        const QString membro = std::visit(
+            [&](auto m) {
+                if constexpr (std::is_same_v<decltype(m), std::monostate>)
+                    return QString();
+                else
+                    return QString::number(reinterpret_cast<quintptr>(&(c.*m)));
+            },
+            coluna.membro);
+        EXPECT_FALSE(membros.contains(membro));
+        membros << membro;
+    }
+    c.codProd = QStringLiteral("000060");
+    grava(c);
+    EXPECT_EQ(RegistroRotulo::le(*rotulo(c.codProd, c.modelo)), c);
+    EXPECT_EQ(
+        base->valor(QStringLiteral("Select ContemGluten || '|' || Cast(DescResumida1 As VarChar(30)) From "
+                                   "ProdCorvelin Where CodProd = '000060'")),
+        QStringLiteral("S|5\r\nsegunda linha\r\n"))
+        << "stored as the table's forms say";
 }

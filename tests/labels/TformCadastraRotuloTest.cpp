@@ -27,34 +27,12 @@
 namespace
 {
 
-// Inserting a nutrient named "FALHA" fails inside the database. While G_QUEDA is above 0, an update of
-// a label row takes it down by one and shuts the updating attachment down, as a server going away does.
-const char *const FalhaSimulada = R"SQL(
-CREATE EXCEPTION E_FALHA_SIMULADA 'falha simulada';
-CREATE SEQUENCE G_QUEDA;
-SET TERM ^ ;
-CREATE TRIGGER TRG_FALHA_NUTRIENTE FOR PRODNUTRIENTES BEFORE INSERT AS
-BEGIN
-  IF (NEW.DESCRICAO = 'FALHA') THEN EXCEPTION E_FALHA_SIMULADA;
-END^
-CREATE TRIGGER TRG_QUEDA_ROTULO FOR PRODCORVELIN BEFORE UPDATE AS
-BEGIN
-  IF (GEN_ID(G_QUEDA, 0) > 0) THEN
-  BEGIN
-    IF (GEN_ID(G_QUEDA, -1) >= 0) THEN
-      EXECUTE STATEMENT ('DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ' || CURRENT_CONNECTION)
-        ON EXTERNAL RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') AS USER 'SYSDBA' PASSWORD 'masterkey';
-  END
-END^
-SET TERM ; ^
-)SQL";
-
 // The window on a fresh database, shown and active, with helpers that act as a user would.
 class JanelaTeste : public ::testing::Test
 {
 protected:
     explicit JanelaTeste(BaseRotulos::Dados dados, const QString &sqlExtra = QString())
-        : base(QString::fromUtf8(FalhaSimulada) + sqlExtra, dados)
+        : base(BaseRotulos::falhasSimuladas() + sqlExtra, dados)
     {
     }
 
@@ -212,6 +190,59 @@ TEST_F(TformCadastraRotuloTest, OpensIdleWithModelZero)
                        static_cast<QWidget *>(w->ComboBoxModeloRotulo), static_cast<QWidget *>(w->EditNome),
                        static_cast<QWidget *>(w->StrGrdNutricional)})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+}
+
+TEST_F(TformCadastraRotuloTest, TheFieldsAreTheControlsOfTheColumnTableInTabOrder)
+{
+    // The tab order: the order in which the controls are made.
+    QStringList ordem;
+    QWidget *x = w->ComboBoxModeloRotulo;
+    for (int i = 0; i < 500 && (i == 0 || x != w->ComboBoxModeloRotulo); ++i, x = x->nextInFocusChain())
+        if (w->isAncestorOf(x) && (x->focusPolicy() & Qt::TabFocus) &&
+            (x == w->StrGrdNutricional || !w->StrGrdNutricional->isAncestorOf(x)))
+            ordem << x->objectName();
+    EXPECT_EQ(
+        ordem.join(QLatin1Char(' ')),
+        QStringLiteral("ComboBoxModeloRotulo EditCodigoProduto EditDescricaoProduto EditNome MemoDenominacao "
+                       "EditSabor MemoDetalhes EditPesoVolumeTipo EditPesoVolumeValor EditPesoVolumeSimbolo "
+                       "edtDescComplementar01 edtDescComplementar02 EditCodigoFabricante EditNomeFabricante "
+                       "CheckBoxContemGluten MemoIngredientes MemoModoPreparo EditQtdeTotalPorcao EditPorcao "
+                       "StrGrdNutricional btIncNutriente btExcNutriente btSobeNutriente btDesceNutriente "
+                       "EditSEGUNDAFRASE MaskEditDataFabricacao MaskEditDataValidade EditLote EditContem "
+                       "EditDosagem EditObservacao BtInc BtAlt btnExcluir BtCons btnConfirmar btnCancelar "
+                       "BitBtn1 btnSair"));
+
+    // Every column the window edits has its control, which shows the column's value and gives it back.
+    CamposRotulo c;
+    int n = 0;
+    for (const ColunaRotulo &coluna : ProdCorvelin::colunas()) {
+        SCOPED_TRACE(coluna.nome);
+        if (!coluna.controle)
+            continue;
+        EXPECT_TRUE(ordem.contains(QLatin1String(coluna.controle)));
+        ++n;
+        switch (coluna.forma) {
+        case FormaCampo::SimNao:
+            RegistroRotulo::valor<bool>(c, coluna) = true;
+            break;
+        case FormaCampo::Indice:
+            RegistroRotulo::valor<int>(c, coluna) = 7;
+            break;
+        case FormaCampo::Data:
+            RegistroRotulo::valor<QString>(c, coluna) =
+                QStringLiteral("%1/06/2025").arg(n, 2, 10, QLatin1Char('0'));
+            break;
+        case FormaCampo::Memo:
+            RegistroRotulo::valor<QString>(c, coluna) = QStringLiteral("%1\nmais").arg(n);
+            break;
+        default:
+            RegistroRotulo::valor<QString>(c, coluna) = QString::number(n);
+        }
+    }
+    w->mostraCampos(c);
+    EXPECT_EQ(w->ComboBoxModeloRotulo->currentIndex(), 7);
+    EXPECT_EQ(w->EditLote->text(), QStringLiteral("22"));
+    EXPECT_EQ(w->campos(), c);
 }
 
 TEST_F(TformCadastraRotuloTest, InsertSavesTheLabelAndItsNutrients)

@@ -4,8 +4,8 @@
 #include "framework/funcoes.h"
 #include "labels/TFrmExibeModelosRotulosEncontrados.h"
 #include "platform/db/SqlQuery.h"
-#include "platform/report/PreviewDialog.h"
 #include "platform/report/Renderer.h"
+#include "platform/report/widgets/PreviewDialog.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,3 +1,5 @@
+#include "BaseRotulos.h"
+
 #include "labels/ValidacaoRotulo.h"
 
 #include <gtest/gtest.h>
@@ -9,25 +11,6 @@ using ValidacaoRotulo::Foco;
 namespace
 {
 
-CamposRotulo completo(int modelo)
-{
-    CamposRotulo c;
-    c.codProd = QStringLiteral("000012");
-    c.modelo = modelo;
-    c.denominacao = QStringLiteral("DOCE DE LEITE");
-    c.sabor = QStringLiteral("Tradicional");
-    c.codFornec = QStringLiteral("000007");
-    c.contem = QStringLiteral("1 pote");
-    c.dosagem = QStringLiteral("20 g");
-    c.qtdeTotalPorcao = QStringLiteral("20");
-    c.porcao = QStringLiteral("1 colher de sopa");
-    c.fabricacao = QStringLiteral("01/03/2025");
-    c.validade = QStringLiteral("01/03/2026");
-    c.lote = QStringLiteral("L0301");
-    c.obs = QStringLiteral("Manter em local seco");
-    return c;
-}
-
 const QList<Nutriente> grade = {
     {QStringLiteral("Valor energético"), QStringLiteral("80 kcal"), QStringLiteral("4")},
     {QStringLiteral("Carboidratos"), QStringLiteral("18 g"), QString()}};
@@ -37,7 +20,8 @@ const QList<Nutriente> grade = {
 TEST(ValidacaoRotulo, CompleteLabelsPassForEveryModel)
 {
     for (int m = 0; m < 11; ++m)
-        EXPECT_FALSE(ValidacaoRotulo::valida(completo(m), grade).has_value()) << "model " << m;
+        EXPECT_FALSE(ValidacaoRotulo::valida(BaseRotulos::rotuloCompleto(m), grade).has_value())
+            << "model " << m;
 }
 
 TEST(ValidacaoRotulo, RequiredFieldsPerModel)
@@ -104,7 +88,7 @@ TEST(ValidacaoRotulo, RequiredFieldsPerModel)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << "model " << c.modelo << " without " << c.falta);
-        CamposRotulo campos = completo(c.modelo);
+        CamposRotulo campos = BaseRotulos::rotuloCompleto(c.modelo);
         QList<Nutriente> g = grade;
         c.muda(campos, g);
         const auto falha = ValidacaoRotulo::valida(campos, g);

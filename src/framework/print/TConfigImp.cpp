@@ -50,12 +50,13 @@ TConfigImp::TConfigImp(const TAmbienteImpressao &Ambiente, QWidget *parent)
     criaControles();
     FListaImpressoras = MostraImpressoras->view();
     FListaPortas = MostraPorta->view();
-    qApp->installEventFilter(this);
+    FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
+        this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 TConfigImp::~TConfigImp()
 {
-    qApp->removeEventFilter(this);
+    FTeclas.reset();
     if (ConfigImp == this)
         ConfigImp = nullptr;
 }
@@ -341,7 +342,7 @@ void TConfigImp::NumeroChange()
         CheckLocal->setEnabled(true);
 }
 
-bool TConfigImp::eventFilter(QObject *watched, QEvent *event)
+bool TConfigImp::filtraEvento(QObject *watched, QEvent *event)
 {
     const bool naLista = watched == FListaImpressoras || watched == FListaPortas;
     // An open list would close itself on Esc before the key reaches it.
@@ -350,17 +351,17 @@ bool TConfigImp::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
-    if (QWidget *alvo = impressao::TeclaDaJanela(this, watched, event)) {
+    if (impressao::TeclaDaJanela(this, watched, event)) {
         if (event->type() == QEvent::KeyPress)
-            return FormKeyDown(alvo, static_cast<QKeyEvent *>(event));
+            return FormKeyDown(static_cast<QKeyEvent *>(event));
         return false;
     }
     if (watched == Linhas && impressao::SaidaDoUsuario(event) && FTeclaPressionada == vk::RETURN)
         QTimer::singleShot(0, this, [this] { FValidaLinhas(); });
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
-bool TConfigImp::FormKeyDown(QWidget *alvo, QKeyEvent *event)
+bool TConfigImp::FormKeyDown(QKeyEvent *event)
 {
     FTeclaPressionada = vk::codigo(event);
     QComboBox *listaAberta = FListaImpressoras->isVisible() ? MostraImpressoras
@@ -371,11 +372,7 @@ bool TConfigImp::FormKeyDown(QWidget *alvo, QKeyEvent *event)
     case Qt::Key_Enter:
         if (listaAberta)
             return false;
-        if (auto *b = qobject_cast<QPushButton *>(alvo)) {
-            b->click();
-            return true;
-        }
-        focusNextPrevChild(true);
+        focusNextPrevChild(true); // also on a button: Space presses it
         return true;
     case Qt::Key_Escape:
         if (listaAberta) {

@@ -2,6 +2,7 @@
 
 #include "framework/print/AmbienteImpressao.h"
 #include "framework/print/TDadosConfigImp.h"
+#include "framework/widgets/FiltroAplicacao.h"
 
 #include <QDialog>
 #include <memory>
@@ -66,13 +67,14 @@ public:
     void MostraValores(const TValoresConfigImp &Valores);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void criaControles();
+    // The keys of the dialog's controls and of its open lists, seen first while it is shown.
+    bool filtraEvento(QObject *watched, QEvent *event);
     bool FValidaLinhas();
-    bool FormKeyDown(QWidget *alvo, QKeyEvent *event);
+    bool FormKeyDown(QKeyEvent *event);
     void NumeroChange();
 
     TAmbienteImpressao FAmbiente;
@@ -82,6 +84,7 @@ private:
     QString FConfigLocal; // ConfigLocal of the loaded row
     quint16 FTeclaPressionada = 0;
     bool FMostrando = false; // the controls are being filled
+    std::unique_ptr<FiltroAplicacao::Inscricao> FTeclas;
 };
 
 // The open settings dialog, or nullptr.

@@ -77,12 +77,13 @@ TTelaImp::TTelaImp(const TAmbienteImpressao &Ambiente, QWidget *parent) : QDialo
     FOpcaoMenu.clear();
     FBloqueiaConfiguracao = false;
     ajustaTamanho();
-    qApp->installEventFilter(this);
+    FTeclas = std::make_unique<FiltroAplicacao::Inscricao>(
+        this, [this](QObject *destino, QEvent *evento) { return filtraEvento(destino, evento); });
 }
 
 TTelaImp::~TTelaImp()
 {
-    qApp->removeEventFilter(this);
+    FTeclas.reset();
     if (TelaImp == this)
         TelaImp = nullptr;
 }
@@ -594,12 +595,12 @@ bool TTelaImp::FValidaArquivo(const QString &Nome, QChar Tipo)
 
 // --- keys and focus -----------------------------------------------------------------------------
 
-bool TTelaImp::eventFilter(QObject *watched, QEvent *event)
+bool TTelaImp::filtraEvento(QObject *watched, QEvent *event)
 {
-    if (QWidget *alvo = impressao::TeclaDaJanela(this, watched, event)) {
+    if (impressao::TeclaDaJanela(this, watched, event)) {
         auto *tecla = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyPress)
-            return FormKeyDown(alvo, tecla);
+            return FormKeyDown(tecla);
         if (!tecla->isAutoRepeat())
             FUltimaTecla = 0;
         return false;
@@ -628,10 +629,10 @@ bool TTelaImp::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonPress && watched == edPaginas && edPaginas->isEnabled()) {
         edPaginasClick();
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
-bool TTelaImp::FormKeyDown(QWidget *alvo, QKeyEvent *event)
+bool TTelaImp::FormKeyDown(QKeyEvent *event)
 {
     FUltimaTecla = vk::codigo(event);
     switch (event->key()) {
@@ -639,12 +640,7 @@ bool TTelaImp::FormKeyDown(QWidget *alvo, QKeyEvent *event)
         BtCancelar->click();
         return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto *b = qobject_cast<QAbstractButton *>(alvo);
-            b && !qobject_cast<QCheckBox *>(b) && !qobject_cast<QRadioButton *>(b)) {
-            b->click();
-            return true;
-        }
+    case Qt::Key_Enter: // also on a button: Space presses it
         focusNextPrevChild(true);
         return true;
     default:

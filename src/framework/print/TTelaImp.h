@@ -2,10 +2,12 @@
 
 #include "framework/print/AmbienteImpressao.h"
 #include "framework/print/EscolhaImpressao.h"
+#include "framework/widgets/FiltroAplicacao.h"
 
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -104,15 +106,16 @@ public:
     TEscolhasImpressao Escolhas() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void done(int r) override;
 
 private:
     void criaControles();
+    // The keys, focus losses and clicks of the dialog's controls, seen first while it is shown.
+    bool filtraEvento(QObject *watched, QEvent *event);
     void FormShow();
     void FormClose();
-    bool FormKeyDown(QWidget *alvo, QKeyEvent *event);
+    bool FormKeyDown(QKeyEvent *event);
     void ajustaTamanho();
     void fechaCom(const QString &Opcao);
     void mudaArquivo(QCheckBox *caixa);
@@ -132,6 +135,7 @@ private:
     bool FExpandido = false;
     quint16 FUltimaTecla = 0;
     bool FIgnoraEventos = false;
+    std::unique_ptr<FiltroAplicacao::Inscricao> FTeclas;
 };
 
 // The print-choice dialog of the run, made hidden at start-up.

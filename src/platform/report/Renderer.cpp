@@ -9,7 +9,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -135,7 +134,9 @@ struct PagePainter {
     }
 };
 
-QPageLayout layoutFor(const PreparedReport &report)
+} // namespace
+
+QPageLayout pageLayout(const PreparedReport &report)
 {
     const QSizeF size = report.pages.empty() ? QSizeF(210, 297) : report.pages.front().size;
     const bool landscape = size.width() > size.height();
@@ -143,8 +144,6 @@ QPageLayout layoutFor(const PreparedReport &report)
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
-
-} // namespace
 
 // A copy of each pixel's blue level: Qt's grey conversion keeps a grey pixel's level too, but through a
 // colour transform that costs ten times more.
@@ -201,7 +200,7 @@ void exportPdf(const PreparedReport &report, const QString &path)
     writer.setResolution(1200);
     writer.setTitle(report.name);
     writer.setCreator(QStringLiteral("Zirovuzur"));
-    writer.setPageLayout(layoutFor(report));
+    writer.setPageLayout(pageLayout(report));
     QPainter painter;
     if (!painter.begin(&writer))
         throw ReportError(QStringLiteral("Não foi possível gravar o PDF \"%1\".").arg(path));
@@ -239,35 +238,6 @@ QStringList exportPng(const PreparedReport &report, const QString &path, double 
         written << file;
     }
     return written;
-}
-
-void setupPrinter(QPrinter &printer, const PreparedReport &report)
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(report));
-}
-
-void printReport(const PreparedReport &report, QPrinter &printer)
-{
-    if (report.pages.empty())
-        return;
-    printer.setFullPage(true);
-    const int count = int(report.pages.size());
-    int from = 1, to = count;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = qBound(1, printer.fromPage(), count);
-        to = qBound(from, printer.toPage() > 0 ? printer.toPage() : count, count);
-    }
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(
-            QStringLiteral("Não foi possível iniciar a impressão em \"%1\".").arg(printer.printerName()));
-    for (int page = from; page <= to; ++page) {
-        if (page > from)
-            printer.newPage();
-        paintPage(painter, report.pages[size_t(page - 1)], printer.resolution());
-    }
-    painter.end();
 }
 
 } // namespace report

@@ -3,14 +3,14 @@
 #include "platform/report/PreparedReport.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QPointF>
 #include <QStringList>
 
 class QPainter;
-class QPrinter;
 
-// The one paint routine for prepared pages, and the outputs built on it (screen images, PDF, PNG,
-// printer), so that the preview shows exactly what prints.
+// The one paint routine for prepared pages, and the outputs built on it (screen images, PDF, PNG; the
+// printer's in platform/report/widgets/Printer.h), so that the preview shows exactly what prints.
 namespace report
 {
 
@@ -25,17 +25,14 @@ QImage renderPage(const PreparedPage &page, double dpi);
 // a null image when a pixel has colour.
 QImage greyLevels(const QImage &page);
 
+// The report's page size (its first page's) and orientation, with no margins: the PDF's and the printer's.
+QPageLayout pageLayout(const PreparedReport &report);
+
 // Every page into one PDF of the report's page size. Raises ReportError when the file cannot be written.
 void exportPdf(const PreparedReport &report, const QString &path);
 
 // Every page as a PNG image at `dpi`: `path` itself for a single page, else "name_1.png", "name_2.png"...
 // Returns the files written; raises ReportError when one cannot be written.
 QStringList exportPng(const PreparedReport &report, const QString &path, double dpi = 300);
-
-// Gives the printer the report's page size and orientation with no margins (full page).
-void setupPrinter(QPrinter &printer, const PreparedReport &report);
-
-// Prints the pages of the printer's range (all when it has none) at the printer's resolution.
-void printReport(const PreparedReport &report, QPrinter &printer);
 
 } // namespace report

@@ -3,7 +3,6 @@
 #include "platform/report/DataSetSource.h"
 #include "platform/report/FontTable.h"
 #include "platform/report/Log.h"
-#include "platform/report/PreviewDialog.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TemplateReader.h"
 
@@ -351,14 +350,6 @@ const PreparedReport &Report::prepare()
     Preparer(*this, out).run();
     m_prepared = std::move(out);
     return m_prepared;
-}
-
-int Report::showPreview(QWidget *parent)
-{
-    if (m_prepared.isEmpty())
-        prepare();
-    PreviewDialog dialog(m_prepared, parent);
-    return dialog.run();
 }
 
 } // namespace report

@@ -10,8 +10,6 @@
 
 #include <memory>
 
-class QWidget;
-
 namespace db
 {
 class DataSet;
@@ -28,7 +26,7 @@ namespace report
 //     r.setDataSet("FRDBRotulos", &sdsRotulos);
 //     r.setVariable("CNPJ", cnpj);
 //     r.prepare();
-//     r.showPreview(this);
+//     report::showPreview(r, this); // platform/report/widgets/PreviewDialog.h
 class Report : public ExpressionScope
 {
 public:
@@ -73,10 +71,6 @@ public:
     // error in an object of a template raises TemplateError naming the template, line and column.
     const PreparedReport &prepare();
     const PreparedReport &prepared() const { return m_prepared; }
-
-    // The modal preview of the prepared pages (prepared now when there are none). Returns the dialog's
-    // result.
-    int showPreview(QWidget *parent = nullptr);
 
 private:
     struct Source {

@@ -1,9 +1,9 @@
 #include "ReportTestSupport.h"
 
 #include "platform/report/FontTable.h"
-#include "platform/report/PreviewDialog.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/widgets/PreviewDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +201,7 @@ TEST(Output, PreviewShowsNavigatesFindsAndPrintsWithoutBlocking)
         EXPECT_EQ(d.exportPng(dir.filePath("p.png")).size(), 2);
         return int(QDialog::Accepted);
     });
-    EXPECT_EQ(report.showPreview(), int(QDialog::Accepted));
+    EXPECT_EQ(report::showPreview(report), int(QDialog::Accepted));
     PreviewDialog::setRunHook({});
     EXPECT_TRUE(ran);
 }

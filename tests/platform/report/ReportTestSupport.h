@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cmath>
 #include <memory>
 
 namespace reporttest
@@ -30,7 +31,7 @@ QRect inkBox(const QImage &image, const QRect &area);
 // mm to pixels at dpi.
 inline int px(double mm, double dpi)
 {
-    return int(mm * dpi / 25.4 + 0.5);
+    return int(std::lround(mm * dpi / 25.4));
 }
 
 } // namespace reporttest

@@ -1,7 +1,9 @@
-#include "platform/report/PreviewDialog.h"
+#include "platform/report/widgets/PreviewDialog.h"
 
 #include "platform/report/Renderer.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/widgets/Printer.h"
 
 #include <QAction>
 #include <QDir>
@@ -468,6 +470,14 @@ void PreviewDialog::exportPngInteractive()
 void PreviewDialog::quickExportInteractive()
 {
     guarded([&] { showMessage(QStringLiteral("PDF gravado em \"%1\".").arg(quickExportPdf())); });
+}
+
+int showPreview(Report &report, QWidget *parent)
+{
+    if (report.prepared().isEmpty())
+        report.prepare();
+    PreviewDialog dialog(report.prepared(), parent);
+    return dialog.run();
 }
 
 } // namespace report

@@ -17,6 +17,8 @@ class QScrollArea;
 namespace report
 {
 
+class Report;
+
 // The modal preview of a prepared report: print (printer dialog with the default printer and the
 // report's page size), page setup, zoom, page navigation, find, an outline of the pages, save and load
 // of the prepared report, export to PDF and PNG and a quick PDF export. Problems (refused barcodes,
@@ -115,5 +117,9 @@ private:
 
     static RunHook s_runHook;
 };
+
+// The modal preview of the report's prepared pages (prepared now when there are none). Returns the
+// dialog's result.
+int showPreview(Report &report, QWidget *parent = nullptr);
 
 } // namespace report
