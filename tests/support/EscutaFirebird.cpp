@@ -30,10 +30,10 @@ EscutaFirebird::EscutaFirebird()
     const QDir biblioteca(kBiblioteca);
     // Firebird refuses an intl module outside its root, so that one is a copy; the rest is shared.
     raiz.mkdir(QStringLiteral("intl"));
-    if (!copia(biblioteca.filePath(QStringLiteral("intl/libfbintl.so")), raiz.filePath(QStringLiteral("intl/libfbintl.so")),
-               m_erro) ||
-        !copia(biblioteca.filePath(QStringLiteral("intl/fbintl.conf")), raiz.filePath(QStringLiteral("intl/fbintl.conf")),
-               m_erro))
+    if (!copia(biblioteca.filePath(QStringLiteral("intl/libfbintl.so")),
+               raiz.filePath(QStringLiteral("intl/libfbintl.so")), m_erro) ||
+        !copia(biblioteca.filePath(QStringLiteral("intl/fbintl.conf")),
+               raiz.filePath(QStringLiteral("intl/fbintl.conf")), m_erro))
         return;
     for (const char *nome : {"plugins", "firebird.msg", "UDF"})
         QFile::link(biblioteca.filePath(QLatin1String(nome)), raiz.filePath(QLatin1String(nome)));

@@ -74,11 +74,15 @@ const CasoArquivo kCasos[] = {
     {"Alias",
      [](const QDir &pasta, QString &) {
          const QString aliases = pasta.filePath(QStringLiteral("Aliases.ini"));
-         escreve(aliases, "[QUORIAN]\nSERVER NAME=" + pasta.filePath(QStringLiteral("nao-existe.fdb")).toUtf8() +
-                              "\nUSER NAME=SYSDBA\n");
+         escreve(aliases,
+                 "[QUORIAN]\nSERVER NAME=" + pasta.filePath(QStringLiteral("nao-existe.fdb")).toUtf8() +
+                     "\nUSER NAME=SYSDBA\n");
          return QStringList{QStringLiteral("alias"), aliases, QStringLiteral("quorian")};
      }},
-    {"RelativePath", [](const QDir &, QString &) { return QStringList{QStringLiteral("sql"), QStringLiteral("nao-existe.fdb")}; }},
+    {"RelativePath",
+     [](const QDir &, QString &) {
+         return QStringList{QStringLiteral("sql"), QStringLiteral("nao-existe.fdb")};
+     }},
     {"Create",
      [](const QDir &pasta, QString &) {
          return QStringList{QStringLiteral("cria"), pasta.filePath(QStringLiteral("sem-pasta/novo.fdb"))};
@@ -133,7 +137,8 @@ TEST(ProviderListener, AHostPathReachesTheServerPort)
     EscutaFirebird escuta;
     ASSERT_TRUE(escuta.erro().isEmpty()) << escuta.erro().toStdString();
     const QString arquivo = pasta.filePath(QStringLiteral("existe.fdb"));
-    for (const QString &banco : {QStringLiteral("127.0.0.1:") + arquivo, QStringLiteral("localhost:") + arquivo}) {
+    for (const QString &banco :
+         {QStringLiteral("127.0.0.1:") + arquivo, QStringLiteral("localhost:") + arquivo}) {
         const int antes = escuta.conexoes();
         const Filho f = executa(escuta, QStringLiteral(ZV_CONECTA), {QStringLiteral("sql"), banco});
         EXPECT_NE(f.codigo, 0) << f.saida.toStdString();
@@ -148,7 +153,8 @@ TEST(ProviderListener, AHostPathAliasReachesTheTestServer)
     const QString host = qEnvironmentVariable("FB_TEST_SERVER");
     if (host.isEmpty())
         GTEST_SKIP() << "FB_TEST_SERVER is not set";
-    const QString folder = qEnvironmentVariable("FB_TEST_DIR", QStringLiteral("/var/lib/firebird/3.0/data/tests"));
+    const QString folder =
+        qEnvironmentVariable("FB_TEST_DIR", QStringLiteral("/var/lib/firebird/3.0/data/tests"));
     const QString arquivo =
         QStringLiteral("%1/zv_provider_%2.fdb").arg(folder).arg(QCoreApplication::applicationPid());
     QFile::remove(arquivo);
@@ -162,7 +168,8 @@ TEST(ProviderListener, AHostPathAliasReachesTheTestServer)
     const QString aliases = pasta.filePath(QStringLiteral("Aliases.ini"));
     escreve(aliases, "[QUORIAN]\nSERVER NAME=" + banco.toUtf8() + "\nUSER NAME=" +
                          qEnvironmentVariable("FB_USER", QStringLiteral("SYSDBA")).toUtf8() + "\n");
-    f = executa(escuta, QStringLiteral(ZV_CONECTA), {QStringLiteral("alias"), aliases, QStringLiteral("QUORIAN")});
+    f = executa(escuta, QStringLiteral(ZV_CONECTA),
+                {QStringLiteral("alias"), aliases, QStringLiteral("QUORIAN")});
     EXPECT_EQ(f.codigo, 0) << f.saida.toStdString();
     EXPECT_EQ(f.saida.trimmed(), QStringLiteral("ok"));
     EXPECT_EQ(escuta.conexoes(), 0); // the test server has a port of its own

@@ -42,7 +42,8 @@ int main(int argc, char **argv)
             db::createDatabase(banco, usuario, senha);
         } else if (modo == QLatin1String("script")) {
             db::Connection c;
-            db::ScriptRunner(&c).run(QStringLiteral("CONNECT '%1' USER '%2' PASSWORD '%3';").arg(banco, usuario, senha));
+            db::ScriptRunner(&c).run(
+                QStringLiteral("CONNECT '%1' USER '%2' PASSWORD '%3';").arg(banco, usuario, senha));
         } else {
             return 2;
         }
