@@ -376,12 +376,7 @@ TEST_F(RelatoriosTest, AnswersBeyondTheirBoundsEndTheWorkerQuietly)
     QByteArray respostaGrande = respostaSoap("SincronizaVersao");
     respostaGrande += QByteArray(cap + 1 - respostaGrande.size(), ' ');
     const auto resposta = [](ServidorHttp::Resposta::Modo modo, const QByteArray &corpo, qint64 limite) {
-        ServidorHttp::Resposta r;
-        r.modo = modo;
-        r.corpo = corpo;
-        r.limite = limite;
-        r.tipo = "text/xml";
-        return r;
+        return ServidorHttp::Resposta::com(modo, corpo, limite, "text/xml");
     };
     using R = ServidorHttp::Resposta;
     const qint64 semFim = qint64(64) * 1024 * 1024;

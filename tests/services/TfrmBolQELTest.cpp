@@ -359,12 +359,7 @@ TEST_F(TfrmBolQELTest, AnswersBeyondTheirBoundsEndInTheirRequestsMessage)
     }
     ASSERT_EQ(zipGrande.size(), capArquivo + 1);
     const auto resposta = [](ServidorHttp::Resposta::Modo modo, const QByteArray &corpo, qint64 limite) {
-        ServidorHttp::Resposta r;
-        r.modo = modo;
-        r.corpo = corpo;
-        r.limite = limite;
-        r.tipo = "application/json";
-        return r;
+        return ServidorHttp::Resposta::com(modo, corpo, limite, "application/json");
     };
     using R = ServidorHttp::Resposta;
     const qint64 semFim = qint64(64) * 1024 * 1024;

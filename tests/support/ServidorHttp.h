@@ -39,6 +39,16 @@ public:
         Modo modo = Normal;
         int intervalo = 200;                      // milliseconds
         qint64 limite = qint64(64) * 1024 * 1024; // bytes
+
+        static Resposta com(Modo modo, const QByteArray &corpo, qint64 limite, const QByteArray &tipo)
+        {
+            Resposta r;
+            r.modo = modo;
+            r.corpo = corpo;
+            r.limite = limite;
+            r.tipo = tipo;
+            return r;
+        }
     };
 
     ServidorHttp();

@@ -26,10 +26,10 @@ struct Filho {
 // Runs a child with the listener's configuration; connections are taken while it runs, so a child that
 // reached the listener fails at once instead of waiting for an answer.
 Filho executa(EscutaFirebird &escuta, const QString &programa, const QStringList &args,
-              QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment())
+              const QProcessEnvironment &ambiente = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
-    p.setProcessEnvironment(escuta.ambiente(std::move(ambiente)));
+    p.setProcessEnvironment(escuta.ambiente(ambiente));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programa, args);
     Filho f;

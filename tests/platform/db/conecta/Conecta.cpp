@@ -20,8 +20,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2)
         return 2;
-    const QString modo = args[0];
-    const QString banco = args[1];
+    const QString &modo = args[0];
+    const QString &banco = args[1];
     const QString usuario = QStringLiteral("SYSDBA");
     const QString senha = qEnvironmentVariable("FB_PASS", QStringLiteral("segredo"));
     QTextStream out(stdout);
