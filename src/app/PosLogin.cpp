@@ -1,8 +1,6 @@
 #include "app/PosLogin.h"
 
-#include "framework/funcoes.h"
 #include "login/TTelaSenha.h"
-#include "platform/db/SqlQuery.h"
 #include "services/TAtualizarNFe.h"
 #include "services/TConfigAlertaFiscalController.h"
 #include "services/TTrabalhoPosLogin.h"
@@ -14,54 +12,59 @@
 namespace
 {
 
-TTrabalhoPosLogin trabalho(TTelaSenha &t)
+ResultadoPasso segue()
 {
-    return TTrabalhoPosLogin(t.Principal().CnQuorian);
+    return ResultadoPasso::segue();
 }
 
-// The codes of the active branches; the list stays on the logged branch's row, which later steps read.
-QStringList filiaisAtivas(db::SqlQuery &filiais)
+ResultadoPasso encerraSe(bool encerra)
 {
-    QStringList codigos;
-    for (filiais.first(); !filiais.eof(); filiais.next())
-        codigos << filiais.fieldByName(QStringLiteral("CodEmpresa")).asString();
-    filiais.locate(QStringLiteral("CodEmpresa"), CodEmpresaLogada);
-    return codigos;
+    return encerra ? ResultadoPasso::encerrar() : ResultadoPasso::segue();
 }
 
 } // namespace
 
-void RegistraPosLogin()
+void RegistraPosLogin(RoteiroLogin &passos)
 {
-    TGanchosLogin &g = TTelaSenha::Ganchos();
-    g.TriggersDesativados = [](TTelaSenha &t) { return trabalho(t).TriggersDesativados(); };
-    g.AtualizacaoEmAndamento = [](TTelaSenha &t) {
-        return trabalho(t).AtualizacaoEmAndamento(UsuarioLogado);
-    };
-    g.AtualizaPeriodoCaixa = [](TTelaSenha &t) {
-        trabalho(t).PAtualizaPeriodoCaixa(CodEmpresaLogada,
-                                          QDate::fromString(DataMovimento, QStringLiteral("dd/MM/yyyy")),
-                                          filiaisAtivas(t.Filiais()));
-    };
-    g.VerificaAlertaFiscal = [](TTelaSenha &, const QString &CodEmpresa) {
-        TConfigAlertaFiscalController::getInstancia()->VerificaAlertaFiscal(CodEmpresa);
-    };
-    g.AlteraContexto = [](TTelaSenha &t) {
-        trabalho(t).AlteraContexto(UsuarioLogado, CodEmpresaLogada,
-                                   t.Principal().janela ? t.Principal().janela->windowTitle() : QString());
-    };
+    // Each check shows its own message; true ends the program.
+    passos.registra(
+        MomentoLogin::Ativacao, QStringLiteral("TriggersDesativados"),
+        [](const ContextoLogin &c) { return encerraSe(TTrabalhoPosLogin(c.conexao).TriggersDesativados()); });
+    passos.registra(MomentoLogin::AposFilial, QStringLiteral("AtualizacaoEmAndamento"),
+                    [](const ContextoLogin &c) {
+                        return encerraSe(TTrabalhoPosLogin(c.conexao).AtualizacaoEmAndamento(c.usuario));
+                    });
+    passos.registra(MomentoLogin::Sessao, QStringLiteral("AtualizaPeriodoCaixa"), [](const ContextoLogin &c) {
+        TTrabalhoPosLogin(c.conexao).PAtualizaPeriodoCaixa(c.codEmpresa, c.dataMovimento, c.filiaisAtivas);
+        return segue();
+    });
+    passos.registra(
+        MomentoLogin::AposSessao, QStringLiteral("VerificaAlertaFiscal"), [](const ContextoLogin &c) {
+            TConfigAlertaFiscalController::getInstancia()->VerificaAlertaFiscal(c.codEmpresaEscolhida);
+            return segue();
+        });
+    passos.registra(MomentoLogin::PosLogin, QStringLiteral("AlteraContexto"), [](const ContextoLogin &c) {
+        TTrabalhoPosLogin(c.conexao).AlteraContexto(c.usuario, c.codEmpresa, c.titulo);
+        return segue();
+    });
     // The signing programs and schemas of the logged branch, NF-e then NFC-e.
-    g.AtualizaArquivosNFe = [](TTelaSenha &t) {
-        TAtualizarNFe nfe(t.Principal().CnQuorian, CodEmpresaLogada);
-        nfe.AtualizaNFe(true);
-        nfe.AtualizaNFCe(true);
-    };
+    passos.registra(MomentoLogin::PosLogin, QStringLiteral("AtualizaArquivosNFe"),
+                    [](const ContextoLogin &c) {
+                        TAtualizarNFe nfe(c.conexao, c.codEmpresa);
+                        nfe.AtualizaNFe(true);
+                        nfe.AtualizaNFCe(true);
+                        return segue();
+                    });
     // Shown at every login until its acknowledgement, approved by the administrator, is logged.
-    g.VerificaCodigoBeneficio = [](TTelaSenha &t) {
-        if (trabalho(t).PVerificaCodigoBeneficio(EstadoEmpresa))
-            TfHTMLView::Exibir(QStringLiteral("CODIGOBENEFICIO"), true, true, QString());
-    };
-    g.lblinformacoesClick = [](TTelaSenha &) {
+    passos.registra(MomentoLogin::PosLogin, QStringLiteral("VerificaCodigoBeneficio"),
+                    [](const ContextoLogin &c) {
+                        if (TTrabalhoPosLogin(c.conexao).PVerificaCodigoBeneficio(c.filialLogada.estado))
+                            TfHTMLView::Exibir(QStringLiteral("CODIGOBENEFICIO"), true, true, QString());
+                        return segue();
+                    });
+
+    TGanchosLogin &g = TTelaSenha::Ganchos();
+    g.lblinformacoesClick = [] {
         try {
             const QString endereco = TTrabalhoPosLogin::EnderecoInformacoes();
             if (!endereco.isEmpty())
@@ -71,4 +74,9 @@ void RegistraPosLogin()
         }
     };
     g.EnderecoManual = [] { return TTrabalhoPosLogin::EnderecoManual(); };
+}
+
+void RegistraPosLogin()
+{
+    RegistraPosLogin(TTelaSenha::Passos());
 }

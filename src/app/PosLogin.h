@@ -1,6 +1,11 @@
 #pragma once
 
-// The login's start-of-session work, installed into the login window's seams: the movement-trigger
-// check, the database-update lock, the cash-posting period, the fiscal-file reminder, the database
-// context, the invoice files, the benefit-code notice and the "Requisitos Técnicos" link.
+class RoteiroLogin;
+
+// The login's start-of-session steps, registered in their moments: the movement-trigger check
+// (activation), the database-update lock, the cash-posting period and the fiscal-file reminder (inside
+// the login core), the post-login work (database context, invoice files, benefit-code notice); and the
+// "Requisitos Técnicos" link.
+void RegistraPosLogin(RoteiroLogin &passos);
+// Into the login window's steps.
 void RegistraPosLogin();

@@ -2,51 +2,44 @@
 
 #include "framework/Configuracao.h"
 #include "framework/TFuncoes.h"
-#include "framework/funcoes.h"
 #include "login/TTelaSenha.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SqlQuery.h"
 #include "services/PassosLogin.h"
 #include "services/TfrmBolQEL.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QLineEdit>
 
-namespace
+void RegistraServicosLogin(RoteiroLogin &passos)
 {
+    passos.registra(MomentoLogin::FimOk, QStringLiteral("IdentidadeBanco"), [](const ContextoLogin &c) {
+        PassosLogin::IdentidadeBanco(*c.conexao, c.empresaSistema, c.codCliente, c.filialLogada.cgc,
+                                     QDateTime::currentDateTime());
+        return ResultadoPasso::segue();
+    });
+    passos.registra(MomentoLogin::FimOk, QStringLiteral("RelatorioVersao"), [](const ContextoLogin &c) {
+        PassosLogin::RelatorioVersao(*c.conexao, c.usuario, c.codCliente, c.codSistema, c.versaoSistema);
+        return ResultadoPasso::segue();
+    });
 
-// The CGC of the branch chosen in the login window (a branch box the user or the computer is bound to
-// included); empty when no active branch has that code.
-QString cgcDaFilialEscolhida(TTelaSenha &t)
-{
-    db::SqlQuery &filiais = t.Filiais();
-    if (!filiais.locate(QStringLiteral("CodEmpresa"), t.CodEmpresa()->text().trimmed()))
-        return QString();
-    return filiais.fieldByName(QStringLiteral("CGC")).asString();
+    // The bills of the branch chosen in the login window (a branch box the user or the computer is bound
+    // to included); no CGC when no active branch has that code.
+    TTelaSenha::Ganchos().BtBoletoQelClick =
+        [](QWidget *pai, const std::function<std::optional<ContextoLogin>()> &permite) {
+            if (!TFuncoes::VerificaInternet(true))
+                return;
+            const std::optional<ContextoLogin> c = permite();
+            if (!c)
+                return;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            struct Seta {
+                ~Seta() { QApplication::restoreOverrideCursor(); }
+            } seta;
+            TfrmBolQEL::Abre(pai, Configuracao::instancia().codigoCliente(), c->filialEscolhida.cgc);
+        };
 }
-
-} // namespace
 
 void RegistraServicosLogin()
 {
-    TGanchosLogin &g = TTelaSenha::Ganchos();
-    g.IdentidadeBanco = [](TTelaSenha &t) {
-        PassosLogin::IdentidadeBanco(*t.Principal().CnQuorian, EmpresaSistema, CodCliente,
-                                     t.Filiais().fieldByName(QStringLiteral("CGC")).asString(),
-                                     QDateTime::currentDateTime());
-    };
-    g.RelatorioVersao = [](TTelaSenha &t) {
-        PassosLogin::RelatorioVersao(*t.Principal().CnQuorian, UsuarioLogado, CodCliente, CodSistema,
-                                     VersaoSistema);
-    };
-    g.BtBoletoQelClick = [](TTelaSenha &t) {
-        if (!TFuncoes::VerificaInternet(true) || !t.FPermiteBaixarBoletos())
-            return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Seta {
-            ~Seta() { QApplication::restoreOverrideCursor(); }
-        } seta;
-        TfrmBolQEL::Abre(&t, Configuracao::instancia().codigoCliente(), cgcDaFilialEscolhida(t));
-    };
+    RegistraServicosLogin(TTelaSenha::Passos());
 }

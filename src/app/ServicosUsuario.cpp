@@ -14,13 +14,15 @@
 void RegistraServicosUsuario(TMenuPrin &menu)
 {
     TGanchosLogin &ganchos = TTelaSenha::Ganchos();
-    ganchos.TrocaSenha = [](TTelaSenha &tela) { TFNovaSenha::Executa(tela); };
+    ganchos.TrocaSenha = &TFNovaSenha::Executa;
     ganchos.ConfiguraMeuMenu = &TfrmConfiguraMeuMenu::Executa;
     ganchos.CriaMeuMenu = &TfrmConfiguraMeuMenu::PCriaMeuMenu;
     // This program never works offline: every login switches the mode off.
-    ganchos.TratamentoOffline = [](TTelaSenha &tela) {
-        TTratamentoOffline(tela.Principal().CnQuorian, UsaModuloITD).setModoOffline(false);
-    };
+    TTelaSenha::Passos().registra(MomentoLogin::AposModulos, QStringLiteral("TratamentoOffline"),
+                                  [](const ContextoLogin &c) {
+                                      TTratamentoOffline(c.conexao, UsaModuloITD).setModoOffline(false);
+                                      return ResultadoPasso::segue();
+                                  });
 
     TFSenhaAlcada::ContaFalha() = [](const QString &aprovador) {
         return TelaSenha && TelaSenha->PContaTentativa(aprovador);

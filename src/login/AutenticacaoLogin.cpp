@@ -112,6 +112,16 @@ QList<FilialLogin> AutenticacaoLogin::ListaFiliais()
     return lista;
 }
 
+FilialContexto AutenticacaoLogin::Filial(const QString &Codigo)
+{
+    if (Codigo.isEmpty() || !FFiliais->isActive() || !FFiliais->locate(QStringLiteral("CodEmpresa"), Codigo))
+        return {};
+    return {FFiliais->fieldByName(QStringLiteral("CodEmpresa")).asString(),
+            FFiliais->fieldByName(QStringLiteral("NomeEmpresa")).asString(),
+            FFiliais->fieldByName(QStringLiteral("CGC")).asString(),
+            FFiliais->fieldByName(QStringLiteral("Estado")).asString()};
+}
+
 void AutenticacaoLogin::LimpaFilialLogada()
 {
     CodEmpresaLogada = QStringLiteral("00");

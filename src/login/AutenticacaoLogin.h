@@ -1,5 +1,6 @@
 #pragma once
 
+#include "login/ContextoLogin.h"
 #include "login/DireitosAcesso.h"
 #include "login/MensagemLogin.h"
 
@@ -107,6 +108,8 @@ public:
     // The active branches read anew, in code order.
     QList<FilialLogin> ReabreFiliais();
     QList<FilialLogin> ListaFiliais();
+    // The active branch `Codigo` as values; Filiais stays on its row. Empty when there is none.
+    FilialContexto Filial(const QString &Codigo);
     // No branch chosen yet: CodEmpresaLogada "00".
     static void LimpaFilialLogada();
 

@@ -3,7 +3,7 @@
 #include "framework/Mensagens.h"
 #include "framework/widgets/EdicaoMaiuscula.h"
 #include "login/AlteracaoSenha.h"
-#include "login/TTelaSenha.h"
+#include "login/ContextoLogin.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -81,15 +81,15 @@ TFNovaSenha::~TFNovaSenha()
         FNovaSenha = nullptr;
 }
 
-void TFNovaSenha::Executa(TTelaSenha &Tela)
+bool TFNovaSenha::Executa(const ContextoLogin &Contexto, QWidget *Login, QLineEdit *UsuarioLogin,
+                          QLineEdit *SenhaLogin)
 {
     if (FNovaSenha)
-        return;
+        return false;
     const std::unique_ptr<TFNovaSenha> dialogo(
-        new TFNovaSenha(Tela.Principal().CnQuorian, &Tela, Tela.Usuario(), Tela.Senha()));
+        new TFNovaSenha(Contexto.conexao, Login, UsuarioLogin, SenhaLogin));
     dialogo->exec();
-    if (Tela.isVisible())
-        Tela.FormActivate();
+    return true;
 }
 
 void TFNovaSenha::showEvent(QShowEvent *event)

@@ -5,7 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QToolButton;
-class TTelaSenha;
+struct ContextoLogin;
 
 namespace db
 {
@@ -23,9 +23,10 @@ public:
     TFNovaSenha(db::Connection *CnQuorian, QWidget *Login, QLineEdit *UsuarioLogin, QLineEdit *SenhaLogin);
     ~TFNovaSenha() override;
 
-    // The login window's use: a new dialog shown modally and freed when it closes; then the login
-    // window's activation work runs, as after any window shown over it.
-    static void Executa(TTelaSenha &Tela);
+    // The login window's use: a new dialog over `Login`, shown modally and freed when it closes. False
+    // when one is already open.
+    static bool Executa(const ContextoLogin &Contexto, QWidget *Login, QLineEdit *UsuarioLogin,
+                        QLineEdit *SenhaLogin);
 
     QLineEdit *SenhaNova() const { return FSenhaNova; }
     QLineEdit *ConfirmaSenha() const { return FConfirmaSenha; }

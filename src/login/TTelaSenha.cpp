@@ -81,6 +81,47 @@ TGanchosLogin &TTelaSenha::Ganchos()
     return g;
 }
 
+RoteiroLogin &TTelaSenha::Passos()
+{
+    static RoteiroLogin r;
+    return r;
+}
+
+ContextoLogin TTelaSenha::Contexto() const
+{
+    ContextoLogin c;
+    c.conexao = P.CnQuorian;
+    c.usuario = UsuarioLogado;
+    c.codEmpresa = CodEmpresaLogada;
+    c.codEmpresaEscolhida = FCodEmpresa->text().trimmed();
+    for (const FilialLogin &f : FLogin->ListaFiliais())
+        c.filiaisAtivas << f.codigo;
+    c.filialEscolhida = FLogin->Filial(c.codEmpresaEscolhida);
+    // Last: Filiais stays on the logged branch's row.
+    c.filialLogada = FLogin->Filial(c.codEmpresa);
+    c.dataMovimento = QDate::fromString(DataMovimento, QStringLiteral("dd/MM/yyyy"));
+    c.codCliente = CodCliente;
+    c.empresaSistema = EmpresaSistema;
+    c.codSistema = CodSistema;
+    c.versaoSistema = VersaoSistema;
+    c.titulo = P.janela ? P.janela->windowTitle() : QString();
+    return c;
+}
+
+bool TTelaSenha::executaPassos(MomentoLogin Momento)
+{
+    if (FEncerrando)
+        return true;
+    const ResultadoPasso r = Passos().executa(Momento, Contexto(), [this](const ResultadoPasso &passo) {
+        if (!passo.mensagem.vazia())
+            mostra(passo.mensagem);
+        return !passo.encerra && !FEncerrando;
+    });
+    if (r.encerra)
+        PEncerraSistema();
+    return FEncerrando;
+}
+
 TTelaSenha::TTelaSenha(const TJanelaPrincipalLogin &principal, QWidget *parent)
     : QDialog(parent), P(principal), FLogin(std::make_unique<AutenticacaoLogin>(principal.CnQuorian))
 {
@@ -217,7 +258,11 @@ void TTelaSenha::criaControles()
     FBtBoletoQel->setGeometry(20, 366, 36, 36);
     connect(FBtBoletoQel, &QToolButton::clicked, this, [this] {
         if (Ganchos().BtBoletoQelClick)
-            Ganchos().BtBoletoQelClick(*this);
+            Ganchos().BtBoletoQelClick(this, [this]() -> std::optional<ContextoLogin> {
+                if (!FPermiteBaixarBoletos())
+                    return std::nullopt;
+                return Contexto();
+            });
     });
 
     FLblInformacoes =
@@ -352,10 +397,8 @@ void TTelaSenha::FormActivate()
     FImgSistema->setVisible(true);
     if (FEncerrando)
         return;
-    if (Ganchos().TriggersDesativados && Ganchos().TriggersDesativados(*this)) {
-        PEncerraSistema();
+    if (executaPassos(MomentoLogin::Ativacao))
         return;
-    }
     if (!FLogin->ModoRelogin())
         PLiberaCampos();
 }
@@ -448,7 +491,7 @@ bool TTelaSenha::eventFilter(QObject *watched, QEvent *event)
             }
             if (watched == FLblInformacoes) {
                 if (Ganchos().lblinformacoesClick)
-                    Ganchos().lblinformacoesClick(*this);
+                    Ganchos().lblinformacoesClick();
                 return true;
             }
         }
@@ -748,10 +791,7 @@ void TTelaSenha::BtOkClick()
     if (FEncerrando)
         return;
     PAplicaFilialLocal();
-    if (Ganchos().IdentidadeBanco)
-        Ganchos().IdentidadeBanco(*this);
-    if (!FEncerrando && Ganchos().RelatorioVersao)
-        Ganchos().RelatorioVersao(*this);
+    executaPassos(MomentoLogin::FimOk);
 }
 
 void TTelaSenha::Image1Click()
@@ -767,8 +807,10 @@ void TTelaSenha::Image1Click()
         foca(FSenha);
         return;
     }
-    if (Ganchos().TrocaSenha)
-        Ganchos().TrocaSenha(*this);
+    if (!Ganchos().TrocaSenha)
+        return;
+    if (Ganchos().TrocaSenha(Contexto(), this, FUsuario, FSenha) && isVisible())
+        FormActivate();
 }
 
 bool TTelaSenha::FPermiteBaixarBoletos()
@@ -850,10 +892,8 @@ void TTelaSenha::efetuaLogin(const std::optional<QString> &usuarioDigital)
     if (!aplica(r))
         return;
 
-    if (Ganchos().AtualizacaoEmAndamento && Ganchos().AtualizacaoEmAndamento(*this)) {
-        PEncerraSistema();
+    if (executaPassos(MomentoLogin::AposFilial))
         return;
-    }
 
     PDefineDataMovimento();
 
@@ -874,20 +914,12 @@ void TTelaSenha::efetuaLogin(const std::optional<QString> &usuarioDigital)
 
     // The session object and the module links.
     FLogin->PreencheSessao();
-    if (Ganchos().VerificaAlertaFiscal)
-        Ganchos().VerificaAlertaFiscal(*this, FCodEmpresa->text().trimmed());
+    executaPassos(MomentoLogin::AposSessao);
     FLogin->LigaModulos();
 
-    if (Ganchos().TratamentoOffline)
-        Ganchos().TratamentoOffline(*this);
+    executaPassos(MomentoLogin::AposModulos);
     PAplicaFilialLocal();
     POrdenaMenus();
     FLogin->ContaLogin();
-    for (const auto &passo :
-         {Ganchos().AlteraContexto, Ganchos().AtualizaArquivosNFe, Ganchos().VerificaCodigoBeneficio}) {
-        if (FEncerrando)
-            return;
-        if (passo)
-            passo(*this);
-    }
+    executaPassos(MomentoLogin::PosLogin);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/Mensagens.h"
 #include "login/AutenticacaoLogin.h"
+#include "login/ContextoLogin.h"
 
 #include <QDialog>
 #include <QList>
@@ -54,27 +55,18 @@ struct TGanchosLogin {
     // Shows an error that no code caught (default: ErroNaoTratado::mostra).
     std::function<void(const std::exception &)> MostraExcecao;
 
-    // --- post-login work ---
-    // At every activation of the window: true when the stock-movement triggers are inactive (the hook
-    // has shown its message); the program then ends.
-    std::function<bool(TTelaSenha &)> TriggersDesativados;
-    // Login core, after the branch check: true when a database update keeps this user out (the hook
-    // has shown its message); the login stops and the program ends.
-    std::function<bool(TTelaSenha &)> AtualizacaoEmAndamento;
-    std::function<void(TTelaSenha &)> AtualizaPeriodoCaixa;                            // session set-up
-    std::function<void(TTelaSenha &, const QString &CodEmpresa)> VerificaAlertaFiscal; // fiscal-file reminder
-    std::function<void(TTelaSenha &)> TratamentoOffline;                               // offline decision
-    std::function<void(TTelaSenha &)> AlteraContexto;                                  // database context
-    std::function<void(TTelaSenha &)> AtualizaArquivosNFe;                             // invoice files
-    std::function<void(TTelaSenha &)> VerificaCodigoBeneficio;                         // benefit-code notice
-    std::function<void(TTelaSenha &)> IdentidadeBanco; // end of every press of OK: identity row and report
-    std::function<void(TTelaSenha &)> RelatorioVersao; // end of every press of OK: version report
-    std::function<void(TTelaSenha &)> BtBoletoQelClick;
-    std::function<void(TTelaSenha &)> lblinformacoesClick;
+    // --- the window's buttons and link (the login's steps are in Passos()) ---
+    // The bills button: `Permite` runs the window's checks (each refusal shows its message) and gives the
+    // context with the chosen branch; none when refused.
+    std::function<void(QWidget *Pai, const std::function<std::optional<ContextoLogin>()> &Permite)>
+        BtBoletoQelClick;
+    std::function<void()> lblinformacoesClick;
     std::function<QString()> EnderecoManual; // hint of "Requisitos Técnicos"
 
     // --- password change: the user and the password were checked ---
-    std::function<void(TTelaSenha &)> TrocaSenha;
+    // The dialog gets the window (its owner) and the boxes it reads the user from and writes the new
+    // password to; true when it was shown (the window's activation work runs after it).
+    std::function<bool(const ContextoLogin &, QWidget *Pai, QLineEdit *Usuario, QLineEdit *Senha)> TrocaSenha;
 
     // --- personal menu: the dialog ("Configuração") and the rebuild of the "M&eu Menu" entry ---
     std::function<void(db::Connection &, const QString &Usuario, QMenuBar *Menu, const QString &Sistema)>
@@ -95,6 +87,12 @@ public:
     ~TTelaSenha() override;
 
     static TGanchosLogin &Ganchos();
+    // The login's steps per moment (activation, inside the login core, end of OK), registered by `app`.
+    static RoteiroLogin &Passos();
+
+    // The context of a step: the connection, the session's globals, the logged branch's and the branch
+    // box's rows, the active branches and the main window's caption, as they are now.
+    ContextoLogin Contexto() const;
 
     const TJanelaPrincipalLogin &Principal() const { return P; }
 
@@ -227,6 +225,9 @@ private:
     void aplicaAbrirComboFiliais();
     QString textoDataMov() const;
     void fechaMenu();
+    // Runs the steps of `Momento` over the context of now, shows their messages and stops at the first
+    // that ends the program (which then ends) or once the window is ending. True when it ended.
+    bool executaPassos(MomentoLogin Momento);
     void botoesSeguemMenu();
     void ordenaMenu(QWidget *menu, bool topo);
     // An error no step caught, for the program's error display.

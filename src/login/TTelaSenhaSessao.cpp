@@ -93,8 +93,7 @@ void TTelaSenha::PConfiguraSessao(const QString &CodClienteInstalacao)
         msg::dialogo(filialIncompleta.texto, filialIncompleta.tipo);
 
     // Cash-posting period.
-    if (Ganchos().AtualizaPeriodoCaixa)
-        Ganchos().AtualizaPeriodoCaixa(*this);
+    executaPassos(MomentoLogin::Sessao);
 
     // Idle time of the user, in minutes.
     FTempoOcioso1->setActive(false);

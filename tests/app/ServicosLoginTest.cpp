@@ -151,7 +151,7 @@ TEST_F(ServicosLoginTest, BillsButtonChecksTheAccessDataFirst)
         tela().Usuario()->setText(usuario);
         tela().Senha()->setText(senha);
         tela().CodEmpresa()->setText(QStringLiteral("01"));
-        TTelaSenha::Ganchos().BtBoletoQelClick(tela());
+        tela().BtBoletoQel()->click();
         return mensagens.textos().join(QLatin1Char('|'));
     };
     EXPECT_EQ(clica(QStringLiteral("OPERADOR"), QString()),

@@ -119,10 +119,26 @@ QString BaseBancoLogin::dataServidor()
     return q.fieldByName(QStringLiteral("D")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+void registraPasso(MomentoLogin momento, const QString &nome, std::function<void()> passo)
+{
+    TTelaSenha::Passos().registra(momento, nome, [passo = std::move(passo)](const ContextoLogin &) {
+        passo();
+        return ResultadoPasso::segue();
+    });
+}
+
+void registraVerificacao(MomentoLogin momento, const QString &nome, std::function<bool()> verifica)
+{
+    TTelaSenha::Passos().registra(momento, nome, [verifica = std::move(verifica)](const ContextoLogin &) {
+        return verifica() ? ResultadoPasso::encerrar() : ResultadoPasso::segue();
+    });
+}
+
 void BaseLogin::SetUp()
 {
     BaseBancoLogin::SetUp();
     TTelaSenha::Ganchos() = TGanchosLogin{};
+    TTelaSenha::Passos().limpa();
     TTelaSenha::Ganchos().EncerraAplicacao = [this] { ++encerramentos; };
     TFSenhaAlcada::ContaFalha() = nullptr;
     TfHTMLView::PedeLiberacao() = nullptr;
@@ -133,6 +149,7 @@ void BaseLogin::TearDown()
 {
     m_menu.reset(); // the login window goes with it
     TTelaSenha::Ganchos() = TGanchosLogin{};
+    TTelaSenha::Passos().limpa();
     TFSenhaAlcada::ContaFalha() = nullptr;
     TfHTMLView::PedeLiberacao() = nullptr;
     TMenuPrin::setLoginWindowFactory(nullptr);

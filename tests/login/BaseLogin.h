@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingPresenter.h"
+#include "login/ContextoLogin.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
@@ -15,6 +16,11 @@
 class QAction;
 class TMenuPrin;
 class TTelaSenha;
+
+// A test's step in the login window's steps: `passo` runs at `momento`.
+void registraPasso(MomentoLogin momento, const QString &nome, std::function<void()> passo);
+// A test's check: true ends the program.
+void registraVerificacao(MomentoLogin momento, const QString &nome, std::function<bool()> verifica);
 
 // A fresh demo database (users MESTRE, GERENTE and OPERADOR, password 1234; branches 00 and 01) in a
 // folder of its own, the session globals cleared, and the settings file of the installation. The demo

@@ -220,7 +220,7 @@ TEST_F(PosLoginTest, AnAbsentMovementTriggerDoesNotEndTheProgram)
 TEST_F(PosLoginTest, AnErrorOfTheInvoiceFilesStopsTheLoginsLastSteps)
 {
     int identidades = 0;
-    TTelaSenha::Ganchos().IdentidadeBanco = [&](TTelaSenha &) { ++identidades; };
+    registraPasso(MomentoLogin::FimOk, QStringLiteral("IdentidadeBanco"), [&] { ++identidades; });
     inicia(QString(), configuracaoNFe(pasta.filePath(QStringLiteral("sem-pacote"))));
     mostra();
     try {

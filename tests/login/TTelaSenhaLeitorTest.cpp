@@ -73,8 +73,8 @@ TEST_F(TelaSenhaLeitorTest, TheProgramLogsInTheUserTheReaderIdentifies)
 {
     inicia(comLeitor(QStringLiteral("0")), QStringLiteral("VersoesRecusadas=3."), false);
     int relatorios = 0;
-    TTelaSenha::Ganchos().IdentidadeBanco = [&](TTelaSenha &) { ++relatorios; };
-    TTelaSenha::Ganchos().RelatorioVersao = [&](TTelaSenha &) { ++relatorios; };
+    registraPasso(MomentoLogin::FimOk, QStringLiteral("IdentidadeBanco"), [&] { ++relatorios; });
+    registraPasso(MomentoLogin::FimOk, QStringLiteral("RelatorioVersao"), [&] { ++relatorios; });
 
     bool leu = false;
     pelaTelaDoPrograma([&](TTelaSenha &tela) {

@@ -165,7 +165,7 @@ TEST_P(TelaSenhaItemMalFeitoTest, EndsTheProgramAtTheFirstLoginThatMayUseIt)
     novo->setObjectName(QString::fromLatin1(c.objeto));
     novo->setStatusTip(QString::fromLatin1(c.hint));
     int depois = 0;
-    TTelaSenha::Ganchos().AtualizaPeriodoCaixa = [&](TTelaSenha &) { ++depois; };
+    registraPasso(MomentoLogin::Sessao, QStringLiteral("caixa"), [&] { ++depois; });
     mostra();
 
     loga(QStringLiteral("OPERADOR"), QStringLiteral("1234")); // no right to it: nothing is said

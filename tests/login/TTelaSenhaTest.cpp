@@ -481,29 +481,27 @@ INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaVersaoTest, ::testing::ValuesIn(kCasosV
 TEST_F(TelaSenhaTest, RunsTheSeamsInTheirOrder)
 {
     QStringList passos;
-    TGanchosLogin &g = TTelaSenha::Ganchos();
-    g.TriggersDesativados = [&](TTelaSenha &) {
-        passos << QStringLiteral("triggers");
-        return false;
+    auto passo = [&](MomentoLogin momento, const char *nome) {
+        registraPasso(momento, QString::fromLatin1(nome),
+                      [&passos, nome] { passos << QString::fromLatin1(nome); });
     };
-    g.AtualizacaoEmAndamento = [&](TTelaSenha &) {
-        passos << QStringLiteral("atualizacao");
-        return false;
-    };
-    auto passo = [&](const char *nome) {
-        return [&passos, nome](TTelaSenha &) { passos << QString::fromLatin1(nome); };
-    };
-    g.AtualizaPeriodoCaixa = passo("caixa");
-    g.VerificaAlertaFiscal = [&](TTelaSenha &, const QString &filial) {
-        passos << QStringLiteral("fiscal ") + filial;
-    };
-    g.TratamentoOffline = passo("offline");
-    g.AlteraContexto = passo("contexto");
-    g.AtualizaArquivosNFe = passo("nfe");
-    g.VerificaCodigoBeneficio = passo("beneficio");
-    g.IdentidadeBanco = passo("identidade");
-    g.RelatorioVersao = passo("versao");
-    g.CriaMeuMenu = [&](db::Connection &, const QString &usuario, QMenuBar *, const QString &sistema) {
+    // Registered out of their moments' order: each moment runs its own steps where the login reaches it.
+    passo(MomentoLogin::FimOk, "identidade");
+    passo(MomentoLogin::PosLogin, "contexto");
+    passo(MomentoLogin::AposFilial, "atualizacao");
+    passo(MomentoLogin::Ativacao, "triggers");
+    passo(MomentoLogin::Sessao, "caixa");
+    TTelaSenha::Passos().registra(MomentoLogin::AposSessao, QStringLiteral("fiscal"),
+                                  [&](const ContextoLogin &c) {
+                                      passos << QStringLiteral("fiscal ") + c.codEmpresaEscolhida;
+                                      return ResultadoPasso::segue();
+                                  });
+    passo(MomentoLogin::AposModulos, "offline");
+    passo(MomentoLogin::PosLogin, "nfe");
+    passo(MomentoLogin::PosLogin, "beneficio");
+    passo(MomentoLogin::FimOk, "versao");
+    TTelaSenha::Ganchos().CriaMeuMenu = [&](db::Connection &, const QString &usuario, QMenuBar *,
+                                            const QString &sistema) {
         passos << QStringLiteral("meumenu ") + usuario + QLatin1Char(' ') + sistema;
     };
     inicia();
@@ -528,10 +526,10 @@ TEST_F(TelaSenhaTest, RunsTheSeamsInTheirOrder)
 
 TEST_F(TelaSenhaTest, ARunningDatabaseUpdateEndsTheProgramBeforeTheSession)
 {
-    TTelaSenha::Ganchos().AtualizacaoEmAndamento = [](TTelaSenha &) { return true; };
+    registraVerificacao(MomentoLogin::AposFilial, QStringLiteral("atualizacao"), [] { return true; });
     int depois = 0;
-    TTelaSenha::Ganchos().AtualizaPeriodoCaixa = [&](TTelaSenha &) { ++depois; };
-    TTelaSenha::Ganchos().IdentidadeBanco = [&](TTelaSenha &) { ++depois; };
+    registraPasso(MomentoLogin::Sessao, QStringLiteral("caixa"), [&] { ++depois; });
+    registraPasso(MomentoLogin::FimOk, QStringLiteral("identidade"), [&] { ++depois; });
     inicia();
     mostra();
     loga(QStringLiteral("OPERADOR"), QStringLiteral("1234"));
@@ -543,7 +541,7 @@ TEST_F(TelaSenhaTest, ARunningDatabaseUpdateEndsTheProgramBeforeTheSession)
 
 TEST_F(TelaSenhaTest, InactiveTriggersEndTheProgramAtTheFirstActivation)
 {
-    TTelaSenha::Ganchos().TriggersDesativados = [](TTelaSenha &) { return true; };
+    registraVerificacao(MomentoLogin::Ativacao, QStringLiteral("triggers"), [] { return true; });
     inicia();
     mostra();
     EXPECT_EQ(encerramentos, 1);
@@ -554,9 +552,14 @@ TEST_F(TelaSenhaTest, InactiveTriggersEndTheProgramAtTheFirstActivation)
 TEST_F(TelaSenhaTest, ChangePasswordOpensOnlyForTheRightPassword)
 {
     int trocas = 0;
-    TTelaSenha::Ganchos().TrocaSenha = [&](TTelaSenha &t) {
+    TTelaSenha::Ganchos().TrocaSenha = [&](const ContextoLogin &c, QWidget *pai, QLineEdit *usuario,
+                                           QLineEdit *senha) {
         ++trocas;
-        EXPECT_EQ(t.Usuario()->text(), QStringLiteral("OPERADOR"));
+        EXPECT_EQ(c.conexao, &menu().CnQuorian());
+        EXPECT_EQ(pai, &tela());
+        EXPECT_EQ(usuario->text(), QStringLiteral("OPERADOR"));
+        EXPECT_EQ(senha, tela().Senha());
+        return false;
     };
     inicia();
     mostra();
@@ -579,7 +582,10 @@ TEST_F(TelaSenhaTest, ChangePasswordOpensOnlyForTheRightPassword)
 TEST_F(TelaSenhaTest, ThePasswordChangeAndTheBillsCompareThePasswordAsTheLoginDoes)
 {
     int trocas = 0;
-    TTelaSenha::Ganchos().TrocaSenha = [&](TTelaSenha &) { ++trocas; };
+    TTelaSenha::Ganchos().TrocaSenha = [&](const ContextoLogin &, QWidget *, QLineEdit *, QLineEdit *) {
+        ++trocas;
+        return false;
+    };
     inicia(QStringLiteral("UPDATE CADUSUA SET SENHA = '%1' WHERE USUARIO = 'GERENTE';")
                .arg(TCriptografia::CodificaCodigos(QStringLiteral(" 1234"), 8)));
     mostra();
@@ -648,10 +654,10 @@ TEST_P(TelaSenhaBoletosTest, ARefusalRunsTheActivationWork)
 {
     const CasoBoletos &c = GetParam();
     int verificacoes = 0;
-    TTelaSenha::Ganchos().TriggersDesativados = [&](TTelaSenha &) {
+    registraVerificacao(MomentoLogin::Ativacao, QStringLiteral("triggers"), [&] {
         ++verificacoes;
         return false;
-    };
+    });
     inicia(QStringLiteral("INSERT INTO ACESSOS (USUARIO, SISTEMAC, OPCAOMENU, NIVELACESS, EXTENSO) "
                           "VALUES ('OPERADOR', 'CRV', 'FBOLQEL', '1', 'Boleto QEL');"));
     mostra();
