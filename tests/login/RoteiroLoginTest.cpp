@@ -1,7 +1,7 @@
 #include "BaseLogin.h"
 #include "app/PosLogin.h"
-#include "app/TMenuPrin.h"
 #include "app/ServicosLogin.h"
+#include "app/TMenuPrin.h"
 #include "login/ContextoLogin.h"
 #include "login/TTelaSenha.h"
 #include "platform/db/SqlQuery.h"
@@ -121,7 +121,8 @@ TEST_F(PassosDoProgramaTest, TheSessionStepOpensTheCashPeriodOfTheContextsBranch
 {
     passos.executa(MomentoLogin::Sessao, contexto(), segue);
     EXPECT_EQ(data(QStringLiteral("SELECT DATAINI FROM PERICXA WHERE CODEMPRESA = '00'")), QDate(2026, 3, 7));
-    EXPECT_EQ(data(QStringLiteral("SELECT DATAFIM FROM PERICXA WHERE CODEMPRESA = '00'")), QDate(2026, 3, 13));
+    EXPECT_EQ(data(QStringLiteral("SELECT DATAFIM FROM PERICXA WHERE CODEMPRESA = '00'")),
+              QDate(2026, 3, 13));
 }
 
 class TelaSenhaContextoTest : public BaseLogin
