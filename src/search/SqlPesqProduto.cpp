@@ -538,7 +538,30 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
         const QString condicoesSemCriterio = sql.mid(inicioDoWhere, inicioDoCriterio - inicioDoWhere);
         const QString primeira = PrimeiraChaveIndexada(o.ordem);
         QString chaves;
-        if (!primeira.isEmpty() && EmDuasPartes(o.criterio, o.texto)) {
+        if (o.ordem == 6 && EmDuasPartes(o.criterio, o.texto) &&
+            TextoDoCriterio(o.criterio, o.texto).remove(QLatin1Char('%')).isEmpty()) {
+            // The NCM order of a text that selects every product alike: the NCM of the catalogue's first
+            // classified rows comes from walking CLASFISC by its NCM and PRODUTO by its class; the matches
+            // up to it (the unclassified ones among them, whose NCM is missing and sorts first: only a scan
+            // with the join finds them) are sorted alone, the others later. A text that selects fewer
+            // products keeps one sort of its matches (their part might lie past the bound, and be scanned
+            // twice).
+            const QString ncm = QStringLiteral("CLASFISC.CODIGONCM");
+            const QString limite =
+                QStringLiteral("(SELECT FIRST 1 SKIP %1 %2 FROM CLASFISC INNER JOIN PRODUTO ON "
+                               "(PRODUTO.CODCLASFIS = CLASFISC.CODCLASFIS) %3 ORDER BY %2)")
+                    .arg(std::max(o.linhasDaPrimeiraParte, 1) - 1)
+                    .arg(ncm, condicoesSemCriterio);
+            auto parte = [&](const QString &condicao) {
+                return QStringLiteral("SELECT CODPROD FROM (SELECT PRODUTO.CODPROD FROM PRODUTO LEFT") +
+                       juncaoNcm + condicoes + QStringLiteral(" AND ") + condicao + ordem +
+                       QStringLiteral(" ROWS 2147483647) ");
+            };
+            chaves =
+                parte(QStringLiteral("(%1 IS NULL OR %1 <= %2)").arg(ncm, limite)) +
+                QStringLiteral("UNION ALL ") +
+                parte(QStringLiteral("%1 IS NOT NULL AND (%2 IS NULL OR %1 || '' > %2)").arg(ncm, limite));
+        } else if (!primeira.isEmpty() && EmDuasPartes(o.criterio, o.texto)) {
             // No index serves the whole order, but one serves its first key: the matches up to the first
             // key of the catalogue's first rows in that order (of the matches' first rows, when the criterion
             // is on that key: its index walk starts at the prefix) come first, sorted alone; the others are

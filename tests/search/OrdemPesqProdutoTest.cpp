@@ -1,9 +1,10 @@
 // The product search's statement, however it is shaped for the engine's indexes (the codes ordered in a
 // derived table, the wide rows looked up after), lists the same rows in the same order as the plain
 // statement of each criterion and order, with the application and branch filters and the branch's
-// prices: compared on a small catalogue with ties in every order's keys, missing descriptions, an
-// inactive product, a "P" code and a product with two grades in the branch, read in packets of a
-// few rows as the grid reads them.
+// prices: compared on a small catalogue with ties in every order's keys, missing descriptions, products
+// without a class, with a class without NCM and with a class that does not exist, an inactive product, a
+// "P" code and a product with two grades in the branch, read in packets of a few rows as the grid reads
+// them.
 
 #include "FixtureDb.h"
 
@@ -25,6 +26,7 @@ const char *const Catalogo = R"SQL(
 INSERT INTO CLASFISC (CODCLASFIS, CODNBM, CODIGONCM) VALUES ('1', '1704', '17049020');
 INSERT INTO CLASFISC (CODCLASFIS, CODNBM, CODIGONCM) VALUES ('2', '0402', '04021010');
 INSERT INTO CLASFISC (CODCLASFIS, CODNBM, CODIGONCM) VALUES ('3', '1704', '17049020');
+INSERT INTO CLASFISC (CODCLASFIS, CODNBM, CODIGONCM) VALUES ('4', '1704', NULL);
 INSERT INTO GRADE (CODGRADE, DESCRICAO) VALUES ('0001', 'POTE 500 G');
 INSERT INTO PRODUTO (CODPROD, DESCRICAO, DESCRICAO2, DESCRICAO3, REFERENCIA, REFFABRICANTE, CAMPOLIVRE1, EMBALAGEM, ATIVO, CODCLASFIS)
   VALUES ('000001', 'DOCE DE LEITE', 'LINHA B', 'EMB 2', 'R01', 'FAB1', 'X', 'CX', 'S', '1');
@@ -43,9 +45,9 @@ INSERT INTO PRODUTO (CODPROD, DESCRICAO, DESCRICAO2, DESCRICAO3, REFERENCIA, REF
 INSERT INTO PRODUTO (CODPROD, DESCRICAO, DESCRICAO2, DESCRICAO3, REFERENCIA, REFFABRICANTE, CAMPOLIVRE1, EMBALAGEM, ATIVO, CODCLASFIS)
   VALUES ('000008', 'GELEIA DE MORANGO', 'DOCE LINHA', 'UVA', 'R08', 'FAB2', NULL, NULL, 'S', '2');
 INSERT INTO PRODUTO (CODPROD, DESCRICAO, DESCRICAO2, DESCRICAO3, REFERENCIA, REFFABRICANTE, CAMPOLIVRE1, EMBALAGEM, ATIVO, CODCLASFIS)
-  VALUES ('000009', 'LEITE EM PO', 'LINHA B', 'EMB 3', 'R09', 'FAB1', 'Z', 'SC', 'S', '2');
+  VALUES ('000009', 'LEITE EM PO', 'LINHA B', 'EMB 3', 'R09', 'FAB1', 'Z', 'SC', 'S', '9');
 INSERT INTO PRODUTO (CODPROD, DESCRICAO, DESCRICAO2, DESCRICAO3, REFERENCIA, REFFABRICANTE, CAMPOLIVRE1, EMBALAGEM, ATIVO, CODCLASFIS)
-  VALUES ('000010', 'DOCEIRA', 'LINHA C', 'EMB 2', 'R10', 'FAB3', NULL, NULL, 'S', '3');
+  VALUES ('000010', 'DOCEIRA', 'LINHA C', 'EMB 2', 'R10', 'FAB3', NULL, NULL, 'S', '4');
 INSERT INTO PRODUTO (CODPROD, DESCRICAO, DESCRICAO2, DESCRICAO3, REFERENCIA, REFFABRICANTE, ATIVO, CODCLASFIS)
   VALUES ('000011', 'DOCE INATIVO', 'LINHA A', 'EMB 1', 'R11', 'FAB1', 'N', '1');
 INSERT INTO PRODUTO (CODPROD, DESCRICAO, DESCRICAO2, DESCRICAO3, REFERENCIA, REFFABRICANTE, ATIVO, CODCLASFIS)
@@ -297,7 +299,7 @@ TEST_F(OrdemPesqProdutoTest, ThePartsOfASearchJoinInOrder)
                           {6, ""}, {6, "EMB 1"}, {7, ""},     {3, "UVA"}};
     for (const Filtro &filtro : Filtros)
         for (const Caso &c : casos)
-            for (int ordem : {2, 3, 5, 7})
+            for (int ordem : {2, 3, 5, 6, 7})
                 for (int linhas : {1, 2, 3, 4, 6, 9, 12, 40}) {
                     const QString texto = QString::fromLatin1(c.texto);
                     const QList<Linha> esperado = simples(c.criterio, ordem, texto, filtro);
