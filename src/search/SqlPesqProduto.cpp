@@ -3,6 +3,7 @@
 #include "framework/funcoes.h"
 #include "platform/db/SqlQuery.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace
@@ -96,6 +97,16 @@ bool EmDuasPartes(int criterio, const QString &texto)
     default: // 1 may add old references; 4 and 8 search other tables
         return false;
     }
+}
+
+// Conditions that no index serves: the prefixes a search's filters and criterion put on PRODUTO's indexed
+// columns ("STARTING WITH") are written on an expression of the same value, so that the engine reads the
+// rows by the index a statement is shaped for (once per row of the table that leads a join) and applies
+// them as filters.
+QString SemIndice(QString condicoes)
+{
+    static const QRegularExpression prefixo(QStringLiteral("(PRODUTO\\.\\w+) STARTING WITH"));
+    return condicoes.replace(prefixo, QStringLiteral("\\1 || '' STARTING WITH"));
 }
 
 } // namespace
@@ -538,29 +549,67 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
         const QString condicoesSemCriterio = sql.mid(inicioDoWhere, inicioDoCriterio - inicioDoWhere);
         const QString primeira = PrimeiraChaveIndexada(o.ordem);
         QString chaves;
-        if (o.ordem == 6 && EmDuasPartes(o.criterio, o.texto) &&
-            TextoDoCriterio(o.criterio, o.texto).remove(QLatin1Char('%')).isEmpty()) {
-            // The NCM order of a text that selects every product alike: the NCM of the catalogue's first
-            // classified rows comes from walking CLASFISC by its NCM and PRODUTO by its class; the matches
-            // up to it (the unclassified ones among them, whose NCM is missing and sorts first: only a scan
-            // with the join finds them) are sorted alone, the others later. A text that selects fewer
-            // products keeps one sort of its matches (their part might lie past the bound, and be scanned
-            // twice).
+        if (o.ordem == 6 && EmDuasPartes(o.criterio, o.texto)) {
+            // The NCM order: the NCM of the catalogue's first classified rows comes from walking CLASFISC by
+            // its NCM and PRODUTO by its class. The matches without an NCM (they sort first) and those up
+            // to that NCM are found through the class's indexes and sorted alone; then, the same way, those
+            // up to the NCM of a further bound; the others are sorted when the rows reach them.
             const QString ncm = QStringLiteral("CLASFISC.CODIGONCM");
-            const QString limite =
-                QStringLiteral("(SELECT FIRST 1 SKIP %1 %2 FROM CLASFISC INNER JOIN PRODUTO ON "
-                               "(PRODUTO.CODCLASFIS = CLASFISC.CODCLASFIS) %3 ORDER BY %2)")
-                    .arg(std::max(o.linhasDaPrimeiraParte, 1) - 1)
-                    .arg(ncm, condicoesSemCriterio);
-            auto parte = [&](const QString &condicao) {
-                return QStringLiteral("SELECT CODPROD FROM (SELECT PRODUTO.CODPROD FROM PRODUTO LEFT") +
-                       juncaoNcm + condicoes + QStringLiteral(" AND ") + condicao + ordem +
-                       QStringLiteral(" ROWS 2147483647) ");
+            const QString porClasse =
+                QStringLiteral("CLASFISC INNER JOIN PRODUTO ON (PRODUTO.CODCLASFIS = CLASFISC.CODCLASFIS) ");
+            auto limite = [&](int linhas) {
+                return QStringLiteral("(SELECT FIRST 1 SKIP %1 %2 FROM %3%4 ORDER BY %2)")
+                    .arg(std::max(linhas, 1) - 1)
+                    .arg(ncm, porClasse, SemIndice(condicoesSemCriterio));
             };
+            const QString limite1 = limite(o.linhasDaPrimeiraParte);
+            const QString limite2 = limite(std::max(o.linhasDaSegundaParte, o.linhasDaPrimeiraParte));
+            auto peca = [&](const QString &valorNcm, const QString &origem, const QString &condicao) {
+                return QStringLiteral("SELECT PRODUTO.CODPROD, %1 AS NCM, PRODUTO.DESCRICAO FROM %2%3 AND %4")
+                    .arg(valorNcm, origem, SemIndice(condicoes), condicao);
+            };
+            auto parte = [&](const QStringList &pecas) {
+                return QStringLiteral("SELECT CODPROD FROM (SELECT U.CODPROD FROM (") +
+                       pecas.join(QStringLiteral(" UNION ALL ")) +
+                       QStringLiteral(") U ORDER BY U.NCM, U.DESCRICAO ROWS 2147483647) UNION ALL ");
+            };
+            // PRODUTO.CODCLASFIS has no foreign key: a product's class may be missing from CLASFISC. Those
+            // products are found by their class's index, in the ranges that CLASFISC's codes leave free
+            // (below the first, between two, above the last; every class when CLASFISC is empty).
+            const QString semNcm = QStringLiteral("NULL");
             chaves =
-                parte(QStringLiteral("(%1 IS NULL OR %1 <= %2)").arg(ncm, limite)) +
-                QStringLiteral("UNION ALL ") +
-                parte(QStringLiteral("%1 IS NOT NULL AND (%2 IS NULL OR %1 || '' > %2)").arg(ncm, limite));
+                parte({
+                    peca(ncm, porClasse, QStringLiteral("%1 <= %2").arg(ncm, limite1)),
+                    peca(semNcm, porClasse, ncm + QStringLiteral(" IS NULL")),
+                    peca(semNcm, QStringLiteral("PRODUTO "), QStringLiteral("PRODUTO.CODCLASFIS IS NULL")),
+                    peca(semNcm,
+                         QStringLiteral(
+                             "(SELECT MIN(CODCLASFIS) AS ATE FROM CLASFISC) G INNER JOIN PRODUTO ON "
+                             "(PRODUTO.CODCLASFIS < G.ATE) "),
+                         QStringLiteral("G.ATE IS NOT NULL")),
+                    peca(semNcm,
+                         QStringLiteral(
+                             "(SELECT CLASFISC.CODCLASFIS AS DE, (SELECT MIN(C2.CODCLASFIS) FROM CLASFISC C2 "
+                             "WHERE C2.CODCLASFIS > CLASFISC.CODCLASFIS) AS ATE FROM CLASFISC) G INNER "
+                             "JOIN PRODUTO ON (PRODUTO.CODCLASFIS > G.DE AND PRODUTO.CODCLASFIS < G.ATE) "),
+                         QStringLiteral("G.ATE IS NOT NULL")),
+                    peca(
+                        semNcm,
+                        QStringLiteral("(SELECT MAX(CODCLASFIS) AS DE FROM CLASFISC) G INNER JOIN PRODUTO ON "
+                                       "(PRODUTO.CODCLASFIS > G.DE) "),
+                        QStringLiteral("G.DE IS NOT NULL")),
+                    peca(semNcm, QStringLiteral("PRODUTO "),
+                         QStringLiteral("PRODUTO.CODCLASFIS STARTING WITH IIF(EXISTS(SELECT 1 FROM "
+                                        "CLASFISC), NULL, '')")),
+                }) +
+                parte({peca(
+                    ncm, porClasse,
+                    QStringLiteral("%1 > %2 AND (%3 IS NULL OR %1 <= %3)").arg(ncm, limite1, limite2))}) +
+                QStringLiteral("SELECT CODPROD FROM (SELECT PRODUTO.CODPROD FROM PRODUTO LEFT") + juncaoNcm +
+                condicoes +
+                QStringLiteral(" AND %1 IS NOT NULL AND (%2 IS NULL OR (%3 IS NOT NULL AND %1 || '' > %3))")
+                    .arg(ncm, limite1, limite2) +
+                ordem + QStringLiteral(" ROWS 2147483647) ");
         } else if (!primeira.isEmpty() && EmDuasPartes(o.criterio, o.texto)) {
             // No index serves the whole order, but one serves its first key: the matches up to the first
             // key of the catalogue's first rows in that order (of the matches' first rows, when the criterion

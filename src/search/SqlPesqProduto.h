@@ -50,6 +50,9 @@ struct OpcoesPesqProduto {
     // A search in an order whose first key alone has an index sorts its matches up to the first key of this
     // many rows of the catalogue first, the others when the rows reach them.
     int linhasDaPrimeiraParte = 250;
+    // The NCM order reads, after that, the matches up to the NCM of this many classified rows the same way,
+    // before it sorts the rest (a criterion whose matches miss the first classes).
+    int linhasDaSegundaParte = 4000;
 };
 
 // The statement of the product search and its parameters. Every value is bound: the only names

@@ -2,7 +2,8 @@
 // derived table, the wide rows looked up after), lists the same rows in the same order as the plain
 // statement of each criterion and order, with the application and branch filters and the branch's
 // prices: compared on a small catalogue with ties in every order's keys, missing descriptions, products
-// without a class, with a class without NCM and with a class that does not exist, an inactive product, a
+// without a class, with a class without NCM and with classes that CLASFISC does not hold (below, between and
+// above its codes), an inactive product, a
 // "P" code and a product with two grades in the branch, read in packets of a few rows as the grid reads
 // them.
 
@@ -18,6 +19,8 @@
 #include <QSet>
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -53,6 +56,10 @@ INSERT INTO PRODUTO (CODPROD, DESCRICAO, DESCRICAO2, DESCRICAO3, REFERENCIA, REF
 INSERT INTO PRODUTO (CODPROD, DESCRICAO, DESCRICAO2, DESCRICAO3, REFERENCIA, REFFABRICANTE, ATIVO, CODCLASFIS)
   VALUES ('P00001', 'DOCE DE LEITE', 'LINHA A', 'EMB 1', 'R12', 'FAB1', 'S', '1');
 INSERT INTO PRODUTO (CODPROD, DESCRICAO, REFERENCIA, ATIVO) VALUES ('000012', NULL, 'R13', 'S');
+INSERT INTO PRODUTO (CODPROD, DESCRICAO, DESCRICAO2, DESCRICAO3, REFERENCIA, REFFABRICANTE, ATIVO, CODCLASFIS)
+  VALUES ('000013', 'DOCE DE LEITE', 'LINHA C', 'EMB 1', 'R14', 'FAB1', 'S', '0');
+INSERT INTO PRODUTO (CODPROD, DESCRICAO, DESCRICAO2, DESCRICAO3, REFERENCIA, REFFABRICANTE, ATIVO, CODCLASFIS)
+  VALUES ('000014', 'GELEIA DE UVA', 'LINHA A', 'EMB 2', 'R15', 'FAB2', 'S', '25');
 INSERT INTO COMPPROD (CODPROD, CODEMPRESA, CODGRADE, ESTOQUE, QUANTBLOQUEADA) VALUES ('000001', '01', '0000', 5, 1);
 INSERT INTO COMPPROD (CODPROD, CODEMPRESA, CODGRADE, ESTOQUE, QUANTBLOQUEADA) VALUES ('000001', '00', '0000', 2, 0);
 INSERT INTO COMPPROD (CODPROD, CODEMPRESA, CODGRADE, ESTOQUE, QUANTBLOQUEADA) VALUES ('000004', '01', '0000', 1, 0);
@@ -212,7 +219,7 @@ protected:
     // The search's own statement; the keys of each row come from the plain statement's rows.
     static QList<Linha> pesquisa(int criterio, int ordem, const QString &texto,
                                  const QList<Linha> &referencia, const Filtro &filtro = Filtros[0],
-                                 int linhasDaPrimeiraParte = 250)
+                                 int linhasDaPrimeiraParte = 250, int linhasDaSegundaParte = 4000)
     {
         OpcoesPesqProduto o;
         o.criterio = criterio;
@@ -223,6 +230,7 @@ protected:
         o.filial = QLatin1String(filtro.filial);
         o.dataMovimento = QDate(2025, 6, 15);
         o.linhasDaPrimeiraParte = linhasDaPrimeiraParte;
+        o.linhasDaSegundaParte = linhasDaSegundaParte;
         filtro.ajusta(o);
         const SqlPesqProduto montado = SqlPesqProduto::Monta(o);
         db::SqlQuery q(&banco->connection());
@@ -300,23 +308,54 @@ TEST_F(OrdemPesqProdutoTest, ThePartsOfASearchJoinInOrder)
     for (const Filtro &filtro : Filtros)
         for (const Caso &c : casos)
             for (int ordem : {2, 3, 5, 6, 7})
-                for (int linhas : {1, 2, 3, 4, 6, 9, 12, 40}) {
-                    const QString texto = QString::fromLatin1(c.texto);
-                    const QList<Linha> esperado = simples(c.criterio, ordem, texto, filtro);
-                    const QList<Linha> obtido = pesquisa(c.criterio, ordem, texto, esperado, filtro, linhas);
-                    SCOPED_TRACE(testing::Message()
-                                 << "filter " << filtro.nome << ", criterion " << c.criterio << ", text \""
-                                 << c.texto << "\", order " << ordem << ", " << linhas << " rows first");
-                    EXPECT_EQ(codigosOrdenados(obtido), codigosOrdenados(esperado));
-                    EXPECT_EQ(chaves(obtido), chaves(esperado));
-                }
+                for (int linhas : {1, 2, 3, 4, 6, 9, 12, 40})
+                    // The NCM order's second part ends at a further bound.
+                    for (int segunda : ordem == 6 ? std::vector<int>{linhas + 1, linhas + 3, linhas + 8}
+                                                  : std::vector<int>{4000}) {
+                        const QString texto = QString::fromLatin1(c.texto);
+                        const QList<Linha> esperado = simples(c.criterio, ordem, texto, filtro);
+                        const QList<Linha> obtido =
+                            pesquisa(c.criterio, ordem, texto, esperado, filtro, linhas, segunda);
+                        SCOPED_TRACE(testing::Message()
+                                     << "filter " << filtro.nome << ", criterion " << c.criterio
+                                     << ", text \"" << c.texto << "\", order " << ordem << ", " << linhas
+                                     << " rows first, " << segunda << " in the first two parts");
+                        EXPECT_EQ(codigosOrdenados(obtido), codigosOrdenados(esperado));
+                        EXPECT_EQ(chaves(obtido), chaves(esperado));
+                    }
+}
+
+// Without any class in CLASFISC no product has an NCM: every product comes first in the NCM order, read
+// by its class's index all the same.
+TEST_F(OrdemPesqProdutoTest, TheNcmOrderWithoutAnyClass)
+{
+    FixtureDb::Options opcoes;
+    opcoes.extraSql = QLatin1String(Catalogo) + QStringLiteral("DELETE FROM CLASFISC;\n");
+    FixtureDb semClasses(opcoes);
+    FixtureDb *const catalogo = std::exchange(banco, &semClasses);
+    const Caso casos[] = {{0, ""}, {0, "DOCE"}, {3, ""}, {5, "LINHA A"}};
+    for (const Filtro &filtro : Filtros)
+        for (const Caso &c : casos)
+            for (int linhas : {1, 3, 250}) {
+                const QString texto = QString::fromLatin1(c.texto);
+                const QList<Linha> esperado = simples(c.criterio, 6, texto, filtro);
+                const QList<Linha> obtido =
+                    pesquisa(c.criterio, 6, texto, esperado, filtro, linhas, linhas + 2);
+                SCOPED_TRACE(testing::Message()
+                             << "filter " << filtro.nome << ", criterion " << c.criterio << ", text \""
+                             << c.texto << "\", " << linhas << " rows first");
+                EXPECT_FALSE(esperado.isEmpty());
+                EXPECT_EQ(codigosOrdenados(obtido), codigosOrdenados(esperado));
+                EXPECT_EQ(chaves(obtido), chaves(esperado));
+            }
+    banco = catalogo;
 }
 
 // The filters select something different from the whole catalogue, so the cases above compare them.
 TEST_F(OrdemPesqProdutoTest, TheFiltersSelectRows)
 {
     EXPECT_EQ(simples(0, 0, QString(), Filtros[1]).size(), 5);  // four products, one with two grades
-    EXPECT_EQ(simples(0, 0, QString(), Filtros[2]).size(), 10); // the product with two grades in "01" once
+    EXPECT_EQ(simples(0, 0, QString(), Filtros[2]).size(), 12); // the product with two grades in "01" once
 }
 
 // The comparison above has something to tell apart: rows whose keys tie in every order.
@@ -324,7 +363,7 @@ TEST_F(OrdemPesqProdutoTest, TheCatalogueTiesInEveryOrder)
 {
     for (int ordem = 0; ordem < 8; ++ordem) {
         const QStringList k = chaves(simples(0, ordem, QString()));
-        EXPECT_EQ(k.size(), 11) << ordem; // 10 active products with a name, one with two grades
+        EXPECT_EQ(k.size(), 13) << ordem; // 12 active products with a name, one with two grades
         EXPECT_LT(QSet<QString>(k.begin(), k.end()).size(), k.size()) << ordem;
     }
 }
