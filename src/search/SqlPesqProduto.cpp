@@ -573,6 +573,8 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
                        pecas.join(QStringLiteral(" UNION ALL ")) +
                        QStringLiteral(") U ORDER BY U.NCM, U.DESCRICAO ROWS 2147483647) UNION ALL ");
             };
+            // Each range on the NCM index has its upper end: a missing bound (fewer classified rows than it
+            // counts) then reads nothing, where a missing lower end alone would read the whole index.
             // PRODUTO.CODCLASFIS has no foreign key: a product's class may be missing from CLASFISC. Those
             // products are found by their class's index, in the ranges that CLASFISC's codes leave free
             // (below the first, between two, above the last; every class when CLASFISC is empty).
@@ -602,12 +604,11 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
                          QStringLiteral("PRODUTO.CODCLASFIS STARTING WITH IIF(EXISTS(SELECT 1 FROM "
                                         "CLASFISC), NULL, '')")),
                 }) +
-                parte({peca(
-                    ncm, porClasse,
-                    QStringLiteral("%1 > %2 AND (%3 IS NULL OR %1 <= %3)").arg(ncm, limite1, limite2))}) +
+                parte({peca(ncm, porClasse,
+                            QStringLiteral("%1 > %2 AND %1 <= %3").arg(ncm, limite1, limite2))}) +
                 QStringLiteral("SELECT CODPROD FROM (SELECT PRODUTO.CODPROD FROM PRODUTO LEFT") + juncaoNcm +
                 condicoes +
-                QStringLiteral(" AND %1 IS NOT NULL AND (%2 IS NULL OR (%3 IS NOT NULL AND %1 || '' > %3))")
+                QStringLiteral(" AND %1 IS NOT NULL AND (%2 IS NULL OR %1 || '' > COALESCE(%3, %2))")
                     .arg(ncm, limite1, limite2) +
                 ordem + QStringLiteral(" ROWS 2147483647) ");
         } else if (!primeira.isEmpty() && EmDuasPartes(o.criterio, o.texto)) {
