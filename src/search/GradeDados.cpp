@@ -1,11 +1,12 @@
 #include "search/GradeDados.h"
 
-#include "framework/widgets/FuncoesJanela.h"
-
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 
 #include <QHeaderView>
+#include <QPixmap>
+#include <QSet>
+#include <QSignalBlocker>
 
 namespace
 {
@@ -24,10 +25,9 @@ GradeDados::GradeDados(QWidget *parent) : QTableView(parent), m_modelo(new db::D
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &GradeDados::aposReinicio);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int i, int, int largura) {
-        if (!m_aplicandoLarguras)
-            guardaLargura(i, largura);
-    });
+    // A column the user resizes keeps its width (the grid's own changes go through mudaColunas).
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int i, int, int largura) { guardaLargura(i, largura); });
 }
 
 void GradeDados::setDataSet(db::DataSet *dataSet)
@@ -65,14 +65,71 @@ void GradeDados::guardaLargura(int i, int largura)
 void GradeDados::setLarguraColuna(int i, int largura)
 {
     guardaLargura(i, largura);
-    m_aplicandoLarguras = true;
-    setColumnWidth(i, largura);
-    m_aplicandoLarguras = false;
+    mudaColunas([&] {
+        const bool muda = columnWidth(i) != largura;
+        setColumnWidth(i, largura);
+        return muda;
+    });
+}
+
+void GradeDados::mudaColunas(const std::function<bool()> &mudancas)
+{
+    {
+        const QSignalBlocker bloqueio(horizontalHeader());
+        if (mudancas())
+            scheduleDelayedItemsLayout();
+    }
+    executeDelayedItemsLayout();
+}
+
+int GradeDados::larguraParaTextos(int i)
+{
+    // As QTableView::sizeHintForColumn over every row read. The model gives the cells of a column one
+    // font, alignment and check state; only their text and picture set their size, so two cells
+    // with the same ones need the same width.
+    ensurePolished();
+    QStyleOptionViewItem opcao;
+    initViewItemOption(&opcao);
+    QSet<std::pair<QString, qint64>> medidos; // text and pixmap
+    int largura = 0;
+    for (int linha = 0; linha < m_modelo->rowCount(); ++linha) {
+        if (isRowHidden(linha))
+            continue;
+        const QModelIndex indice = m_modelo->index(linha, i);
+        const QVariant figura = indice.data(Qt::DecorationRole);
+        // A picture other than a pixmap is measured in every cell.
+        if (!figura.isValid() || figura.userType() == QMetaType::QPixmap) {
+            const std::pair<QString, qint64> chave{indice.data(Qt::DisplayRole).toString(),
+                                                   figura.isValid() ? figura.value<QPixmap>().cacheKey() : 0};
+            if (medidos.contains(chave))
+                continue;
+            medidos.insert(chave);
+        }
+        largura = std::max(largura, itemDelegateForIndex(indice)->sizeHint(opcao, indice).width());
+    }
+    if (showGrid())
+        ++largura;
+    if (!horizontalHeader()->isHidden())
+        largura = std::max(largura, horizontalHeader()->sectionSizeHint(i));
+    return largura;
 }
 
 void GradeDados::ajustaLargurasAosTextos()
 {
-    AjustaColunasAosTextos(this); // each width the grid takes is kept by its column (sectionResized)
+    mudaColunas([this] {
+        bool mudou = false;
+        for (int i = 0; i < colunasExibidas(); ++i) {
+            if (isColumnHidden(i))
+                continue;
+            const int largura = larguraParaTextos(i);
+            if (largura > columnWidth(i)) {
+                setColumnWidth(i, largura);
+                guardaLargura(i, largura); // the width the column took stays with it
+                mudou = true;
+            }
+        }
+        return mudou;
+    });
 }
 
 void GradeDados::limpaColunas()
@@ -104,13 +161,14 @@ int GradeDados::linhaAtual() const
 
 void GradeDados::aposReinicio()
 {
-    m_aplicandoLarguras = true;
-    for (int i = 0; i < colunasExibidas(); ++i) {
-        const ColunaGrade c = colunaExibida(i);
-        setColumnHidden(i, !c.visivel);
-        setColumnWidth(i, c.largura >= 0 ? c.largura : horizontalHeader()->defaultSectionSize());
-    }
-    m_aplicandoLarguras = false;
+    mudaColunas([this] {
+        for (int i = 0; i < colunasExibidas(); ++i) {
+            const ColunaGrade c = colunaExibida(i);
+            setColumnHidden(i, !c.visivel);
+            setColumnWidth(i, c.largura >= 0 ? c.largura : horizontalHeader()->defaultSectionSize());
+        }
+        return colunasExibidas() > 0;
+    });
     posicionaVista(linhaAtual());
 }
 
@@ -151,7 +209,9 @@ void GradeDados::setTituloColuna(int i, const QString &titulo)
         return;
     if (!m_colunas.isEmpty() && i < m_colunas.size())
         m_colunas[i].titulo = titulo;
-    m_modelo->setColumnTitle(i, titulo);
+    // Set again each search: an unchanged title would make the view lay itself out again.
+    if (m_modelo->column(i).title != titulo)
+        m_modelo->setColumnTitle(i, titulo);
 }
 
 QString GradeDados::tituloColuna(int i) const
@@ -165,7 +225,8 @@ void GradeDados::setAlinhamentoColuna(int i, Qt::Alignment alinhamento)
         return;
     if (!m_colunas.isEmpty() && i < m_colunas.size())
         m_colunas[i].alinhamento = alinhamento;
-    m_modelo->setColumnAlignment(i, alinhamento);
+    if (m_modelo->column(i).alignment != alinhamento) // as a title
+        m_modelo->setColumnAlignment(i, alinhamento);
 }
 
 void GradeDados::setTextoDoCampo(const QString &campo, TextoCampo texto)
