@@ -13,6 +13,32 @@ namespace
 
 constexpr int PacoteLinhas = 100; // rows read each time the view scrolls to the end of what it has
 
+// What sets the size of a grid cell: its value, whose text the model shows, and its pixmap.
+struct ChaveCelula {
+    int tipo; // -1: the text shown
+    QString texto;
+    qint64 figura;
+    bool operator==(const ChaveCelula &) const = default;
+};
+
+size_t qHash(const ChaveCelula &c, size_t semente = 0)
+{
+    return qHashMulti(semente, c.tipo, c.texto, c.figura);
+}
+
+// Text, numbers and nothing have one text per value: the value stands for the text without making it.
+// Other types are told apart by the text itself.
+ChaveCelula chaveDe(const QModelIndex &celula, const QVariant &figura)
+{
+    const QVariant valor = celula.data(Qt::EditRole);
+    const int tipo = valor.userType();
+    const qint64 pixmap = figura.isValid() ? figura.value<QPixmap>().cacheKey() : 0;
+    if (tipo == QMetaType::QString || tipo == QMetaType::Double || tipo == QMetaType::Int ||
+        tipo == QMetaType::LongLong || tipo == QMetaType::UnknownType)
+        return {tipo, valor.toString(), pixmap};
+    return {-1, celula.data(Qt::DisplayRole).toString(), pixmap};
+}
+
 } // namespace
 
 GradeDados::GradeDados(QWidget *parent) : QTableView(parent), m_modelo(new db::DataSetModel(nullptr, this))
@@ -85,12 +111,12 @@ void GradeDados::mudaColunas(const std::function<bool()> &mudancas)
 int GradeDados::larguraParaTextos(int i)
 {
     // As QTableView::sizeHintForColumn over every row read. The model gives the cells of a column one
-    // font, alignment and check state; only their text and picture set their size, so two cells
-    // with the same ones need the same width.
+    // font, alignment and check state, and their texts from their values: cells with the same value
+    // and picture are measured once.
     ensurePolished();
     QStyleOptionViewItem opcao;
     initViewItemOption(&opcao);
-    QSet<std::pair<QString, qint64>> medidos; // text and pixmap
+    QSet<ChaveCelula> medidos;
     int largura = 0;
     for (int linha = 0; linha < m_modelo->rowCount(); ++linha) {
         if (isRowHidden(linha))
@@ -99,8 +125,7 @@ int GradeDados::larguraParaTextos(int i)
         const QVariant figura = indice.data(Qt::DecorationRole);
         // A picture other than a pixmap is measured in every cell.
         if (!figura.isValid() || figura.userType() == QMetaType::QPixmap) {
-            const std::pair<QString, qint64> chave{indice.data(Qt::DisplayRole).toString(),
-                                                   figura.isValid() ? figura.value<QPixmap>().cacheKey() : 0};
+            const ChaveCelula chave = chaveDe(indice, figura);
             if (medidos.contains(chave))
                 continue;
             medidos.insert(chave);

@@ -53,7 +53,7 @@ public:
     // this platform's fonts; no column gets narrower.
     void ajustaLargurasAosTextos();
     // The width a shown column needs for its title and the texts of the rows read so far: the same
-    // as LarguraParaTextos, each distinct text and picture of the column measured once.
+    // as LarguraParaTextos, each distinct value and picture of the column measured once.
     int larguraParaTextos(int i);
     // Title and alignment of a shown column: of the grid's own column, or of the field behind an
     // automatic one.

@@ -98,6 +98,7 @@ PesquisaProduto::PesquisaProduto(db::Connection *CnQuorian, QObject *parent)
     FQryParaTlm = consulta(QStringLiteral("Select * From ParaTlm"));
     FQryParaFat = consulta(QStringLiteral("Select * from ParaFat"));
     FQryParaPdv = consulta(QStringLiteral("SELECT VENDERSOMENTECODBARRA FROM PARAPDV"));
+    FQryEstoqueTodasFiliais = consulta(QStringLiteral("SELECT PARAPDV.ESTOQUETODASFILIAIS FROM   PARAPDV"));
     FQryTitulosPreco = consulta(QStringLiteral("Select TituloPesqProdPreco, TituloPesqProdPreco2,\n"
                                                "TituloPesqProdPreco3, TituloPesqProdPreco4\nFrom ParaPdv"));
     FQryEstoque = consulta(QStringLiteral("Select Sum(Estoque) as Estoque From CompProd\n"
@@ -393,10 +394,9 @@ bool PesquisaProduto::VendeSomenteCodBarra()
 
 bool PesquisaProduto::EstoqueTodasFiliais()
 {
-    db::SqlQuery q(FCnQuorian);
-    q.setSql(QStringLiteral("SELECT PARAPDV.ESTOQUETODASFILIAIS FROM   PARAPDV"));
-    q.open();
-    return !q.isEmpty() && q.field(0).asString() == QLatin1String("S");
+    FQryEstoqueTodasFiliais->open();
+    return !FQryEstoqueTodasFiliais->isEmpty() &&
+           FQryEstoqueTodasFiliais->field(0).asString() == QLatin1String("S");
 }
 
 bool PesquisaProduto::MostraEstoqueFiliais()

@@ -182,7 +182,8 @@ private:
     // Queries kept prepared.
     db::SqlQuery *FQryEstoque, *FQryGradeProduto, *FQryGrade3, *FQryGrade, *FQrySegundaFilial, *FQryAplic,
         *FQryQtdComprada, *FQryEstoqueFiliais, *FQryFilialAtiva, *FQryLotes, *FQryLotesTodas, *FQryParaPdv,
-        *FQryTitulosPreco, *FQrySimilares, *FQryTemSimilares, *FQryParaTlm, *FQryParaFat;
+        *FQryTitulosPreco, *FQrySimilares, *FQryTemSimilares, *FQryParaTlm, *FQryParaFat,
+        *FQryEstoqueTodasFiliais;
     db::DataSet *FEstoqueFiliais;
     db::DataSet *FLotes;
     db::DataSet *FQtdComprada;
