@@ -1,6 +1,7 @@
 // The product search on a large catalogue: the first screen of results for every criterion in every
 // order ("PrimeiraTela/<criterion>/<order>": statement built and opened, its first packet of rows
-// fetched into the grid, the grid painted, the details of the first row shown), the engine's bare scan
+// fetched into the grid, the details of the first row shown, the window laid out and painted by the
+// event loop, the similar-product marks of the painted rows asked and painted), the engine's bare scan
 // with each criterion's predicate ("Piso/<criterion>", the floor), each statement alone with its first
 // packet ("Consulta/<criterion>/<order>": what the plan costs, without the window's panes and
 // painting), and row moves with their detail panes, one of them past the rows fetched so far. Each
@@ -315,14 +316,35 @@ void novaJanela()
     QCoreApplication::processEvents();
 }
 
+// Whether the similar products of every row the grid shows have been asked (their marks painted).
+bool marcasConhecidas()
+{
+    const GradeDados *grade = g_janela->DbGridPesquisaProd;
+    const int ultima = grade->rowAt(grade->viewport()->height() - 1);
+    const int linhas = ultima >= 0 ? ultima + 1 : g_janela->CdsPesquisa->rowCount();
+    const int codigo = g_janela->CdsPesquisa->fieldIndex(QStringLiteral("CODPROD"));
+    for (int linha = 0; linha < linhas; ++linha) {
+        bool conhecido = false;
+        g_janela->SimilarEmCache(g_janela->CdsPesquisa->valueAt(linha, codigo).toString().trimmed(),
+                                 &conhecido);
+        if (!conhecido)
+            return false;
+    }
+    return true;
+}
+
+// A search as the user's Enter runs it, and what the event loop does next: the window laid out and
+// painted once, then the similar products of the painted rows asked and their marks painted (three
+// passes of the loop). The grid is not painted ahead of the loop: the program never paints a search
+// twice, and a paint before the layout settles would be followed by a second one of the whole window.
 bool pesquisa(int criterio, int ordem, const QString &texto)
 {
     g_janela->setCriterio(criterio);
     g_janela->setOrdem(ordem);
     g_janela->EdtDescProd->setText(texto);
     g_janela->PPesquisaProd(false);
-    g_janela->DbGridPesquisaProd->viewport()->repaint();
-    QCoreApplication::processEvents(); // the similar-product marks of the painted rows
+    for (int passo = 0; passo < 3; ++passo)
+        QCoreApplication::processEvents();
     return g_janela->CdsPesquisa->isActive() && !g_janela->CdsPesquisa->isEmpty();
 }
 
@@ -339,6 +361,8 @@ void primeiraTela(benchmark::State &state, int criterio, int ordem, const QStrin
             break;
         }
     }
+    if (!marcasConhecidas())
+        state.SkipWithError("the similar products of the painted rows were not asked");
     state.counters["linhas_lidas"] = g_janela->CdsPesquisa->rowCount();
     p.depois(state);
 }

@@ -1,16 +1,43 @@
 #include "search/GradeDados.h"
 
-#include "framework/widgets/FuncoesJanela.h"
-
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 
 #include <QHeaderView>
+#include <QPixmap>
+#include <QSet>
+#include <QSignalBlocker>
 
 namespace
 {
 
 constexpr int PacoteLinhas = 100; // rows read each time the view scrolls to the end of what it has
+
+// What sets the size of a grid cell: its value, whose text the model shows, and its pixmap.
+struct ChaveCelula {
+    int tipo; // -1: the text shown
+    QString texto;
+    qint64 figura;
+    bool operator==(const ChaveCelula &) const = default;
+};
+
+size_t qHash(const ChaveCelula &c, size_t semente = 0)
+{
+    return qHashMulti(semente, c.tipo, c.texto, c.figura);
+}
+
+// Text, numbers and nothing have one text per value: the value stands for the text without making it.
+// Other types are told apart by the text itself.
+ChaveCelula chaveDe(const QModelIndex &celula, const QVariant &figura)
+{
+    const QVariant valor = celula.data(Qt::EditRole);
+    const int tipo = valor.userType();
+    const qint64 pixmap = figura.isValid() ? figura.value<QPixmap>().cacheKey() : 0;
+    if (tipo == QMetaType::QString || tipo == QMetaType::Double || tipo == QMetaType::Int ||
+        tipo == QMetaType::LongLong || tipo == QMetaType::UnknownType)
+        return {tipo, valor.toString(), pixmap};
+    return {-1, celula.data(Qt::DisplayRole).toString(), pixmap};
+}
 
 } // namespace
 
@@ -24,10 +51,9 @@ GradeDados::GradeDados(QWidget *parent) : QTableView(parent), m_modelo(new db::D
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &GradeDados::aposReinicio);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int i, int, int largura) {
-        if (!m_aplicandoLarguras)
-            guardaLargura(i, largura);
-    });
+    // A column the user resizes keeps its width (the grid's own changes go through mudaColunas).
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int i, int, int largura) { guardaLargura(i, largura); });
 }
 
 void GradeDados::setDataSet(db::DataSet *dataSet)
@@ -65,14 +91,70 @@ void GradeDados::guardaLargura(int i, int largura)
 void GradeDados::setLarguraColuna(int i, int largura)
 {
     guardaLargura(i, largura);
-    m_aplicandoLarguras = true;
-    setColumnWidth(i, largura);
-    m_aplicandoLarguras = false;
+    mudaColunas([&] {
+        const bool muda = columnWidth(i) != largura;
+        setColumnWidth(i, largura);
+        return muda;
+    });
+}
+
+void GradeDados::mudaColunas(const std::function<bool()> &mudancas)
+{
+    {
+        const QSignalBlocker bloqueio(horizontalHeader());
+        if (mudancas())
+            scheduleDelayedItemsLayout();
+    }
+    executeDelayedItemsLayout();
+}
+
+int GradeDados::larguraParaTextos(int i)
+{
+    // As QTableView::sizeHintForColumn over every row read. The model gives the cells of a column one
+    // font, alignment and check state, and their texts from their values: cells with the same value
+    // and picture are measured once.
+    ensurePolished();
+    QStyleOptionViewItem opcao;
+    initViewItemOption(&opcao);
+    QSet<ChaveCelula> medidos;
+    int largura = 0;
+    for (int linha = 0; linha < m_modelo->rowCount(); ++linha) {
+        if (isRowHidden(linha))
+            continue;
+        const QModelIndex indice = m_modelo->index(linha, i);
+        const QVariant figura = indice.data(Qt::DecorationRole);
+        // A picture other than a pixmap is measured in every cell.
+        if (!figura.isValid() || figura.userType() == QMetaType::QPixmap) {
+            const ChaveCelula chave = chaveDe(indice, figura);
+            if (medidos.contains(chave))
+                continue;
+            medidos.insert(chave);
+        }
+        largura = std::max(largura, itemDelegateForIndex(indice)->sizeHint(opcao, indice).width());
+    }
+    if (showGrid())
+        ++largura;
+    if (!horizontalHeader()->isHidden())
+        largura = std::max(largura, horizontalHeader()->sectionSizeHint(i));
+    return largura;
 }
 
 void GradeDados::ajustaLargurasAosTextos()
 {
-    AjustaColunasAosTextos(this); // each width the grid takes is kept by its column (sectionResized)
+    mudaColunas([this] {
+        bool mudou = false;
+        for (int i = 0; i < colunasExibidas(); ++i) {
+            if (isColumnHidden(i))
+                continue;
+            const int largura = larguraParaTextos(i);
+            if (largura > columnWidth(i)) {
+                setColumnWidth(i, largura);
+                guardaLargura(i, largura); // the width the column took stays with it
+                mudou = true;
+            }
+        }
+        return mudou;
+    });
 }
 
 void GradeDados::limpaColunas()
@@ -104,13 +186,14 @@ int GradeDados::linhaAtual() const
 
 void GradeDados::aposReinicio()
 {
-    m_aplicandoLarguras = true;
-    for (int i = 0; i < colunasExibidas(); ++i) {
-        const ColunaGrade c = colunaExibida(i);
-        setColumnHidden(i, !c.visivel);
-        setColumnWidth(i, c.largura >= 0 ? c.largura : horizontalHeader()->defaultSectionSize());
-    }
-    m_aplicandoLarguras = false;
+    mudaColunas([this] {
+        for (int i = 0; i < colunasExibidas(); ++i) {
+            const ColunaGrade c = colunaExibida(i);
+            setColumnHidden(i, !c.visivel);
+            setColumnWidth(i, c.largura >= 0 ? c.largura : horizontalHeader()->defaultSectionSize());
+        }
+        return colunasExibidas() > 0;
+    });
     posicionaVista(linhaAtual());
 }
 
@@ -151,7 +234,9 @@ void GradeDados::setTituloColuna(int i, const QString &titulo)
         return;
     if (!m_colunas.isEmpty() && i < m_colunas.size())
         m_colunas[i].titulo = titulo;
-    m_modelo->setColumnTitle(i, titulo);
+    // Set again each search: an unchanged title would make the view lay itself out again.
+    if (m_modelo->column(i).title != titulo)
+        m_modelo->setColumnTitle(i, titulo);
 }
 
 QString GradeDados::tituloColuna(int i) const
@@ -165,7 +250,8 @@ void GradeDados::setAlinhamentoColuna(int i, Qt::Alignment alinhamento)
         return;
     if (!m_colunas.isEmpty() && i < m_colunas.size())
         m_colunas[i].alinhamento = alinhamento;
-    m_modelo->setColumnAlignment(i, alinhamento);
+    if (m_modelo->column(i).alignment != alinhamento) // as a title
+        m_modelo->setColumnAlignment(i, alinhamento);
 }
 
 void GradeDados::setTextoDoCampo(const QString &campo, TextoCampo texto)

@@ -52,6 +52,9 @@ public:
     // Widens every shown column whose title or texts (of the rows read so far) do not fit it with
     // this platform's fonts; no column gets narrower.
     void ajustaLargurasAosTextos();
+    // The width a shown column needs for its title and the texts of the rows read so far: the same
+    // as LarguraParaTextos, each distinct value and picture of the column measured once.
+    int larguraParaTextos(int i);
     // Title and alignment of a shown column: of the grid's own column, or of the field behind an
     // automatic one.
     void setTituloColuna(int i, const QString &titulo);
@@ -82,10 +85,14 @@ private:
     void posicionaVista(int linha); // the view's current row, without telling anyone
     void aposReinicio();
     void guardaLargura(int i, int largura);
+    // Widths and hidden columns set together (true when one changed), then the grid laid out with
+    // everything pending (titles and alignments too). Left to the view, the header's signals lay it
+    // out on a zero timer that fires after the next paint, and a layout pending at a paint is done
+    // inside it: either way what it changes (scroll bars, margins) paints the grid a second time.
+    void mudaColunas(const std::function<bool()> &mudancas);
 
     db::DataSetModel *m_modelo;
     QList<ColunaGrade> m_colunas;
     QHash<QString, int> m_largurasAutomaticas; // by field name, for automatic columns
-    bool m_aplicandoLarguras = false;
     bool m_sincronizando = false;
 };

@@ -85,6 +85,12 @@ PesquisaProduto::PesquisaProduto(db::Connection *CnQuorian, QObject *parent)
     FResultado = new db::SqlQuery(FCnQuorian, this);
     FResultado->setFetchAll(false);
     FResultado->setPacketRecords(50);
+    connect(FResultado, &db::DataSet::fieldsChanged, this, [this] {
+        FCamposEstado = {FResultado->fieldIndex(QStringLiteral("PR")),
+                         FResultado->fieldIndex(QStringLiteral("CODPROD")),
+                         FResultado->fieldIndex(QStringLiteral("ATIVO")),
+                         FResultado->fieldIndex(QStringLiteral("PRODBLOQUEADO"))};
+    });
     FConfPesquisa = consulta(CamposPesquisa::SqlConfPesquisa());
     FParaCad =
         consulta(QStringLiteral("Select CampoLivreProd1, CampoLivreProd2, CampoLivreProd3, CampoLivreProd4, "
@@ -92,6 +98,7 @@ PesquisaProduto::PesquisaProduto(db::Connection *CnQuorian, QObject *parent)
     FQryParaTlm = consulta(QStringLiteral("Select * From ParaTlm"));
     FQryParaFat = consulta(QStringLiteral("Select * from ParaFat"));
     FQryParaPdv = consulta(QStringLiteral("SELECT VENDERSOMENTECODBARRA FROM PARAPDV"));
+    FQryEstoqueTodasFiliais = consulta(QStringLiteral("SELECT PARAPDV.ESTOQUETODASFILIAIS FROM   PARAPDV"));
     FQryTitulosPreco = consulta(QStringLiteral("Select TituloPesqProdPreco, TituloPesqProdPreco2,\n"
                                                "TituloPesqProdPreco3, TituloPesqProdPreco4\nFrom ParaPdv"));
     FQryEstoque = consulta(QStringLiteral("Select Sum(Estoque) as Estoque From CompProd\n"
@@ -387,10 +394,9 @@ bool PesquisaProduto::VendeSomenteCodBarra()
 
 bool PesquisaProduto::EstoqueTodasFiliais()
 {
-    db::SqlQuery q(FCnQuorian);
-    q.setSql(QStringLiteral("SELECT PARAPDV.ESTOQUETODASFILIAIS FROM   PARAPDV"));
-    q.open();
-    return !q.isEmpty() && q.field(0).asString() == QLatin1String("S");
+    FQryEstoqueTodasFiliais->open();
+    return !FQryEstoqueTodasFiliais->isEmpty() &&
+           FQryEstoqueTodasFiliais->field(0).asString() == QLatin1String("S");
 }
 
 bool PesquisaProduto::MostraEstoqueFiliais()
@@ -444,15 +450,15 @@ EstadoLinha PesquisaProduto::EstadoDaLinha(int Linha) const
     EstadoLinha estado;
     if (!FResultado->isActive() || Linha < 0 || Linha >= FResultado->rowCount())
         return estado;
-    auto texto = [&](const char *campo) {
-        const int i = FResultado->fieldIndex(QLatin1String(campo));
-        return i < 0 ? QString() : FResultado->valueAt(Linha, i).toString().trimmed();
+    auto texto = [&](int campo) {
+        return campo < 0 ? QString() : FResultado->valueAt(Linha, campo).toString().trimmed();
     };
-    estado.promocional = texto("PR") == QLatin1String("1");
-    const QString codigo = texto("CODPROD");
-    if (!codigo.isEmpty())
-        estado.similar = SimilarEmCache(codigo);
-    estado.bloqueado = texto("ATIVO") == QLatin1String("N") || texto("PRODBLOQUEADO") == QLatin1String("S");
+    estado.promocional = texto(FCamposEstado.pr) == QLatin1String("1");
+    estado.codProd = texto(FCamposEstado.codProd);
+    if (!estado.codProd.isEmpty())
+        estado.similar = SimilarEmCache(estado.codProd);
+    estado.bloqueado = texto(FCamposEstado.ativo) == QLatin1String("N") ||
+                       texto(FCamposEstado.bloqueado) == QLatin1String("S");
     return estado;
 }
 
@@ -498,11 +504,14 @@ std::optional<double> PesquisaProduto::EstoqueSegundaFilial(const QString &CodPr
 QString PesquisaProduto::DescricaoGrade(const QString &CodProd)
 {
     QString descricao = QStringLiteral("0000 - Grade Padrão");
-    FQryGradeProduto->paramByName(QStringLiteral("PCODPROD")).setAsString(CodProd);
-    FQryGradeProduto->open();
+    // Only a result with the grade's columns shows another grade.
     const db::Field *codGrade =
         FResultado->isActive() ? FResultado->findField(QStringLiteral("CODGRADE")) : nullptr;
-    if (!FQryGradeProduto->isEmpty() && codGrade && FResultado->findField(QStringLiteral("GRADE"))) {
+    if (!codGrade || !FResultado->findField(QStringLiteral("GRADE")))
+        return descricao;
+    FQryGradeProduto->paramByName(QStringLiteral("PCODPROD")).setAsString(CodProd);
+    FQryGradeProduto->open();
+    if (!FQryGradeProduto->isEmpty()) {
         db::SqlQuery *grade = FQryGradeProduto->field(0).asInteger() == 3 ? FQryGrade3 : FQryGrade;
         grade->paramByName(QStringLiteral("PCODPROD")).setAsString(CodProd);
         grade->paramByName(QStringLiteral("PCODGRADE")).setAsString(codGrade->asString());
@@ -634,11 +643,10 @@ bool PesquisaProduto::ExistemSimilares(const QString &CodProd)
 
 bool PesquisaProduto::TemSimilar(const QString &CodProd)
 {
-    if (const auto r = FSimilares.constFind(CodProd); r != FSimilares.constEnd())
-        return *r;
-    const bool tem = ExistemSimilares(CodProd);
-    FSimilares.insert(CodProd, tem);
-    return tem;
+    // The statement of a screen's products, so one window prepares one for both.
+    if (!FSimilares.contains(CodProd))
+        ResolveSimilares({CodProd});
+    return FSimilares.value(CodProd);
 }
 
 void PesquisaProduto::ResolveSimilares(const QList<QString> &Codigos)

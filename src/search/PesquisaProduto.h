@@ -60,6 +60,7 @@ struct EstadoLinha {
     bool promocional = false;    // PR is "1"
     std::optional<bool> similar; // unknown until the similar-products question has been asked
     bool bloqueado = false;      // inactive or blocked
+    QString codProd;             // trimmed; empty without one
 };
 
 // The product search without its window: the parameters it reads, the statement of each search
@@ -162,7 +163,7 @@ public:
     void CarregaLotes(const QString &CodProd);
 
     // --- similar products ---
-    // Cached per product for the life of the search.
+    // Cached per product for the life of the search (asked as ResolveSimilares asks).
     bool TemSimilar(const QString &CodProd);
     std::optional<bool> SimilarEmCache(const QString &CodProd) const;
     // Asks, a few statements in all, for those of the products not yet cached.
@@ -181,11 +182,16 @@ private:
     // Queries kept prepared.
     db::SqlQuery *FQryEstoque, *FQryGradeProduto, *FQryGrade3, *FQryGrade, *FQrySegundaFilial, *FQryAplic,
         *FQryQtdComprada, *FQryEstoqueFiliais, *FQryFilialAtiva, *FQryLotes, *FQryLotesTodas, *FQryParaPdv,
-        *FQryTitulosPreco, *FQrySimilares, *FQryTemSimilares, *FQryParaTlm, *FQryParaFat;
+        *FQryTitulosPreco, *FQrySimilares, *FQryTemSimilares, *FQryParaTlm, *FQryParaFat,
+        *FQryEstoqueTodasFiliais;
     db::DataSet *FEstoqueFiliais;
     db::DataSet *FLotes;
     db::DataSet *FQtdComprada;
     db::DataSet *FAplicacoes;
     QStringList FColunasProduto;
+    // The result's columns a row's state reads (-1: none), found again when its fields change.
+    struct CamposEstado {
+        int pr = -1, codProd = -1, ativo = -1, bloqueado = -1;
+    } FCamposEstado;
     QHash<QString, bool> FSimilares; // the similar-products answers, per product code
 };

@@ -810,19 +810,11 @@ QColor TFPesqProduto::CorDaLinha(int Linha)
     if (estado.similar.value_or(false))
         cor = estado.promocional ? CorSimilarPromocional : CorSimilar;
     // Painting never queries: an unknown product is asked once the painting is over.
-    if (!estado.similar) {
-        const QString codigo =
-            CdsPesquisa->isActive() && Linha >= 0 && Linha < CdsPesquisa->rowCount()
-                ? CdsPesquisa->valueAt(Linha, CdsPesquisa->fieldIndex(QStringLiteral("CODPROD")))
-                      .toString()
-                      .trimmed()
-                : QString();
-        if (!codigo.isEmpty()) {
-            FSimilaresPendentes.insert(codigo);
-            if (!FResolvendoSimilares) {
-                FResolvendoSimilares = true;
-                QTimer::singleShot(0, this, &TFPesqProduto::resolveSimilaresPendentes);
-            }
+    if (!estado.similar && !estado.codProd.isEmpty()) {
+        FSimilaresPendentes.insert(estado.codProd);
+        if (!FResolvendoSimilares) {
+            FResolvendoSimilares = true;
+            QTimer::singleShot(0, this, &TFPesqProduto::resolveSimilaresPendentes);
         }
     }
     if (estado.bloqueado)

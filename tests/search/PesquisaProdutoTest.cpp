@@ -125,6 +125,37 @@ TEST_F(PesquisaProdutoTest, SearchDetailsAndHandBack)
     EXPECT_EQ(PesqCodGrade, QStringLiteral("0001"));
 }
 
+// A row's state reads the result's columns wherever the statement puts them: they are found again
+// when another statement gives the result other fields.
+TEST_F(PesquisaProdutoTest, RowStatesFollowTheResultsColumns)
+{
+    db::SqlQuery *r = pesquisa->Resultado();
+    r->setSql(
+        QStringLiteral("SELECT CODPROD, '1' AS PR, 'N' AS ATIVO FROM PRODUTO WHERE CODPROD = '000010'"));
+    r->open();
+    EstadoLinha estado = pesquisa->EstadoDaLinha(0);
+    EXPECT_TRUE(estado.promocional);
+    EXPECT_TRUE(estado.bloqueado);
+    EXPECT_EQ(estado.codProd, QStringLiteral("000010"));
+
+    r->setSql(QStringLiteral("SELECT 'S' AS PRODBLOQUEADO, '0' AS PR, CODPROD FROM PRODUTO WHERE CODPROD = "
+                             "'000011'"));
+    r->open();
+    estado = pesquisa->EstadoDaLinha(0);
+    EXPECT_FALSE(estado.promocional);
+    EXPECT_TRUE(estado.bloqueado);
+    EXPECT_EQ(estado.codProd, QStringLiteral("000011"));
+
+    r->setSql(QStringLiteral("SELECT DESCRICAO FROM PRODUTO WHERE CODPROD = '000011'"));
+    r->open();
+    estado = pesquisa->EstadoDaLinha(0);
+    EXPECT_FALSE(estado.promocional);
+    EXPECT_FALSE(estado.bloqueado);
+    EXPECT_TRUE(estado.codProd.isEmpty());
+    EXPECT_FALSE(estado.similar.has_value());
+    pesquisa->FechaResultado();
+}
+
 // Past the first packet of rows: the rows fetched as the grid scrolls come in the order's sequence with
 // their own values, and the similar-product marks of a later screen are asked for its codes. The order
 // by description 2 is the one whose codes are sorted apart from the wide rows.

@@ -53,6 +53,23 @@ public:
     int rodas = 0, teclas = 0;
 };
 
+// Counts the paints of one widget.
+class ContaPinturas : public QObject
+{
+public:
+    explicit ContaPinturas(QWidget *alvo) : m_alvo(alvo) { alvo->installEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_alvo && e->type() == QEvent::Paint)
+            ++vezes;
+        return false;
+    }
+    int vezes = 0;
+
+private:
+    QWidget *m_alvo;
+};
+
 void giraRoda(QWidget *alvo, int delta)
 {
     const QPointF ponto(10, 10);
@@ -418,6 +435,25 @@ TEST_F(TFPesqProdutoTest, ComingBackFromAnotherWindowKeepsWhatTheUserDid)
     ASSERT_EQ(base->mensagens.count(), 1);
     EXPECT_NE(g->larguraColuna(1), 321);
     EXPECT_EQ(QApplication::focusWidget(), janela->EdtDescProd);
+}
+
+// The event loop paints a search's grid once, laid out with its titles, widths and scroll bars: the
+// search leaves nothing for the view to lay out inside that paint or on a timer after it.
+TEST_F(TFPesqProdutoTest, ASearchPaintsItsGridOnce)
+{
+    base->executa(QStringLiteral("INSERT INTO CONFPESQUISA (TABELA, CAMPOS) VALUES "
+                                 "('COMBOPRODUTO', 'CODPROD#DESCRICAO#REFERENCIA#PRECO#UNIDADESAIDA#')"));
+    abre();
+    for (const char *texto : {"DOCE", "CREME"}) {
+        SCOPED_TRACE(texto);
+        QCoreApplication::processEvents();
+        ContaPinturas pinturas(janela->DbGridPesquisaProd->viewport());
+        pesquisa(QLatin1String(texto));
+        ASSERT_FALSE(janela->CdsPesquisa->isEmpty());
+        for (int passo = 0; passo < 5; ++passo)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(pinturas.vezes, 1);
+    }
 }
 
 // An application box left empty filters on an empty application code: nothing is listed.
