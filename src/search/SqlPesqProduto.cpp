@@ -550,7 +550,7 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
         const QString primeira = PrimeiraChaveIndexada(o.ordem);
         QString chaves;
         if (o.ordem == 6 && EmDuasPartes(o.criterio, o.texto)) {
-            // The NCM order: the NCM of the catalogue's first classified rows comes from walking CLASFISC by
+            // The NCM order: the NCM of the catalogue's first rows with an NCM comes from walking CLASFISC by
             // its NCM and PRODUTO by its class. The matches without an NCM (they sort first) and those up
             // to that NCM are found through the class's indexes and sorted alone; then, the same way, those
             // up to the NCM of a further bound; the others are sorted when the rows reach them.
@@ -558,7 +558,7 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
             const QString porClasse =
                 QStringLiteral("CLASFISC INNER JOIN PRODUTO ON (PRODUTO.CODCLASFIS = CLASFISC.CODCLASFIS) ");
             auto limite = [&](int linhas) {
-                return QStringLiteral("(SELECT FIRST 1 SKIP %1 %2 FROM %3%4 ORDER BY %2)")
+                return QStringLiteral("(SELECT FIRST 1 SKIP %1 %2 FROM %3%4 AND %2 IS NOT NULL ORDER BY %2)")
                     .arg(std::max(linhas, 1) - 1)
                     .arg(ncm, porClasse, SemIndice(condicoesSemCriterio));
             };
