@@ -109,6 +109,15 @@ QString SemIndice(QString condicoes)
     return condicoes.replace(prefixo, QStringLiteral("\\1 || '' STARTING WITH"));
 }
 
+// The key of an order's given row: the walk of the key's index, FROM deOnde (a table or join and its
+// conditions).
+QString ChaveDaLinha(int linha, const QString &chave, const QString &deOnde)
+{
+    return QStringLiteral("(SELECT FIRST 1 SKIP %1 %2 FROM %3 ORDER BY %2)")
+        .arg(std::max(linha, 1) - 1)
+        .arg(chave, deOnde);
+}
+
 } // namespace
 
 QString PrefixoDoPadrao(const QString &Padrao)
@@ -548,6 +557,12 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
         const QString condicoes = sql.mid(inicioDoWhere);
         const QString condicoesSemCriterio = sql.mid(inicioDoWhere, inicioDoCriterio - inicioDoWhere);
         const QString primeira = PrimeiraChaveIndexada(o.ordem);
+        // The matches of a part of the order (a condition), sorted alone.
+        auto parte = [&](const QString &juncao, const QString &condicao) {
+            return QStringLiteral("SELECT CODPROD FROM (SELECT PRODUTO.CODPROD FROM PRODUTO ") + juncao +
+                   condicoes + QStringLiteral(" AND ") + condicao + ordem +
+                   QStringLiteral(" ROWS 2147483647) ");
+        };
         QString chaves;
         if (o.ordem == 6 && EmDuasPartes(o.criterio, o.texto)) {
             // The NCM order: the NCM of the catalogue's first rows with an NCM comes from walking CLASFISC by
@@ -557,18 +572,17 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
             const QString ncm = QStringLiteral("CLASFISC.CODIGONCM");
             const QString porClasse =
                 QStringLiteral("CLASFISC INNER JOIN PRODUTO ON (PRODUTO.CODCLASFIS = CLASFISC.CODCLASFIS) ");
-            auto limite = [&](int linhas) {
-                return QStringLiteral("(SELECT FIRST 1 SKIP %1 %2 FROM %3%4 AND %2 IS NOT NULL ORDER BY %2)")
-                    .arg(std::max(linhas, 1) - 1)
-                    .arg(ncm, porClasse, SemIndice(condicoesSemCriterio));
-            };
-            const QString limite1 = limite(o.linhasDaPrimeiraParte);
-            const QString limite2 = limite(std::max(o.linhasDaSegundaParte, o.linhasDaPrimeiraParte));
+            const QString comNcm = porClasse + SemIndice(condicoesSemCriterio) + QStringLiteral(" AND ") +
+                                   ncm + QStringLiteral(" IS NOT NULL");
+            const QString limite1 = ChaveDaLinha(o.linhasDaPrimeiraParte, ncm, comNcm);
+            const QString limite2 =
+                ChaveDaLinha(std::max(o.linhasDaSegundaParte, o.linhasDaPrimeiraParte), ncm, comNcm);
+            const QString condicoesSemIndice = SemIndice(condicoes);
             auto peca = [&](const QString &valorNcm, const QString &origem, const QString &condicao) {
                 return QStringLiteral("SELECT PRODUTO.CODPROD, %1 AS NCM, PRODUTO.DESCRICAO FROM %2%3 AND %4")
-                    .arg(valorNcm, origem, SemIndice(condicoes), condicao);
+                    .arg(valorNcm, origem, condicoesSemIndice, condicao);
             };
-            auto parte = [&](const QStringList &pecas) {
+            auto porClasses = [&](const QStringList &pecas) {
                 return QStringLiteral("SELECT CODPROD FROM (SELECT U.CODPROD FROM (") +
                        pecas.join(QStringLiteral(" UNION ALL ")) +
                        QStringLiteral(") U ORDER BY U.NCM, U.DESCRICAO ROWS 2147483647) UNION ALL ");
@@ -580,7 +594,7 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
             // (below the first, between two, above the last; every class when CLASFISC is empty).
             const QString semNcm = QStringLiteral("NULL");
             chaves =
-                parte({
+                porClasses({
                     peca(ncm, porClasse, QStringLiteral("%1 <= %2").arg(ncm, limite1)),
                     peca(semNcm, porClasse, ncm + QStringLiteral(" IS NULL")),
                     peca(semNcm, QStringLiteral("PRODUTO "), QStringLiteral("PRODUTO.CODCLASFIS IS NULL")),
@@ -604,13 +618,11 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
                          QStringLiteral("PRODUTO.CODCLASFIS STARTING WITH IIF(EXISTS(SELECT 1 FROM "
                                         "CLASFISC), NULL, '')")),
                 }) +
-                parte({peca(ncm, porClasse,
-                            QStringLiteral("%1 > %2 AND %1 <= %3").arg(ncm, limite1, limite2))}) +
-                QStringLiteral("SELECT CODPROD FROM (SELECT PRODUTO.CODPROD FROM PRODUTO LEFT") + juncaoNcm +
-                condicoes +
-                QStringLiteral(" AND %1 IS NOT NULL AND (%2 IS NULL OR %1 || '' > COALESCE(%3, %2))")
-                    .arg(ncm, limite1, limite2) +
-                ordem + QStringLiteral(" ROWS 2147483647) ");
+                porClasses({peca(ncm, porClasse,
+                                 QStringLiteral("%1 > %2 AND %1 <= %3").arg(ncm, limite1, limite2))}) +
+                parte(QStringLiteral("LEFT") + juncaoNcm,
+                      QStringLiteral("%1 IS NOT NULL AND (%2 IS NULL OR %1 || '' > COALESCE(%3, %2))")
+                          .arg(ncm, limite1, limite2));
         } else if (!primeira.isEmpty() && EmDuasPartes(o.criterio, o.texto)) {
             // No index serves the whole order, but one serves its first key: the matches up to the first
             // key of the catalogue's first rows in that order (of the matches' first rows, when the criterion
@@ -618,20 +630,15 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
             // sorted only when the rows reach them (a union reads its second part after its first). The
             // second part's bound is an expression, so the engine does not read the first key's index
             // for it (its matches come from the criterion's own index, or from a scan).
-            const QString limite =
-                QStringLiteral("(SELECT FIRST 1 SKIP %1 %2 FROM PRODUTO %3 ORDER BY %2)")
-                    .arg(std::max(o.linhasDaPrimeiraParte, 1) - 1)
-                    .arg(primeira,
-                         primeira == ColunaDoCriterio(o.criterio) ? condicoes : condicoesSemCriterio);
-            auto parte = [&](const QString &condicao) {
-                return QStringLiteral("SELECT CODPROD FROM (SELECT PRODUTO.CODPROD FROM PRODUTO ") +
-                       condicoes + QStringLiteral(" AND ") + condicao + ordem +
-                       QStringLiteral(" ROWS 2147483647) ");
-            };
+            const QString limite = ChaveDaLinha(
+                o.linhasDaPrimeiraParte, primeira,
+                QStringLiteral("PRODUTO ") +
+                    (primeira == ColunaDoCriterio(o.criterio) ? condicoes : condicoesSemCriterio));
             chaves =
-                parte(QStringLiteral("(%1 IS NULL OR %1 <= %2)").arg(primeira, limite)) +
+                parte(QString(), QStringLiteral("(%1 IS NULL OR %1 <= %2)").arg(primeira, limite)) +
                 QStringLiteral("UNION ALL ") +
                 parte(
+                    QString(),
                     QStringLiteral("%1 IS NOT NULL AND (%2 IS NULL OR %1 || '' > %2)").arg(primeira, limite));
         } else {
             chaves = QStringLiteral("SELECT PRODUTO.CODPROD FROM PRODUTO ");
