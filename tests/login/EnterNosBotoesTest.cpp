@@ -12,15 +12,7 @@
 namespace
 {
 
-struct BotaoDialogo {
-    const char *dialogo; // "FNovaSenha" or "FSenhaAlcada"
-    const char *botao;
-};
-
-std::ostream &operator<<(std::ostream &os, const BotaoDialogo &b)
-{
-    return os << b.dialogo << "." << b.botao;
-}
+// The dialogs of BotaoDialogo here: "FNovaSenha" or "FSenhaAlcada".
 
 class EnterNosBotoesTest : public BaseLogin, public ::testing::WithParamInterface<BotaoDialogo>
 {

@@ -9,6 +9,18 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// One button of one of a test's dialogs, as a test parameter.
+struct BotaoDialogo {
+    const char *dialogo;
+    const char *botao;
+};
+
+inline std::ostream &operator<<(std::ostream &os, const BotaoDialogo &b)
+{
+    return os << b.dialogo << "." << b.botao;
+}
 
 // The keys of a window whose fields move with Enter, on one of its buttons (the window shown and
 // active): Enter on the focused button moves the focus where Tab does and does not press it; Space

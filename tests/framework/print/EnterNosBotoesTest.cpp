@@ -12,15 +12,7 @@
 namespace
 {
 
-struct BotaoDialogo {
-    const char *dialogo; // "TelaImp" or "ConfigImp"
-    const char *botao;
-};
-
-std::ostream &operator<<(std::ostream &os, const BotaoDialogo &b)
-{
-    return os << b.dialogo << "." << b.botao;
-}
+// The dialogs of BotaoDialogo here: "TelaImp" or "ConfigImp".
 
 class EnterNosBotoesTest : public ::testing::TestWithParam<BotaoDialogo>
 {
