@@ -187,9 +187,17 @@ void TAtualizarNFe::atualiza(const Documento &tipo, bool RespeitaMarca)
         if (diretorio.trimmed().isEmpty() || !QFileInfo(diretorio).isDir())
             return;
         FIncompleto = false;
-        AtualizaExecutavel(tipo.tipoExe, tipo.recursoExe, true,
-                           juntaCaminho(FPastaAssinadores, tipo.arquivoExe));
-        AtualizaSchemas(diretorio, tipo.nfce);
+        const QString exe = juntaCaminho(FPastaAssinadores, tipo.arquivoExe);
+        const bool substitui = substituiExecutavel(tipo.tipoExe, true, exe);
+        // Every payload file is read before any target is written: one that cannot be read stops the
+        // step with nothing replaced.
+        const QByteArray programa =
+            substitui ? leRecurso(tipo.recursoExe, QStringLiteral("EXEFILE")) : QByteArray();
+        QList<Gravacao> plano = planoSchemas(diretorio, tipo.nfce);
+        leTodos(plano);
+        if (substitui)
+            gravaExecutavel(exe, programa);
+        gravaTodos(plano);
         // A file left out (a folder stands at its name) is tried again at the next login.
         if (FIncompleto) {
             qCWarning(lcServices) << "arquivos de" << tipo.tabela << "da filial" << FCodEmpresa
@@ -208,6 +216,24 @@ void TAtualizarNFe::atualiza(const Documento &tipo, bool RespeitaMarca)
 bool TAtualizarNFe::SalvaRecurso(const QString &Arquivo, const QString &Recurso, bool Sobrescreve,
                                  const QString &Tipo)
 {
+    return coloca(Arquivo, Sobrescreve, [&] { return leRecurso(Recurso, Tipo); });
+}
+
+QByteArray TAtualizarNFe::leRecurso(const QString &Recurso, const QString &Tipo) const
+{
+    const QString origem = juntaCaminho(juntaCaminho(FPastaRecursos, Tipo), Recurso);
+    QByteArray dados;
+    if (const os::FileRead lido = os::readRegularFile(origem, kMaxRecurso, &dados);
+        lido != os::FileRead::Ok) {
+        if (lido != os::FileRead::Missing)
+            qCWarning(lcServices) << "recurso" << origem << os::describe(lido);
+        throw rtl::Exception(QStringLiteral("Recurso não encontrado: %1").arg(origem));
+    }
+    return dados;
+}
+
+bool TAtualizarNFe::coloca(const QString &Arquivo, bool Sobrescreve, const std::function<QByteArray()> &Dados)
+{
     const QString pasta = QFileInfo(Arquivo).absolutePath();
     if (!QDir().mkpath(pasta))
         throw ErroGravacao(QStringLiteral("Não foi possível criar o diretório %1.").arg(pasta));
@@ -221,14 +247,7 @@ bool TAtualizarNFe::SalvaRecurso(const QString &Arquivo, const QString &Recurso,
         FIncompleto = true;
         return false;
     }
-    const QString origem = juntaCaminho(juntaCaminho(FPastaRecursos, Tipo), Recurso);
-    QByteArray dados;
-    if (const os::FileRead lido = os::readRegularFile(origem, kMaxRecurso, &dados);
-        lido != os::FileRead::Ok) {
-        if (lido != os::FileRead::Missing)
-            qCWarning(lcServices) << "recurso" << origem << os::describe(lido);
-        throw rtl::Exception(QStringLiteral("Recurso não encontrado: %1").arg(origem));
-    }
+    const QByteArray dados = Dados();
     if (havia == os::EntryType::Link || havia == os::EntryType::Other)
         qCWarning(lcServices) << "arquivo" << Arquivo << "não era um arquivo comum: substituído";
     escreve(Arquivo, dados);
@@ -264,22 +283,29 @@ QString TAtualizarNFe::VersaoExeBanco(const QString &Tipo)
     }
 }
 
-void TAtualizarNFe::AtualizaExecutavel(const QString &Tipo, const QString &Recurso, bool Forca,
-                                       const QString &Arquivo)
+bool TAtualizarNFe::substituiExecutavel(const QString &Tipo, bool Forca, const QString &Arquivo)
 {
     const QString esperada = VersaoExeBanco(Tipo);
     // Only a regular file is a program there (and only it is read for its version).
     const bool havia = os::entryType(Arquivo) == os::EntryType::Regular;
     const QString versao = havia ? VersaoArquivo(Arquivo) : QString();
-    const bool substitui = Forca || (esperada.isEmpty() ? !havia : versao != esperada);
-    if (!substitui)
-        return;
+    return Forca || (esperada.isEmpty() ? !havia : versao != esperada);
+}
+
+void TAtualizarNFe::AtualizaExecutavel(const QString &Tipo, const QString &Recurso, bool Forca,
+                                       const QString &Arquivo)
+{
+    if (substituiExecutavel(Tipo, Forca, Arquivo))
+        gravaExecutavel(Arquivo, leRecurso(Recurso, QStringLiteral("EXEFILE")));
+}
+
+// The new program, read whole before, takes the old one's place in one rename.
+void TAtualizarNFe::gravaExecutavel(const QString &Arquivo, const QByteArray &Programa)
+{
     const rtl::Exception falha(QStringLiteral("Falha ao copiar %1 para o diretório.").arg(Arquivo));
-    // The new program is read whole before the old one is touched, and takes its place in one
-    // rename: a missing payload leaves the old program as it was.
     bool gravado = false;
     try {
-        gravado = SalvaRecurso(Arquivo, Recurso, true, QStringLiteral("EXEFILE"));
+        gravado = coloca(Arquivo, true, [&] { return Programa; });
     } catch (const ErroGravacao &) {
         throw falha;
     }
@@ -289,29 +315,55 @@ void TAtualizarNFe::AtualizaExecutavel(const QString &Tipo, const QString &Recur
 
 void TAtualizarNFe::AtualizaSchemas(const QString &Diretorio, bool NFCe)
 {
-    for (const QString &arquivo : Arquivos())
-        SalvaRecurso(juntaCaminho(Diretorio, arquivo), RecursoDe(arquivo), true,
-                     arquivo == QLatin1String("vssver.scc") ? QStringLiteral("SCCFILE")
-                                                            : QStringLiteral("TEXT"));
+    QList<Gravacao> plano = planoSchemas(Diretorio, NFCe);
+    leTodos(plano);
+    gravaTodos(plano);
+}
 
+QList<TAtualizarNFe::Gravacao> TAtualizarNFe::planoSchemas(const QString &Diretorio, bool NFCe)
+{
+    QList<Gravacao> plano;
+    for (const QString &arquivo : Arquivos())
+        plano.append(
+            {juntaCaminho(Diretorio, arquivo),
+             RecursoDe(arquivo),
+             arquivo == QLatin1String("vssver.scc") ? QStringLiteral("SCCFILE") : QStringLiteral("TEXT"),
+             {}});
+
+    // The dated replacements, after the fixed list over files of the same name.
     TParametrosBO *parametros = TParametrosBO::getInstancia(FConexao);
     const QDate hoje = FHoje();
-    const auto grava = [&](const char *arquivo, const char *recurso) {
-        SalvaRecurso(juntaCaminho(Diretorio, QString::fromLatin1(arquivo)), QString::fromLatin1(recurso),
-                     true, QStringLiteral("TEXT"));
+    const auto substitui = [&](const char *arquivo, const char *recurso) {
+        plano.append({juntaCaminho(Diretorio, QString::fromLatin1(arquivo)),
+                      QString::fromLatin1(recurso),
+                      QStringLiteral("TEXT"),
+                      {}});
     };
     const bool nt2018 =
         apartirDe(hoje, parametros->getParaDiv(QStringLiteral("DATA_NT_2018.005_1.0"))->CampoDate());
     const bool nt2018v110 =
         apartirDe(hoje, parametros->getParaDiv(QStringLiteral("NOTATECNICA_2018.005_1.10"))->CampoDate());
     if (nt2018 || nt2018v110) {
-        grava("leiauteNFe_v4.00.xsd", "leiauteNFev400v100");
-        grava("leiauteConsSitNFe_v4.00.xsd", "leiauteConsSitNFev400v110");
+        substitui("leiauteNFe_v4.00.xsd", "leiauteNFev400v100");
+        substitui("leiauteConsSitNFe_v4.00.xsd", "leiauteConsSitNFev400v110");
         if (nt2018v110)
-            grava("leiauteNFe_v4.00.xsd", "leiauteNFev400v110");
+            substitui("leiauteNFe_v4.00.xsd", "leiauteNFev400v110");
     }
     const QString nt2020 =
         NFCe ? QStringLiteral("DATA_NT_2020.006_1.0_NFCE") : QStringLiteral("DATA_NT_2020.006_1.0");
     if (apartirDe(hoje, parametros->getParaDivEmp(FCodEmpresa, nt2020)->CampoDate))
-        grava("leiauteNFe_v4.00.xsd", "leiauteNFev4002020006v100");
+        substitui("leiauteNFe_v4.00.xsd", "leiauteNFev4002020006v100");
+    return plano;
+}
+
+void TAtualizarNFe::leTodos(QList<Gravacao> &Plano) const
+{
+    for (Gravacao &g : Plano)
+        g.dados = leRecurso(g.recurso, g.tipo);
+}
+
+void TAtualizarNFe::gravaTodos(const QList<Gravacao> &Plano)
+{
+    for (const Gravacao &g : Plano)
+        coloca(g.arquivo, true, [&] { return g.dados; });
 }

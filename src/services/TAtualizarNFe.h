@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,9 +28,11 @@ public:
     TAtualizarNFe(db::Connection *Conexao, const QString &CodEmpresa);
 
     // The two deployment steps; with RespeitaMarca a branch already marked is left alone. Every
-    // failure is raised as rtl::Exception with its message; the mark is set only after the signing
-    // program and every schema were written (a file left out because a folder stands at its name is
-    // logged, not raised, and leaves the branch unmarked).
+    // payload file the step needs (the signing program, every schema) is read before any target is
+    // written, so one that cannot be read stops the step with nothing replaced. Every failure is
+    // raised as rtl::Exception with its message; the mark is set only after the signing program and
+    // every schema were written (a file left out because a folder stands at its name is logged, not
+    // raised, and leaves the branch unmarked).
     void AtualizaNFe(bool RespeitaMarca);
     void AtualizaNFCe(bool RespeitaMarca);
 
@@ -47,7 +51,8 @@ public:
     // Forca), never removing the old one first. A program that cannot be written raises "Falha ao
     // copiar <Arquivo> para o diretório."; a folder at its name is left out (see SalvaRecurso).
     void AtualizaExecutavel(const QString &Tipo, const QString &Recurso, bool Forca, const QString &Arquivo);
-    // Writes the fixed list and then the dated replacements into Diretorio, always overwriting.
+    // Writes the fixed list and then the dated replacements into Diretorio, always overwriting; every
+    // payload file is read before the first is written.
     void AtualizaSchemas(const QString &Diretorio, bool NFCe);
 
     // The fixed list of the files written into the schema folder, in order (70 names).
@@ -65,7 +70,23 @@ public:
 
 private:
     struct Documento;
+    // A target and the payload file it comes from, with the file's bytes once read.
+    struct Gravacao {
+        QString arquivo, recurso, tipo;
+        QByteArray dados;
+    };
     void atualiza(const Documento &tipo, bool RespeitaMarca);
+    // The payload file Tipo/Recurso; a missing one, or anything else at its name, raises an error
+    // naming it.
+    QByteArray leRecurso(const QString &Recurso, const QString &Tipo) const;
+    // SalvaRecurso with the bytes from Dados, asked for only when the target is to be written.
+    bool coloca(const QString &Arquivo, bool Sobrescreve, const std::function<QByteArray()> &Dados);
+    bool substituiExecutavel(const QString &Tipo, bool Forca, const QString &Arquivo);
+    void gravaExecutavel(const QString &Arquivo, const QByteArray &Programa);
+    // The fixed list and then the dated replacements that apply today, in the order they are written.
+    QList<Gravacao> planoSchemas(const QString &Diretorio, bool NFCe);
+    void leTodos(QList<Gravacao> &Plano) const;
+    void gravaTodos(const QList<Gravacao> &Plano);
     void escreve(const QString &Arquivo, const QByteArray &Dados);
 
     db::Connection *FConexao;

@@ -162,6 +162,26 @@ const CasoImplantacao kCasos[] = {
          QFile::remove(a.pacote + QStringLiteral("/EXEFILE/NFEEXE"));
      },
      "Recurso não encontrado: %2/EXEFILE/NFEEXE", false},
+    // Every payload file is read before any target is written: one that cannot be read, however late
+    // in the list, leaves the old program, no schema and no mark.
+    {"FifoAsLateSchemaPayload", false, Pasta::Existente, nullptr, true,
+     [](Ambiente &a) {
+         escreve(a.assinadores + QLatin1Char('/') + kExeNFe, "antigo");
+         const QString recurso = a.pacote + QStringLiteral("/TEXT/tiposBasicov400");
+         QFile::remove(recurso);
+         ASSERT_EQ(mkfifo(QFile::encodeName(recurso).constData(), 0666), 0);
+     },
+     "Recurso não encontrado: %2/TEXT/tiposBasicov400", false},
+    {"FolderAsLateSchemaPayload", true, Pasta::Existente, nullptr, true,
+     [](Ambiente &a) {
+         const QString recurso = a.pacote + QStringLiteral("/TEXT/retInutNFev400");
+         QFile::remove(recurso);
+         QDir().mkpath(recurso);
+     },
+     "Recurso não encontrado: %2/TEXT/retInutNFev400", false},
+    {"MissingDatedLayoutPayload", false, Pasta::Existente, nullptr, true,
+     [](Ambiente &a) { QFile::remove(a.pacote + QStringLiteral("/TEXT/leiauteNFev4002020006v100")); },
+     "Recurso não encontrado: %2/TEXT/leiauteNFev4002020006v100", false},
     {"MissingVersionTable", true, Pasta::Existente, nullptr, true,
      [](Ambiente &a) { a.erp.executa(QStringLiteral("DROP TABLE VERSAOEXEQEL")); },
      "Efetue a atualização da base de dados.", false},

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <zlib.h>
 
 QByteArray ServidorHttp::Pedido::cabecalho(const QByteArray &nome) const
 {
@@ -148,34 +149,84 @@ void ServidorHttp::atende(QTcpSocket *socket, const Pedido &pedido)
     socket->disconnectFromHost();
 }
 
+namespace
+{
+
+// A piece of a deflate stream that unpacks to `tamanho` bytes of `padrao` and leaves no history behind
+// (a full flush): the same piece can follow itself any number of times.
+QByteArray deflateRepetivel(const QByteArray &padrao, qint64 tamanho)
+{
+    QByteArray entrada;
+    while (entrada.size() < tamanho)
+        entrada += padrao;
+    entrada.truncate(tamanho);
+    z_stream z = {};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        qFatal("zlib: deflateInit2 failed");
+    QByteArray saida(int(deflateBound(&z, uLong(entrada.size()))) + 64, Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(entrada.data());
+    z.avail_in = uInt(entrada.size());
+    z.next_out = reinterpret_cast<Bytef *>(saida.data());
+    z.avail_out = uInt(saida.size());
+    if (deflate(&z, Z_FULL_FLUSH) != Z_OK || z.total_out == 0)
+        qFatal("zlib: deflate failed");
+    saida.truncate(int(z.total_out));
+    deflateEnd(&z);
+    return saida;
+}
+
+} // namespace
+
 void ServidorHttp::enviaSemFim(QTcpSocket *socket, const Resposta &r)
 {
+    const bool emPartes = r.modo == Resposta::Infinito && r.emPartes;
+    const bool compactado = r.modo == Resposta::Infinito && r.compactado;
     QByteArray saida = "HTTP/1.1 " + QByteArray::number(r.status) + " Resposta\r\n";
     saida += "Content-Type: " + r.tipo + "\r\n";
     if (r.modo == Resposta::Gotejando)
         saida += "Content-Length: " + QByteArray::number(r.limite) + "\r\n";
+    if (emPartes)
+        saida += "Transfer-Encoding: chunked\r\n";
+    if (compactado)
+        saida += "Content-Encoding: gzip\r\n";
     for (const auto &c : r.cabecalhos)
         saida += c.first + ": " + c.second + "\r\n";
     saida += "Connection: close\r\n\r\n";
     socket->write(saida);
 
-    const QByteArray padrao = r.corpo.isEmpty() ? QByteArray("x") : r.corpo;
-    auto enviados = std::make_shared<qint64>(0);
+    QByteArray padrao = r.corpo.isEmpty() ? QByteArray("x") : r.corpo;
+    qint64 inicio = 0; // bytes of the body that come before the repeated pattern
+    if (compactado) {
+        // A gzip header, then deflate pieces of a megabyte of the body each; no end ever comes.
+        const QByteArray cabecalho("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+        padrao = deflateRepetivel(padrao, 1024 * 1024);
+        socket->write(emPartes ? QByteArray::number(cabecalho.size(), 16) + "\r\n" + cabecalho + "\r\n"
+                               : cabecalho);
+        inicio = cabecalho.size();
+    }
+    constexpr qint64 bloco = 1024 * 1024;
+    // The pattern repeated to fill a block from any point of it.
+    QByteArray repetido;
+    while (repetido.size() < bloco + padrao.size())
+        repetido += padrao;
+    auto enviados = std::make_shared<qint64>(inicio);
     const qint64 limite = r.limite;
     // The next `n` bytes of the endless body; the connection closes at the limit.
-    auto envia = [socket, padrao, enviados, limite](qint64 n) {
+    auto envia = [socket, repetido, tamanho = padrao.size(), inicio, enviados, limite, emPartes](qint64 n) {
         n = qMin(n, limite - *enviados);
-        QByteArray parte;
-        parte.reserve(n);
-        while (parte.size() < n)
-            parte += padrao.mid((*enviados + parte.size()) % padrao.size(), n - parte.size());
-        socket->write(parte);
-        *enviados += n;
-        if (*enviados >= limite)
+        if (n > 0) {
+            const QByteArray parte = repetido.mid((*enviados - inicio) % tamanho, n);
+            socket->write(emPartes ? QByteArray::number(n, 16) + "\r\n" + parte + "\r\n" : parte);
+            *enviados += n;
+        }
+        if (*enviados >= limite) {
+            if (emPartes)
+                socket->write("0\r\n\r\n");
             socket->disconnectFromHost();
+        }
     };
     if (r.modo == Resposta::Infinito) {
-        constexpr qint64 bloco = 64 * 1024;
+        // As fast as the connection takes it, in large writes.
         connect(socket, &QTcpSocket::bytesWritten, socket, [socket, envia, enviados, limite] {
             if (*enviados < limite && socket->bytesToWrite() < 4 * bloco)
                 envia(bloco);

@@ -39,6 +39,11 @@ public:
         Modo modo = Normal;
         int intervalo = 200;                      // milliseconds
         qint64 limite = qint64(64) * 1024 * 1024; // bytes
+        // Infinito only: the body in chunks (Transfer-Encoding: chunked).
+        bool emPartes = false;
+        // Infinito only: the body gzip-compressed (Content-Encoding: gzip), a stream that never ends
+        // and unpacks to about a thousand times what is sent; `limite` counts the bytes sent.
+        bool compactado = false;
 
         static Resposta com(Modo modo, const QByteArray &corpo, qint64 limite, const QByteArray &tipo)
         {

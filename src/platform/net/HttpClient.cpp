@@ -41,6 +41,9 @@ QString withoutSecrets(QString text, const Request &request, const QString &show
     return text;
 }
 
+// What Qt may hold of an answer's body that has not been taken yet.
+constexpr qint64 kReadBufferSize = 64 * 1024;
+
 QString tooLarge(qint64 maxBodySize)
 {
     return QStringLiteral("A resposta passou do tamanho máximo de %1 bytes.").arg(maxBodySize);
@@ -151,12 +154,19 @@ Call *Client::start(const Request &request)
     qCDebug(lcNet).noquote() << request.method << endereco;
     QNetworkRequest req(request.url);
     req.setTransferTimeout(m_timeout);
+    // The body comes as it was sent: Qt unpacks no compressed body (it reads one ahead of the read
+    // buffer's bound), so the cap counts what came. HTTP/2 is not used: its flow control lets the
+    // server send on whether or not the body is taken.
+    req.setRawHeader("Accept-Encoding", "identity");
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto &h : request.headers)
         req.setRawHeader(h.first, h.second);
     m_proxyAnswered = false;
     QNetworkReply *reply = request.body.isEmpty() && request.method == "GET"
                                ? m_manager->get(req)
                                : m_manager->sendCustomRequest(req, request.method, request.body);
+    // Qt reads no further ahead than this: the body comes as it is taken, and a fast sender waits.
+    reply->setReadBufferSize(kReadBufferSize);
     call->m_reply = reply;
     call->m_maxBodySize = m_maxBodySize;
 

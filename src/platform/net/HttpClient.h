@@ -77,7 +77,8 @@ private:
 
 // HTTP over Qt Network, on the thread that made it. Every request is bounded: a time-out (no byte
 // moving for that long ends it), a deadline for the whole request and a cap on the answer's body (a
-// larger body is aborted while it comes, never kept). Redirects are followed only to http and https
+// larger body is aborted while it comes, never kept; Qt reads only a little ahead of it, and the body
+// comes as sent, over HTTP/1.1, never unpacked). Redirects are followed only to http and https
 // addresses; server requests for credentials (401) are never answered.
 class Client : public QObject
 {

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 namespace
 {
@@ -149,6 +153,56 @@ TEST(HttpClient, TheBodysCapAndTheWholeRequestsDeadline)
             EXPECT_EQ(r.error, c.erro);
             EXPECT_TRUE(r.body.isEmpty()) << r.body.size();
         }
+    }
+}
+
+// A fast sender cannot fill the memory, also while the client's main thread is busy: Qt reads only a
+// little ahead of what the call took, and the call ends at the cap; a compressed body is not unpacked.
+// The request runs in a child process whose peak memory is read; the server, here, sends as fast as
+// the child's network thread takes it.
+TEST(HttpClient, AFastEndlessBodyKeepsTheMemoryNearTheCap)
+{
+    const qint64 cap = 1024 * 1024;
+    const qint64 folga = qint64(64) * 1024 * 1024;
+    // The server stops at its limit (256 MB sent), so that a client without bounds still ends.
+    const qint64 limite = qint64(256) * 1024 * 1024;
+    const struct {
+        const char *nome;
+        bool emPartes, compactado;
+    } casos[] = {
+        {"an endless body", false, false},
+        {"an endless chunked body", true, false},
+        {"an endless gzip body", false, true},
+        {"an endless chunked gzip body", true, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ServidorHttp servidor;
+        auto r = ServidorHttp::Resposta::com(ServidorHttp::Resposta::Infinito, "0123456789abcdef", limite,
+                                             "application/octet-stream");
+        r.emPartes = c.emPartes;
+        r.compactado = c.compactado;
+        servidor.responde("/corpo", r);
+
+        QProcess filho;
+        QEventLoop espera;
+        QObject::connect(&filho, &QProcess::finished, &espera, &QEventLoop::quit);
+        QTimer::singleShot(120000, &espera, &QEventLoop::quit);
+        filho.start(QStringLiteral(ZV_PEDIDO_HTTP), {servidor.base() + "/corpo", QString::number(cap)});
+        ASSERT_TRUE(filho.waitForStarted());
+        espera.exec();
+        ASSERT_EQ(filho.state(), QProcess::NotRunning) << "the request did not end";
+        const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
+        EXPECT_TRUE(
+            saida.contains(QStringLiteral("erro: A resposta passou do tamanho máximo de 1048576 bytes.\n")))
+            << saida.toStdString();
+        const QRegularExpressionMatch pico = QRegularExpression(QStringLiteral("pico: (\\d+)")).match(saida);
+        ASSERT_TRUE(pico.hasMatch()) << saida.toStdString();
+        const qint64 crescimento = pico.captured(1).toLongLong() * 1024;
+        EXPECT_LT(crescimento, cap + folga) << "the peak memory's growth, in bytes";
+        // The client asks for the body as it is; what a server compresses anyway is not unpacked.
+        ASSERT_EQ(servidor.pedidos.size(), 1);
+        EXPECT_EQ(servidor.pedidos[0].cabecalho("Accept-Encoding"), QByteArray("identity"));
     }
 }
 
