@@ -6,11 +6,11 @@
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Field.h"
 #include "platform/net/HttpClient.h"
+#include "platform/os/ChildProcess.h"
 #include "platform/rtl/Exception.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -108,9 +108,8 @@ QPixmap caixaDeMarcar(QWidget *w, bool marcada)
 TfrmBolQEL::TfrmBolQEL(QWidget *dono)
     : QWidget(dono, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      EscolheArquivo(escolheArquivoPadrao), AbreArquivo([](const QString &arquivo) {
-          return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
-      }),
+      EscolheArquivo(escolheArquivoPadrao),
+      AbreArquivo([](const QString &arquivo) { return os::openUrl(QUrl::fromLocalFile(arquivo)); }),
       FBoletos(new TBoletosQel(this))
 {
     setObjectName(QStringLiteral("frmBolQEL"));

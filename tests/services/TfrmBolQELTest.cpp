@@ -1,3 +1,4 @@
+#include "AbridorTeste.h"
 #include "BaseBoletos.h"
 #include "ZipTeste.h"
 
@@ -313,6 +314,19 @@ TEST_F(TfrmBolQELTest, CancelNoConnectionAndAFailedOpening)
     EXPECT_EQ(abertos.size(), 1); // stops at the first that fails
     EXPECT_EQ(mensagens.last().texto, "Não foi possível abrir o(s) boleto(s)! Motivo: o arquivo " +
                                           QDir(destino).filePath("a.html") + " não pôde ser aberto.");
+}
+
+// By default a boleto opens with the desktop's opener, "xdg-open" on PATH, as a file:// URL; without
+// one the opening fails.
+TEST_F(TfrmBolQELTest, ABoletoOpensWithTheDesktopsOpener)
+{
+    const TfrmBolQEL padrao;
+    const QString boleto = QDir(destino).filePath(QStringLiteral("NF 1.html"));
+    AbridorTeste abridor;
+    EXPECT_TRUE(padrao.AbreArquivo(boleto));
+    EXPECT_EQ(abridor.aberto(), "1|" + QString::fromUtf8(QUrl::fromLocalFile(boleto).toEncoded()));
+    abridor.semAbridor();
+    EXPECT_FALSE(padrao.AbreArquivo(boleto));
 }
 
 TEST_F(TfrmBolQELTest, ClosingWithBillsListedAsksFirst)
