@@ -38,12 +38,11 @@ void avisa(int fd, Aviso aviso, int valor) noexcept
     }
 }
 
-QString falha(const QString &programa, const QString &motivo, QString *error)
+void falha(const QString &programa, const QString &motivo, QString *error)
 {
     qCWarning(lcOs).noquote() << "não foi possível iniciar" << programa << ":" << motivo;
     if (error)
         *error = motivo;
-    return motivo;
 }
 
 } // namespace
@@ -156,7 +155,8 @@ bool startDetached(const QString &program, const QStringList &arguments, QString
         falha(program, qt_error_string(erroFork), error);
         return false;
     }
-    // The intermediate process ends at once; the program, its child, is then adopted by init.
+    // The intermediate process ends at once; the program, its child, is then adopted (by init, or the
+    // session's subreaper), which waits for it.
     while (::waitpid(intermediario, nullptr, 0) < 0 && errno == EINTR) {
     }
 

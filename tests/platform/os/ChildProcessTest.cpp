@@ -138,8 +138,9 @@ TEST(ChildProcessTest, ADetachedProgramHoldsNoneOfOurFiles)
 
     // Seen from outside while it runs; its parent is not this process.
     const QString proc = QStringLiteral("/proc/%1").arg(filho.pid);
-    EXPECT_EQ(QDir(proc + QStringLiteral("/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
-              QStringList({"0", "1", "2"}));
+    EXPECT_EQ(
+        QDir(proc + QStringLiteral("/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+        QStringList({"0", "1", "2"}));
     QFile status(proc + QStringLiteral("/status"));
     ASSERT_TRUE(status.open(QIODevice::ReadOnly));
     const QByteArray texto = status.readAll();
@@ -213,8 +214,8 @@ TEST(ChildProcessTest, ARunProgramHoldsNoneOfOurFilesAndIsBounded)
     EXPECT_EQ(relato.bloqueados, QStringLiteral("0000000000000000"));
     EXPECT_EQ(relato.ignorados, QStringLiteral("0000000000000000"));
 
-    const os::RunResult saida = os::run(QStringLiteral("/bin/sh"), {"-c", "echo um; echo dois >&2; exit 3"},
-                                        30000, 1024);
+    const os::RunResult saida =
+        os::run(QStringLiteral("/bin/sh"), {"-c", "echo um; echo dois >&2; exit 3"}, 30000, 1024);
     EXPECT_TRUE(saida.finished);
     EXPECT_EQ(saida.exitCode, 3);
     EXPECT_EQ(saida.output, "um\ndois\n");
@@ -268,8 +269,10 @@ TEST(ChildProcessTest, UrlsOpenThroughXdgOpen)
         QUrl url;
         const char *aberto;
     } casos[] = {
-        {"a web address", QUrl(QStringLiteral("https://exemplo.test/a b?x=1")), "1|https://exemplo.test/a%20b?x=1"},
-        {"a file", QUrl::fromLocalFile(QStringLiteral("/tmp/boleto ç.html")), "1|file:///tmp/boleto%20%C3%A7.html"},
+        {"a web address", QUrl(QStringLiteral("https://exemplo.test/a b?x=1")),
+         "1|https://exemplo.test/a%20b?x=1"},
+        {"a file", QUrl::fromLocalFile(QStringLiteral("/tmp/boleto ç.html")),
+         "1|file:///tmp/boleto%20%C3%A7.html"},
     };
     QString erro;
     for (const auto &c : casos) {
