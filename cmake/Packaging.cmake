@@ -87,6 +87,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, firebird3.0-server-core, firebird3.0-server, fonts-liberation2, fonts-dejavu-core")
-# Qt's own dialogs and buttons in Portuguese; without it they speak English.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Qt's own dialogs and buttons in Portuguese; without it they speak English. Boletos and the link
+# "Requisitos Técnicos" open through xdg-open; without it they do not open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
 include(CPack)

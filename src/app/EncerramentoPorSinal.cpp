@@ -25,7 +25,7 @@ sigset_t conjuntoSinais()
 
 std::atomic<bool> g_ativo{false};
 
-// In the child of a fork (a program started detached, such as the calculator or the opener of a file): the
+// In the child of a fork made elsewhere than os::startDetached (which unblocks every signal itself): the
 // program it becomes starts with the signals unblocked.
 void desbloqueiaNoFilho()
 {

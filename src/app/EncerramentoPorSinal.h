@@ -22,9 +22,9 @@ public:
     EncerramentoPorSinal(const EncerramentoPorSinal &) = delete;
     EncerramentoPorSinal &operator=(const EncerramentoPorSinal &) = delete;
 
-    // Blocks the three signals in the calling thread; threads it starts afterwards inherit the block. A
-    // program started by fork (QProcess::startDetached) starts with them unblocked; QProcess::start does
-    // not fork, so a child started that way unblocks them through QProcess::setChildProcessModifier.
+    // Blocks the three signals in the calling thread; threads it starts afterwards inherit the block. The
+    // programs the application starts (os::startDetached, os::run) start with every signal unblocked;
+    // the child of a fork made elsewhere (by a library) has these three unblocked too.
     static void bloqueiaSinais();
 
     static constexpr int Sinais[] = {SIGTERM, SIGINT, SIGHUP};

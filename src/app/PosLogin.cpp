@@ -1,12 +1,12 @@
 #include "app/PosLogin.h"
 
 #include "login/TTelaSenha.h"
+#include "platform/os/ChildProcess.h"
 #include "services/TAtualizarNFe.h"
 #include "services/TConfigAlertaFiscalController.h"
 #include "services/TTrabalhoPosLogin.h"
 #include "services/TfHTMLView.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace
@@ -68,7 +68,7 @@ void RegistraPosLogin(RoteiroLogin &passos)
         try {
             const QString endereco = TTrabalhoPosLogin::EnderecoInformacoes();
             if (!endereco.isEmpty())
-                QDesktopServices::openUrl(QUrl(endereco));
+                os::openUrl(QUrl(endereco));
         } catch (...) {
             // The link never reports an error.
         }

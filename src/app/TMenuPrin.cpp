@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/db/Table.h"
+#include "platform/os/ChildProcess.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
 
@@ -25,7 +26,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -562,7 +562,7 @@ void TMenuPrin::abreJanelaFilha(JanelaFilha janela)
 void TMenuPrin::BitBtn1Click()
 {
     const QString programa = LocalizaCalculadora(Configuracao::instancia().programaCalculadora());
-    if (programa.isEmpty() || !QProcess::startDetached(programa, QStringList()))
+    if (programa.isEmpty() || !os::startDetached(programa, QStringList()))
         msg::mostra(QStringLiteral("Verifique se a Calculadora foi Instalada pelo Windows!"));
 }
 

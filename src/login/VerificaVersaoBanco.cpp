@@ -4,12 +4,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/os/ChildProcess.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <pthread.h>
-#include <signal.h>
 
 namespace VerificaVersaoBanco
 {
@@ -97,23 +95,11 @@ QString VersaoPrograma(const QString &programa)
     const QFileInfo info(programa);
     if (programa.isEmpty() || !info.isFile() || !info.isExecutable())
         return {};
-    QProcess processo;
-    processo.setProcessChannelMode(QProcess::MergedChannels);
-    // The program keeps its termination signals blocked in every thread; the server program starts without.
-    processo.setChildProcessModifier([] {
-        sigset_t nenhum;
-        sigemptyset(&nenhum);
-        pthread_sigmask(SIG_SETMASK, &nenhum, nullptr);
-    });
-    processo.start(info.absoluteFilePath(), {QStringLiteral("-z")}, QIODevice::ReadOnly);
-    if (!processo.waitForStarted(5000))
+    // A version line is short: more output than this is no server program's.
+    const os::RunResult r = os::run(info.absoluteFilePath(), {QStringLiteral("-z")}, 15000, 64 * 1024);
+    if (!r.finished)
         return {};
-    if (!processo.waitForFinished(10000)) {
-        processo.kill();
-        processo.waitForFinished(1000);
-        return {};
-    }
-    return ExtraiVersao(QString::fromLocal8Bit(processo.readAll()));
+    return ExtraiVersao(QString::fromLocal8Bit(r.output));
 }
 
 QString FVersaoFirebirdLocal()

@@ -6,11 +6,12 @@
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Field.h"
 #include "platform/net/HttpClient.h"
+#include "platform/os/ChildProcess.h"
 #include "platform/rtl/Exception.h"
+#include "services/Log.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -39,7 +40,15 @@ const QString kFalhaDownload = QStringLiteral(
     "Não foi possível baixar os boletos devido a problemas de comunicação com nossos servidores.\r"
     "Tente novamente mais tarde.\r\rCaso o problema persista entre em contato com a Central de Atendimento.");
 
+const QString kFalhaServidor = QStringLiteral("Houve um problema de comunicação com o servidor QEL.");
+
 QPointer<TfrmBolQEL> frmBolQEL;
+
+// The user sees the window's one message; the log keeps what happened.
+void registraFalha(const std::exception &e)
+{
+    qCWarning(lcServices).noquote() << "boletos QEL:" << rtl::Exception::messageOf(e);
+}
 
 QString escolheArquivoPadrao(QWidget *pai, const QString &titulo, const QString &proposto,
                              const QString &filtro)
@@ -108,9 +117,8 @@ QPixmap caixaDeMarcar(QWidget *w, bool marcada)
 TfrmBolQEL::TfrmBolQEL(QWidget *dono)
     : QWidget(dono, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      EscolheArquivo(escolheArquivoPadrao), AbreArquivo([](const QString &arquivo) {
-          return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
-      }),
+      EscolheArquivo(escolheArquivoPadrao),
+      AbreArquivo([](const QString &arquivo) { return os::openUrl(QUrl::fromLocalFile(arquivo)); }),
       FBoletos(new TBoletosQel(this))
 {
     setObjectName(QStringLiteral("frmBolQEL"));
@@ -353,9 +361,9 @@ void TfrmBolQEL::btnBaixarClick()
             chamada->deleteLater();
             boletosRecebidos(resposta);
         });
-    } catch (const std::exception &) {
-        msg::dialogo(QStringLiteral("Houve um problema de comunicação com o servidor QEL."),
-                     msg::Tipo::Alerta);
+    } catch (const std::exception &e) {
+        registraFalha(e);
+        msg::dialogo(kFalhaServidor, msg::Tipo::Alerta);
         encerraDownload();
     }
 }
@@ -363,7 +371,10 @@ void TfrmBolQEL::btnBaixarClick()
 void TfrmBolQEL::boletosRecebidos(const net::Response &resposta)
 {
     try {
-        if (!resposta.ok()) {
+        // An answer without a body brings no boletos: a failed download, not a silent one.
+        if (!resposta.ok() || resposta.body.isEmpty()) {
+            if (resposta.ok())
+                qCWarning(lcServices) << "boletos QEL: o download respondeu sem conteúdo";
             msg::dialogo(kFalhaDownload, msg::Tipo::Alerta);
             FBarra->setValue(FBarra->value() + 1);
         } else {
@@ -375,16 +386,11 @@ void TfrmBolQEL::boletosRecebidos(const net::Response &resposta)
                 throw rtl::Exception(arquivo.errorString());
             arquivo.close();
             FBarra->setValue(FBarra->value() + 1);
-            if (resposta.body.isEmpty()) {
-                QFile::remove(FArquivo); // nothing to unpack
-                FArquivoGravado = false;
-            } else {
-                descompactaEMove();
-            }
+            descompactaEMove();
         }
-    } catch (const std::exception &) {
-        msg::dialogo(QStringLiteral("Houve um problema de comunicação com o servidor QEL."),
-                     msg::Tipo::Alerta);
+    } catch (const std::exception &e) {
+        registraFalha(e);
+        msg::dialogo(kFalhaServidor, msg::Tipo::Alerta);
         if (FArquivoGravado)
             QFile::remove(FArquivo);
         FArquivoGravado = false;

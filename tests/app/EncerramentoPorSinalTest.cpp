@@ -115,8 +115,8 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramAtAMessageOfTheStartUp)
     EXPECT_TRUE(saida.contains("fim 0\n")) << saida.toStdString();
 }
 
-// The program keeps the termination signals blocked in every thread; a program it starts detached (the
-// calculator, the opener of a file) starts with them unblocked, so that SIGTERM still stops it.
+// The program keeps the termination signals blocked in every thread; a program started by a fork made
+// elsewhere than the OS layer (a library's) starts with them unblocked, so that SIGTERM still stops it.
 TEST(EncerramentoPorSinal, AProgramStartedDetachedHasNoSignalBlocked)
 {
     QTemporaryDir pasta;

@@ -1,3 +1,4 @@
+#include "AbridorTeste.h"
 #include "BaseLogin.h"
 
 #include "app/PosLogin.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 namespace
@@ -241,6 +243,19 @@ TEST_F(PosLoginTest, TheLinksHintIsTheManualsAddress)
 {
     inicia(QString(), QStringLiteral("[Fabricante]\r\nEnderecoManual=https://manual.example/requisitos\r\n"));
     EXPECT_EQ(tela().lblinformacoes()->toolTip(), QStringLiteral("https://manual.example/requisitos"));
+}
+
+// The link opens its address with the desktop's opener, "xdg-open" on PATH; without one nothing is said.
+TEST_F(PosLoginTest, TheLinkOpensItsAddressWithTheDesktopsOpener)
+{
+    inicia(QString(), QStringLiteral("[Fabricante]\r\nEnderecoManual=https://manual.example/requisitos\r\n"));
+    mostra();
+    AbridorTeste abridor;
+    QTest::mouseClick(tela().lblinformacoes(), Qt::LeftButton);
+    EXPECT_EQ(abridor.aberto(), QStringLiteral("1|https://manual.example/requisitos"));
+    abridor.semAbridor();
+    QTest::mouseClick(tela().lblinformacoes(), Qt::LeftButton);
+    EXPECT_EQ(mensagens.count(), 0);
 }
 
 } // namespace

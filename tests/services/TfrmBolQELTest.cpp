@@ -1,4 +1,6 @@
+#include "AbridorTeste.h"
 #include "BaseBoletos.h"
+#include "LogCapturado.h"
 #include "ZipTeste.h"
 
 #include "services/TfrmBolQEL.h"
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -253,7 +256,8 @@ TEST_F(TfrmBolQELTest, DownloadsThatBringNoBoletos)
         QByteArray corpo;
         QString mensagem; // empty: none; "*" prefix: the message starts with the rest
     } casos[] = {
-        {"zero bytes: no message", 200, QByteArray(), QString()},
+        {"zero bytes", 200, QByteArray(), falhaDownload},
+        {"204 without a body", 204, QByteArray(), falhaDownload},
         {"HTTP 500", 500, "erro", falhaDownload},
         {"no page in the archive", 200, zipEmMemoria({{"leia.txt", "t"}, {"sub/", {}, true}}), semBoletos},
         {"not an archive", 200, "isto não é zip", naoDescompacta},
@@ -313,6 +317,19 @@ TEST_F(TfrmBolQELTest, CancelNoConnectionAndAFailedOpening)
     EXPECT_EQ(abertos.size(), 1); // stops at the first that fails
     EXPECT_EQ(mensagens.last().texto, "Não foi possível abrir o(s) boleto(s)! Motivo: o arquivo " +
                                           QDir(destino).filePath("a.html") + " não pôde ser aberto.");
+}
+
+// By default a boleto opens with the desktop's opener, "xdg-open" on PATH, as a file:// URL; without
+// one the opening fails.
+TEST_F(TfrmBolQELTest, ABoletoOpensWithTheDesktopsOpener)
+{
+    const TfrmBolQEL padrao;
+    const QString boleto = QDir(destino).filePath(QStringLiteral("NF 1.html"));
+    AbridorTeste abridor;
+    EXPECT_TRUE(padrao.AbreArquivo(boleto));
+    EXPECT_EQ(abridor.aberto(), "1|" + QString::fromUtf8(QUrl::fromLocalFile(boleto).toEncoded()));
+    abridor.semAbridor();
+    EXPECT_FALSE(padrao.AbreArquivo(boleto));
 }
 
 TEST_F(TfrmBolQELTest, ClosingWithBillsListedAsksFirst)
@@ -404,8 +421,8 @@ TEST_F(TfrmBolQELTest, AnswersBeyondTheirBoundsEndInTheirRequestsMessage)
 }
 
 // The working folder's name (date and time) can be foreseen. Whatever stands there already (a link to
-// another folder, a folder, a file) is refused and left as it was: nothing is downloaded, nothing
-// written through it.
+// another folder, a folder, a file, a FIFO) is refused and left as it was: nothing is downloaded,
+// nothing written through it. The message stays the window's general one; the log says what stood there.
 TEST_F(TfrmBolQELTest, APlantedWorkingFolderIsRefused)
 {
     servidor.responde(caminhoDownload(), 200, zipEmMemoria({{"a.html", "a"}}), "application/zip");
@@ -425,6 +442,7 @@ TEST_F(TfrmBolQELTest, APlantedWorkingFolderIsRefused)
              QFile f(trabalho);
              return f.open(QIODevice::WriteOnly);
          }},
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(trabalho).constData(), 0600) == 0; }},
     };
     abre();
     clicaMarca(0);
@@ -434,8 +452,12 @@ TEST_F(TfrmBolQELTest, APlantedWorkingFolderIsRefused)
         ASSERT_TRUE(c.planta());
         const QFileInfo antes(trabalho);
         escolhas << QDir(destino).filePath(QStringLiteral("b.zip"));
+        const LogCapturado log;
         baixa();
         EXPECT_EQ(mensagens.textos(), QStringList({"Houve um problema de comunicação com o servidor QEL."}));
+        EXPECT_TRUE(LogCapturado::texto().contains(QStringLiteral("zv.services: boletos QEL: ")) &&
+                    LogCapturado::texto().contains(trabalho))
+            << LogCapturado::texto().toStdString();
         EXPECT_TRUE(servidor.pedidosDe(caminhoDownload()).isEmpty());
         EXPECT_TRUE(
             QDir(fora.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
@@ -444,9 +466,9 @@ TEST_F(TfrmBolQELTest, APlantedWorkingFolderIsRefused)
         EXPECT_EQ(depois.isDir(), antes.isDir());
         EXPECT_EQ(em(destino), QStringList({"07032025095930"}));
         EXPECT_TRUE(janela->btnBaixar()->isEnabled());
-        if (depois.isSymLink() || depois.isFile())
-            QFile::remove(trabalho);
-        else
+        if (depois.isDir() && !depois.isSymLink())
             QDir().rmdir(trabalho);
+        else
+            QFile::remove(trabalho);
     }
 }
