@@ -1,12 +1,12 @@
 #include "platform/report/PreparedReport.h"
 
+#include "platform/os/RegularFile.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLimits.h"
 #include "platform/report/ReportObjects.h"
 #include "platform/rtl/SafeWrite.h"
 
 #include <QDataStream>
-#include <QFile>
 
 namespace report
 {
@@ -198,11 +198,19 @@ void PreparedReport::save(const QString &path) const
 
 PreparedReport PreparedReport::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read whole, and only a regular file: a FIFO or a device chosen here would block the window.
+    QByteArray bytes;
+    switch (const os::FileRead result = os::readRegularFile(path, kMaxPreparedBytes, &bytes)) {
+    case os::FileRead::Ok:
+        break;
+    case os::FileRead::TooLarge:
+        throw ReportError(QStringLiteral("O relatório \"%1\" passa dos limites: %2.")
+                              .arg(path, fileTooLarge(kMaxPreparedBytes)));
+    default:
         throw ReportError(
-            QStringLiteral("Não foi possível abrir o relatório \"%1\": %2").arg(path, file.errorString()));
-    QDataStream s(&file);
+            QStringLiteral("Não foi possível abrir o relatório \"%1\": %2.").arg(path, os::describe(result)));
+    }
+    QDataStream s(bytes);
     s.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0, version = 0, pageCount = 0;
     s >> magic >> version;

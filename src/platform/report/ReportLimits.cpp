@@ -72,4 +72,9 @@ QString checkRotation(int degrees)
     return QStringLiteral("rotação %1 não suportada (0 ou 90)").arg(degrees);
 }
 
+QString fileTooLarge(qint64 maxBytes)
+{
+    return QStringLiteral("arquivo de mais de %1 MB").arg(maxBytes / (1024 * 1024));
+}
+
 } // namespace report

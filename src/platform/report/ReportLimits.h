@@ -26,6 +26,14 @@ constexpr qsizetype kMaxPages = 10000;
 constexpr int kMaxPictureSide = 10000;
 constexpr qint64 kMaxPicturePixels = 25000000;
 
+// Files, refused unread beyond these sizes: a template (a label's is a few kilobytes; this holds a few texts
+// of the most characters), a template's picture (a label's logo at print resolution is far smaller; this holds
+// an uncompressed picture of about 5 million pixels) and a saved prepared report (pictures included: thousands
+// of labels with a logo each).
+constexpr qint64 kMaxTemplateBytes = 8 * 1024 * 1024;
+constexpr qint64 kMaxPictureFileBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxPreparedBytes = 256 * 1024 * 1024;
+
 // True for a page size within the bounds above (NaN and infinity are not).
 bool isValidPageSize(const QSizeF &mm);
 
@@ -38,5 +46,7 @@ QString checkObjectCount(qsizetype objects);
 QString checkPageCount(qsizetype pages);
 QString checkPictureSize(const QSize &pixels);
 QString checkRotation(int degrees); // 0 or 90
+// Why a file was not read: "arquivo de mais de 8 MB" for one beyond `maxBytes`.
+QString fileTooLarge(qint64 maxBytes);
 
 } // namespace report

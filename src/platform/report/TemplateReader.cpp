@@ -1,9 +1,11 @@
 #include "platform/report/TemplateReader.h"
 
+#include "platform/os/RegularFile.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLimits.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,21 @@ namespace report
 
 namespace
 {
+
+// Reads a file whole without blocking on what stands at its path (a FIFO, a device): only a regular file
+// of at most `maxBytes` is read. Resources built into the program (":/...") are read as they are.
+os::FileRead readFile(const QString &path, qint64 maxBytes, QByteArray *data)
+{
+    if (!path.startsWith(QLatin1Char(':')))
+        return os::readRegularFile(path, maxBytes, data);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return os::FileRead::Missing;
+    if (file.size() > maxBytes)
+        return os::FileRead::TooLarge;
+    *data = file.readAll();
+    return os::FileRead::Ok;
+}
 
 class Reader
 {
@@ -382,7 +399,21 @@ private:
             fail(QStringLiteral("imagem \"%1\" não encontrada").arg(file));
         if (base.isEmpty() || !path.startsWith(base + QLatin1Char('/')))
             fail(QStringLiteral("a imagem \"%1\" está fora da pasta do modelo").arg(file));
-        QImageReader reader(path);
+        QByteArray bytes;
+        switch (const os::FileRead result = readFile(path, kMaxPictureFileBytes, &bytes)) {
+        case os::FileRead::Ok:
+            break;
+        case os::FileRead::Missing:
+            fail(QStringLiteral("imagem \"%1\" não encontrada").arg(file));
+        case os::FileRead::TooLarge:
+            fail(QStringLiteral("a imagem \"%1\" é grande demais: %2")
+                     .arg(file, fileTooLarge(kMaxPictureFileBytes)));
+        default:
+            fail(QStringLiteral("imagem \"%1\" ilegível: %2").arg(file, os::describe(result)));
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
         auto checkSize = [&](const QSize &pixels) {
             const QString problem = checkPictureSize(pixels);
             if (!problem.isEmpty())
@@ -418,12 +449,14 @@ Page readTemplate(const QByteArray &xml, const QString &baseDir, const QString &
 
 Page readTemplateFile(const QString &path, QString *name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TemplateError(
-            QStringLiteral("Não foi possível abrir o modelo \"%1\": %2").arg(path, file.errorString()), path);
+    QByteArray xml;
+    if (const os::FileRead result = readFile(path, kMaxTemplateBytes, &xml); result != os::FileRead::Ok)
+        throw TemplateError(QStringLiteral("Não foi possível abrir o modelo \"%1\": %2.")
+                                .arg(path, result == os::FileRead::TooLarge ? fileTooLarge(kMaxTemplateBytes)
+                                                                            : os::describe(result)),
+                            path);
     const QFileInfo info(path);
-    Page page = readTemplate(file.readAll(), info.absolutePath(), path, name);
+    Page page = readTemplate(xml, info.absolutePath(), path, name);
     if (name->isEmpty())
         *name = info.completeBaseName();
     return page;
