@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -252,8 +253,12 @@ private:
             if (height <= 0)
                 fail(QStringLiteral("altura de banda inválida"));
             Band &band = page.addBand(kind, height, text("dataset").trimmed());
+            // A band prints as many times on a page as it fits below the bands' top, and at least once.
+            const double room = page.printableRect().height() - page.bandsTop();
+            m_copies = std::max(1.0, std::floor(room / height + 1e-9));
             while (m_xml.readNextStartElement())
                 readObject(band);
+            m_copies = 1;
         }
         if (m_xml.hasError())
             xmlFail();
@@ -268,6 +273,42 @@ private:
         ReportObject &o = *list.objects().back();
         o.line = line;
         o.column = column;
+        m_work.add(work(o), m_copies);
+        check(checkPageWork(m_work));
+    }
+
+    // What an object draws at most, whatever its data: a text with expressions fills its block, a barcode
+    // its rectangle.
+    static PageWork work(const ReportObject &o)
+    {
+        PageWork w;
+        const double across = std::fabs(o.rect.width()), down = std::fabs(o.rect.height());
+        switch (o.kind) {
+        case ObjectKind::Text: {
+            const auto &t = static_cast<const TextObject &>(o);
+            if (t.text.contains(QLatin1Char('['))) {
+                w.characters = double(t.text.size());
+                w.textMm2 = across * down;
+            } else {
+                w.addText(double(t.text.size()), t.font.size, across * down); // printed as it is
+            }
+            w.addStroke((t.frame & FrameLeft ? down : 0) + (t.frame & FrameRight ? down : 0) +
+                            (t.frame & FrameTop ? across : 0) + (t.frame & FrameBottom ? across : 0),
+                        t.frameWidth);
+            break;
+        }
+        case ObjectKind::Line:
+            w.addStroke(std::hypot(across, down), static_cast<const LineObject &>(o).width);
+            break;
+        case ObjectKind::Rect:
+            w.addStroke(2 * (across + down), static_cast<const RectObject &>(o).width);
+            break;
+        case ObjectKind::Picture:
+        case ObjectKind::Barcode:
+            w.addArea(across * down);
+            break;
+        }
+        return w;
     }
 
     void readObjectAt(ObjectList &list)
@@ -432,6 +473,8 @@ private:
     QString m_baseDir;
     QString m_fileName;
     qsizetype m_objects = 0; // read so far, free and in bands
+    double m_copies = 1;     // how many times the objects being read print on a page
+    PageWork m_work;         // what a page draws at most, of the objects read so far
 };
 
 } // namespace

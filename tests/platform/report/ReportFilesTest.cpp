@@ -2,6 +2,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLimits.h"
+#include "platform/rtl/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,13 @@ void PrintTo(const FileCase &c, std::ostream *os)
     *os << c.name;
 }
 
+// Found as the label window finds it, whatever the case of its name (the lookup only lists the folder).
 void loadTemplate(const QString &dir)
 {
+    const QString path = rtl::findFileNoCase(dir, QStringLiteral("rl_ef0301.FR3"));
+    ASSERT_EQ(path, dir + "/RL_EF0301.fr3");
     Report report;
-    report.loadFromFile(dir + "/RL_EF0301.fr3");
+    report.loadFromFile(path);
 }
 
 void loadTemplateWithPicture(const QString &dir)
