@@ -1,12 +1,14 @@
 // Preparing and painting a 100 x 170 mm nutrition label (nine nutrient rows and an EAN-13 barcode)
 // to PDF and to a 300 dpi image (with the PNG export's grey copy), and 1,000 such labels (a row each) into
 // one PDF. Goal: under 20 ms per label prepared, under 50 ms per page painted, on one core.
+// The worst page the page bounds of ReportLimits.h accept, drawn at 96 dpi: goal under 2 s.
 // The first print of a session, as the user waits for it: a fresh process (its windows shown, so the
 // application font is loaded) reads the label template "RL_EF0301.fr3", prepares it and renders its first
 // page for the preview at 100 %; the figures are the median of fresh processes.
 #include "platform/report/MemoryDataSource.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportLimits.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -242,6 +245,69 @@ void BM_ExportPng300dpi(benchmark::State &state)
         exportPng(prepared, path, 300);
 }
 BENCHMARK(BM_ExportPng300dpi)->Unit(benchmark::kMillisecond);
+
+// Each bound nearly reached at once, in the costliest form measured: text at 50 pt (drawn as outlines at
+// 96 dpi), Arabic letters (shaped), pictures stretched over the page, lines at every angle; 10,000 items.
+PreparedPage worstAcceptedPage()
+{
+    PreparedPage page{QSizeF(1000, 1000), {}};
+    auto text = [](const QRectF &rect, const QString &content, double size) {
+        return PreparedText{QStringLiteral("T"),
+                            rect,
+                            content,
+                            QStringLiteral("DejaVu Sans"),
+                            size,
+                            false,
+                            HAlign::Left,
+                            VAlign::Top,
+                            true,
+                            0,
+                            FrameNone,
+                            0.25};
+    };
+    page.items.push_back(text(QRectF(0, 0, 989, 989), QStringLiteral("WM ").repeated(2000), 50));
+    page.items.push_back(text(QRectF(0, 0, 10, 10), QString(994000, QChar(0x0628)), 10));
+    for (int i = 0; i < 5; ++i) {
+        QImage picture(10000, 2500, QImage::Format_Mono);
+        picture.fill(i % 2);
+        page.items.push_back(PreparedPicture{QRectF(0, 0, 999, 999), picture});
+    }
+    for (int i = 0; i < 100; ++i) {
+        PreparedBarcode b;
+        const int row = i / 10;
+        b.rect = QRectF(i % 10, row, 1, 1);
+        b.showText = false;
+        for (int k = 0; k < 10000; ++k)
+            b.shape.bars.append(QRectF(2 * k, 0, 1, 100));
+        b.shape.width = 20000;
+        b.shape.module = 1;
+        page.items.push_back(b);
+    }
+    const int lines = kMaxObjects - int(page.items.size());
+    const double length = (kMaxPageStrokeMm - 1) / double(lines);
+    for (int i = 0; i < lines; ++i) {
+        const double angle = i * 0.61803 * 2 * M_PI;
+        const QPointF from((i * 37) % 1000, (i * 91) % 1000);
+        page.items.push_back(
+            PreparedLine{from, from + QPointF(length * std::cos(angle), length * std::sin(angle)), 0});
+    }
+    return page;
+}
+
+void BM_WorstAcceptedPage96dpi(benchmark::State &state)
+{
+    const PreparedPage page = worstAcceptedPage();
+    PageWork work;
+    for (const PreparedItem &item : page.items)
+        addWork(work, item);
+    if (const QString problem = checkPageWork(work); !problem.isEmpty()) {
+        state.SkipWithError(qPrintable(problem));
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderPage(page, 96).width());
+}
+BENCHMARK(BM_WorstAcceptedPage96dpi)->Unit(benchmark::kMillisecond);
 
 double peakMegabytes()
 {

@@ -5,6 +5,7 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -136,11 +137,13 @@ void paintBarcode(QPainter &painter, const QRectF &rect, const BarcodeShape &sha
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
+    // Each bar inside the symbol's box, whatever shape a saved report holds (the page's drawing bounds
+    // count a bar as at most that box).
     for (const QRectF &b : shape.bars) {
-        const double x0 = std::round(left + b.left() * scale);
-        const double x1 = std::round(left + b.right() * scale);
-        const double y0 = std::round(b.top() * yScale);
-        const double y1 = std::min(h, std::round(b.bottom() * yScale));
+        const double x0 = std::max(std::round(left + b.left() * scale), 0.0); // NaN stays NaN: not drawn
+        const double x1 = std::min(std::round(left + b.right() * scale), w);
+        const double y0 = std::max(std::round(b.top() * yScale), 0.0);
+        const double y1 = std::min(std::round(b.bottom() * yScale), h);
         if (x1 > x0 && y1 > y0)
             painter.drawRect(QRectF(x0, y0, x1 - x0, y1 - y0));
     }

@@ -1,12 +1,16 @@
 #include "platform/report/PreparedReport.h"
 
+#include "platform/os/RegularFile.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLimits.h"
 #include "platform/report/ReportObjects.h"
 #include "platform/rtl/SafeWrite.h"
 
 #include <QDataStream>
-#include <QFile>
+#include <QLineF>
+
+#include <cmath>
+#include <limits>
 
 namespace report
 {
@@ -167,7 +171,56 @@ struct Bounds {
     }
 };
 
+double area(const QRectF &r)
+{
+    return std::fabs(r.width() * r.height());
+}
+
+double perimeter(const QRectF &r)
+{
+    return 2 * (std::fabs(r.width()) + std::fabs(r.height()));
+}
+
+// What an item draws, as the renderer draws it.
+struct Work {
+    PageWork &work;
+    void operator()(const PreparedText &t) const
+    {
+        work.addText(double(t.text.size()), t.size, area(t.rect)); // clipped to its block
+        const double across = std::fabs(t.rect.width()), down = std::fabs(t.rect.height());
+        work.addStroke((t.frame & FrameLeft ? down : 0) + (t.frame & FrameRight ? down : 0) +
+                           (t.frame & FrameTop ? across : 0) + (t.frame & FrameBottom ? across : 0),
+                       t.frameWidth);
+    }
+    void operator()(const PreparedLine &l) const { work.addStroke(QLineF(l.from, l.to).length(), l.width); }
+    void operator()(const PreparedRect &r) const { work.addStroke(perimeter(r.rect), r.width); }
+    void operator()(const PreparedPicture &p) const { work.addArea(area(p.rect)); }
+    void operator()(const PreparedBarcode &b) const
+    {
+        if (b.shape.isEmpty()) {
+            work.addStroke(perimeter(b.rect), 0.2); // the empty frame
+            return;
+        }
+        // The bars are drawn inside the barcode's rectangle, each across at most its share of the symbol's
+        // width (all of it when the shape gives no width).
+        double share = 0;
+        for (const QRectF &bar : b.shape.bars) {
+            const double part = std::fabs(bar.width()) / b.shape.width;
+            share += part < 1 ? part : 1; // 1 for NaN
+        }
+        work.addBars(double(b.shape.bars.size()), share * area(b.rect));
+        if (b.showText)
+            for (const BarcodeShape::Label &l : b.shape.labels)
+                work.addText(double(l.text.size()), b.size, std::numeric_limits<double>::infinity());
+    }
+};
+
 } // namespace
+
+void addWork(PageWork &work, const PreparedItem &item)
+{
+    std::visit(Work{work}, item);
+}
 
 QStringList PreparedPage::texts() const
 {
@@ -198,11 +251,19 @@ void PreparedReport::save(const QString &path) const
 
 PreparedReport PreparedReport::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read whole, and only a regular file: a FIFO or a device chosen here would block the window.
+    QByteArray bytes;
+    switch (const os::FileRead result = os::readRegularFile(path, kMaxPreparedBytes, &bytes)) {
+    case os::FileRead::Ok:
+        break;
+    case os::FileRead::TooLarge:
+        throw ReportError(QStringLiteral("O relatório \"%1\" passa dos limites: %2.")
+                              .arg(path, fileTooLarge(kMaxPreparedBytes)));
+    default:
         throw ReportError(
-            QStringLiteral("Não foi possível abrir o relatório \"%1\": %2").arg(path, file.errorString()));
-    QDataStream s(&file);
+            QStringLiteral("Não foi possível abrir o relatório \"%1\": %2.").arg(path, os::describe(result)));
+    }
+    QDataStream s(bytes);
     s.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0, version = 0, pageCount = 0;
     s >> magic >> version;
@@ -236,11 +297,14 @@ PreparedReport PreparedReport::load(const QString &path)
             throw ReportError(
                 QStringLiteral("O relatório \"%1\" tem uma página de tamanho inválido.").arg(path));
         refuse(checkObjectCount(count), p + 1);
+        PageWork work;
         for (quint32 i = 0; i < count && s.status() == QDataStream::Ok; ++i) {
             quint8 tag = 0;
             s >> tag;
             page.items.push_back(readItem(s, tag));
             refuse(std::visit(Bounds{}, page.items.back()), p + 1);
+            addWork(work, page.items.back());
+            refuse(checkPageWork(work), p + 1);
         }
         report.pages.push_back(std::move(page));
     }

@@ -68,6 +68,9 @@ struct PreparedPage {
     QStringList texts() const;
 };
 
+// Adds what `item` draws to a page's work (ReportLimits.h).
+void addWork(PageWork &work, const PreparedItem &item);
+
 class PreparedReport
 {
 public:

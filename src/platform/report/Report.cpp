@@ -163,6 +163,7 @@ private:
     void newPage()
     {
         m_out.pages.push_back(PreparedPage{m_report.page().size(), {}});
+        m_work = PageWork();
         m_y = m_flowTop;
         emitObjects(m_free, m_area.topLeft());
     }
@@ -222,7 +223,29 @@ private:
                 page.items.push_back(barcode(static_cast<const BarcodeObject &>(o), rect, c.text.evaluate()));
                 break;
             }
+            addWork(m_work, page.items.back());
+            checkPage(checkObjectCount(qsizetype(page.items.size())));
+            checkPage(checkPageWork(m_work));
         }
+    }
+
+    // The pages made stay within what a saved prepared report may hold: with its data a page may draw
+    // more than its template let see (long texts, many rows of a small band).
+    void checkPage(const QString &problem) const
+    {
+        if (problem.isEmpty())
+            return;
+        const QString &file = m_report.templateFile();
+        if (file.isEmpty())
+            throw ReportError(QStringLiteral("O relatório \"%1\" passa dos limites na página %2: %3.")
+                                  .arg(m_report.name())
+                                  .arg(m_out.pages.size())
+                                  .arg(problem));
+        throw TemplateError(QStringLiteral("Erro no modelo \"%1\": a página %2 passa dos limites: %3.")
+                                .arg(file)
+                                .arg(m_out.pages.size())
+                                .arg(problem),
+                            file);
     }
 
     PreparedBarcode barcode(const BarcodeObject &b, const QRectF &rect, const QString &data)
@@ -267,6 +290,7 @@ private:
     double m_flowTop = 0;
     double m_y = 0;
     std::vector<CompiledObject> m_free;
+    PageWork m_work; // of the page being made
     QHash<QString, Encoded> m_barcodes;
     QStringList m_missingFonts;
 };

@@ -68,7 +68,9 @@ public:
 
     // Lays the report out into pages, replacing the pages of an earlier run. Raises ReportError for
     // unknown names and syntax errors in expressions and for bands without their dataset; an expression
-    // error in an object of a template raises TemplateError naming the template, line and column.
+    // error in an object of a template raises TemplateError naming the template, line and column. A page
+    // that passes the bounds of ReportLimits.h (its data can make it draw more than its template) is refused
+    // the same way, naming the page.
     const PreparedReport &prepare();
     const PreparedReport &prepared() const { return m_prepared; }
 

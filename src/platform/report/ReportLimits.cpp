@@ -1,5 +1,6 @@
 #include "platform/report/ReportLimits.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace report
@@ -70,6 +71,61 @@ QString checkRotation(int degrees)
     if (degrees == 0 || degrees == 90)
         return {};
     return QStringLiteral("rotação %1 não suportada (0 ou 90)").arg(degrees);
+}
+
+void PageWork::addStroke(double lengthMm, double widthMm)
+{
+    strokeMm += lengthMm;
+    inkMm2 += lengthMm * std::max(widthMm, 0.0);
+}
+
+void PageWork::addArea(double mm2)
+{
+    inkMm2 += mm2;
+}
+
+void PageWork::addText(double count, double points, double blockMm2)
+{
+    characters += count;
+    const double em = points * 25.4 / 72;
+    textMm2 += std::min(blockMm2, count * em * em);
+}
+
+void PageWork::addBars(double count, double mm2)
+{
+    bars += count;
+    inkMm2 += mm2;
+}
+
+void PageWork::add(const PageWork &other, double copies)
+{
+    strokeMm += copies * other.strokeMm;
+    inkMm2 += copies * other.inkMm2;
+    textMm2 += copies * other.textMm2;
+    characters += copies * other.characters;
+    bars += copies * other.bars;
+}
+
+// Each comparison is false for NaN: a measure that is no number is beyond the bound.
+QString checkPageWork(const PageWork &work)
+{
+    if (!(work.strokeMm <= double(kMaxPageStrokeMm)))
+        return QStringLiteral("linhas e molduras de mais de %1 mm na página").arg(kMaxPageStrokeMm);
+    if (!(work.inkMm2 <= double(kMaxPageInkMm2)))
+        return QStringLiteral("mais de %1 mm² de linhas, molduras, imagens e barras na página")
+            .arg(kMaxPageInkMm2);
+    if (!(work.textMm2 <= double(kMaxPageTextMm2)))
+        return QStringLiteral("mais de %1 mm² de textos na página").arg(kMaxPageTextMm2);
+    if (!(work.characters <= double(kMaxPageCharacters)))
+        return QStringLiteral("mais de %1 caracteres de texto na página").arg(kMaxPageCharacters);
+    if (!(work.bars <= double(kMaxPageBars)))
+        return QStringLiteral("mais de %1 barras de códigos de barras na página").arg(kMaxPageBars);
+    return {};
+}
+
+QString fileTooLarge(qint64 maxBytes)
+{
+    return QStringLiteral("arquivo de mais de %1 MB").arg(maxBytes / (1024 * 1024));
 }
 
 } // namespace report

@@ -26,6 +26,44 @@ constexpr qsizetype kMaxPages = 10000;
 constexpr int kMaxPictureSide = 10000;
 constexpr qint64 kMaxPicturePixels = 25000000;
 
+// A page's drawing work, summed over what it draws. At screen resolution (96 dpi) drawing costs up to about
+// 0.3 µs per millimetre of line, 40 ns per mm² of picture, 1 µs per mm² of text at 50 points (drawn as
+// outlines) and 0.25 µs per character; the worst page these bounds accept takes a second or two to draw
+// (bench/report_label.cpp), and the program's labels stay more than ten times below each of them.
+constexpr qint64 kMaxPageStrokeMm = 1000000; // lines, rectangles' sides, text frames: 1 km
+constexpr qint64 kMaxPageInkMm2 =
+    5000000; // covered by lines and frames (length x width), pictures, bars: 5 m²
+constexpr qint64 kMaxPageTextMm2 = 1000000; // texts, each the smaller of its block and its characters: 1 m²
+constexpr qint64 kMaxPageCharacters = 1000000; // of texts and barcodes' digits: as one text holds
+constexpr qint64 kMaxPageBars = 1000000;       // of barcodes
+
+// What a page draws, in the measures the bounds above take.
+struct PageWork {
+    double strokeMm = 0;
+    double inkMm2 = 0;
+    double textMm2 = 0;
+    double characters = 0;
+    double bars = 0;
+
+    // A line `lengthMm` long and `widthMm` wide: its length, and its area as ink.
+    void addStroke(double lengthMm, double widthMm);
+    void addArea(double mm2);
+    // A text of `count` characters in a font of `points`, clipped to a block of `blockMm2` (a text that is
+    // not clipped: infinity): each character covers at most a square of the font's size.
+    void addText(double count, double points, double blockMm2);
+    void addBars(double count, double mm2);
+    // `copies` times what `other` draws (a band printed several times on a page).
+    void add(const PageWork &other, double copies);
+};
+
+// Files, refused unread beyond these sizes: a template (a label's is a few kilobytes; this holds a few texts
+// of the most characters), a template's picture (a label's logo at print resolution is far smaller; this
+// holds an uncompressed picture of about 5 million pixels) and a saved prepared report (pictures included:
+// thousands of labels with a logo each).
+constexpr qint64 kMaxTemplateBytes = 8 * 1024 * 1024;
+constexpr qint64 kMaxPictureFileBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxPreparedBytes = 256 * 1024 * 1024;
+
 // True for a page size within the bounds above (NaN and infinity are not).
 bool isValidPageSize(const QSizeF &mm);
 
@@ -38,5 +76,8 @@ QString checkObjectCount(qsizetype objects);
 QString checkPageCount(qsizetype pages);
 QString checkPictureSize(const QSize &pixels);
 QString checkRotation(int degrees); // 0 or 90
+QString checkPageWork(const PageWork &work);
+// Why a file was not read: "arquivo de mais de 8 MB" for one beyond `maxBytes`.
+QString fileTooLarge(qint64 maxBytes);
 
 } // namespace report

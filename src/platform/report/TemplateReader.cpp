@@ -1,9 +1,11 @@
 #include "platform/report/TemplateReader.h"
 
+#include "platform/os/RegularFile.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLimits.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +22,21 @@ namespace report
 
 namespace
 {
+
+// Reads a file whole without blocking on what stands at its path (a FIFO, a device): only a regular file
+// of at most `maxBytes` is read. Resources built into the program (":/...") are read as they are.
+os::FileRead readFile(const QString &path, qint64 maxBytes, QByteArray *data)
+{
+    if (!path.startsWith(QLatin1Char(':')))
+        return os::readRegularFile(path, maxBytes, data);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return os::FileRead::Missing;
+    if (file.size() > maxBytes)
+        return os::FileRead::TooLarge;
+    *data = file.readAll();
+    return os::FileRead::Ok;
+}
 
 class Reader
 {
@@ -235,8 +253,12 @@ private:
             if (height <= 0)
                 fail(QStringLiteral("altura de banda inválida"));
             Band &band = page.addBand(kind, height, text("dataset").trimmed());
+            // A band prints as many times on a page as it fits below the bands' top, and at least once.
+            const double room = page.printableRect().height() - page.bandsTop();
+            m_copies = std::max(1.0, std::floor(room / height + 1e-9));
             while (m_xml.readNextStartElement())
                 readObject(band);
+            m_copies = 1;
         }
         if (m_xml.hasError())
             xmlFail();
@@ -251,6 +273,42 @@ private:
         ReportObject &o = *list.objects().back();
         o.line = line;
         o.column = column;
+        m_work.add(work(o), m_copies);
+        check(checkPageWork(m_work));
+    }
+
+    // What an object draws at most, whatever its data: a text with expressions fills its block, a barcode
+    // its rectangle.
+    static PageWork work(const ReportObject &o)
+    {
+        PageWork w;
+        const double across = std::fabs(o.rect.width()), down = std::fabs(o.rect.height());
+        switch (o.kind) {
+        case ObjectKind::Text: {
+            const auto &t = static_cast<const TextObject &>(o);
+            if (t.text.contains(QLatin1Char('['))) {
+                w.characters = double(t.text.size());
+                w.textMm2 = across * down;
+            } else {
+                w.addText(double(t.text.size()), t.font.size, across * down); // printed as it is
+            }
+            w.addStroke((t.frame & FrameLeft ? down : 0) + (t.frame & FrameRight ? down : 0) +
+                            (t.frame & FrameTop ? across : 0) + (t.frame & FrameBottom ? across : 0),
+                        t.frameWidth);
+            break;
+        }
+        case ObjectKind::Line:
+            w.addStroke(std::hypot(across, down), static_cast<const LineObject &>(o).width);
+            break;
+        case ObjectKind::Rect:
+            w.addStroke(2 * (across + down), static_cast<const RectObject &>(o).width);
+            break;
+        case ObjectKind::Picture:
+        case ObjectKind::Barcode:
+            w.addArea(across * down);
+            break;
+        }
+        return w;
     }
 
     void readObjectAt(ObjectList &list)
@@ -382,7 +440,21 @@ private:
             fail(QStringLiteral("imagem \"%1\" não encontrada").arg(file));
         if (base.isEmpty() || !path.startsWith(base + QLatin1Char('/')))
             fail(QStringLiteral("a imagem \"%1\" está fora da pasta do modelo").arg(file));
-        QImageReader reader(path);
+        QByteArray bytes;
+        switch (const os::FileRead result = readFile(path, kMaxPictureFileBytes, &bytes)) {
+        case os::FileRead::Ok:
+            break;
+        case os::FileRead::Missing:
+            fail(QStringLiteral("imagem \"%1\" não encontrada").arg(file));
+        case os::FileRead::TooLarge:
+            fail(QStringLiteral("a imagem \"%1\" é grande demais: %2")
+                     .arg(file, fileTooLarge(kMaxPictureFileBytes)));
+        default:
+            fail(QStringLiteral("imagem \"%1\" ilegível: %2").arg(file, os::describe(result)));
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
         auto checkSize = [&](const QSize &pixels) {
             const QString problem = checkPictureSize(pixels);
             if (!problem.isEmpty())
@@ -401,6 +473,8 @@ private:
     QString m_baseDir;
     QString m_fileName;
     qsizetype m_objects = 0; // read so far, free and in bands
+    double m_copies = 1;     // how many times the objects being read print on a page
+    PageWork m_work;         // what a page draws at most, of the objects read so far
 };
 
 } // namespace
@@ -418,12 +492,14 @@ Page readTemplate(const QByteArray &xml, const QString &baseDir, const QString &
 
 Page readTemplateFile(const QString &path, QString *name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TemplateError(
-            QStringLiteral("Não foi possível abrir o modelo \"%1\": %2").arg(path, file.errorString()), path);
+    QByteArray xml;
+    if (const os::FileRead result = readFile(path, kMaxTemplateBytes, &xml); result != os::FileRead::Ok)
+        throw TemplateError(QStringLiteral("Não foi possível abrir o modelo \"%1\": %2.")
+                                .arg(path, result == os::FileRead::TooLarge ? fileTooLarge(kMaxTemplateBytes)
+                                                                            : os::describe(result)),
+                            path);
     const QFileInfo info(path);
-    Page page = readTemplate(file.readAll(), info.absolutePath(), path, name);
+    Page page = readTemplate(xml, info.absolutePath(), path, name);
     if (name->isEmpty())
         *name = info.completeBaseName();
     return page;

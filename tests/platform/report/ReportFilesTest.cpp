@@ -1,0 +1,133 @@
+#include "platform/report/PreparedReport.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportLimits.h"
+#include "platform/rtl/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace report;
+
+namespace
+{
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+// The three files the engine reads: a template, a template's picture and a saved prepared report. Each
+// case plants something at one of them (`planted`) and loads through `load`.
+struct FileCase {
+    const char *name;
+    const char *planted; // the file name where the FIFO or the oversized file stands
+    qint64 maxBytes;
+    std::function<void(const QString &dir)> load;
+    const char *tooLarge; // the error for a file beyond the cap
+};
+
+void PrintTo(const FileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Found as the label window finds it, whatever the case of its name (the lookup only lists the folder).
+void loadTemplate(const QString &dir)
+{
+    const QString path = rtl::findFileNoCase(dir, QStringLiteral("rl_ef0301.FR3"));
+    ASSERT_EQ(path, dir + "/RL_EF0301.fr3");
+    Report report;
+    report.loadFromFile(path);
+}
+
+void loadTemplateWithPicture(const QString &dir)
+{
+    writeFile(dir + "/m.fr3", R"(<report version="1"><page width="50" height="50">
+<picture name="Logo" x="0" y="0" w="10" h="10" file="logo.png"/></page></report>)");
+    Report report;
+    report.loadFromFile(dir + "/m.fr3");
+}
+
+void loadPrepared(const QString &dir)
+{
+    PreparedReport::load(dir + "/r.zvrp");
+}
+
+const FileCase kFiles[] = {
+    {"Template", "RL_EF0301.fr3", kMaxTemplateBytes, loadTemplate, "\": arquivo de mais de 8 MB."},
+    {"Picture", "logo.png", kMaxPictureFileBytes, loadTemplateWithPicture,
+     "a imagem \"logo.png\" é grande demais: arquivo de mais de 16 MB."},
+    {"PreparedReport", "r.zvrp", kMaxPreparedBytes, loadPrepared,
+     "\" passa dos limites: arquivo de mais de 256 MB."},
+};
+
+class ReportFiles : public ::testing::TestWithParam<FileCase>
+{
+protected:
+    QTemporaryDir dir;
+    QString planted() const { return dir.filePath(QString::fromLatin1(GetParam().planted)); }
+
+    // The load's error, or an empty text when it loaded.
+    QString loadError() const
+    {
+        try {
+            GetParam().load(dir.path());
+        } catch (const ReportError &e) {
+            return e.message();
+        }
+        return {};
+    }
+};
+
+// A FIFO at the path is refused without being opened. The load runs on a worker thread: when it opens
+// the FIFO and waits for a writer, the test opens the writer's end (which succeeds only while a reader
+// waits) and closes it, so that a loader that blocks fails the test instead of hanging it.
+TEST_P(ReportFiles, AFifoIsRefusedWithoutBlocking)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(planted()).constData(), 0666), 0);
+    auto error = std::async(std::launch::async, [this] { return loadError(); });
+    bool blocked = false;
+    while (error.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        if (const int fd = ::open(QFile::encodeName(planted()).constData(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+            blocked = true;
+            ::close(fd);
+        }
+    const QString message = error.get();
+    EXPECT_FALSE(blocked) << "the loader opened the FIFO and waited for a writer";
+    EXPECT_TRUE(message.contains("não é um arquivo comum")) << message.toStdString();
+}
+
+// A file beyond its cap (sparse: no data is written) is refused before it is read, naming the cap.
+TEST_P(ReportFiles, AFileBeyondTheCapIsRefusedUnread)
+{
+    QFile big(planted());
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(GetParam().maxBytes + 1));
+    big.close();
+    const QString message = loadError();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().tooLarge))) << message.toStdString();
+
+    // At the cap the file is read: the zeros are then no template, picture or report.
+    ASSERT_TRUE(big.resize(GetParam().maxBytes));
+    const QString atCap = loadError();
+    EXPECT_FALSE(atCap.isEmpty());
+    EXPECT_FALSE(atCap.contains("arquivo de mais de")) << atCap.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReportFiles, ::testing::ValuesIn(kFiles),
+                         [](const auto &c) { return std::string(c.param.name); });
+
+} // namespace
