@@ -44,6 +44,7 @@ TTelaSenha *CriaTelaSenha(TMenuPrin &menu)
                        menu.findChild<QAction *>(QStringLiteral("Etiqueta"))}};
     p.FormActivate = [&menu] { menu.FormActivate(); };
     p.PPosHabilitaMenu = [&menu] { menu.PPosHabilitaMenu(); };
+    p.ConexaoFalhou = [&menu] { return menu.ConexaoFalhou(); };
     if (menu.InicioPendente())
         p.InicioAdiado = [&menu] { menu.ConcluiInicio(); };
     return new TTelaSenha(p, &menu);
