@@ -21,9 +21,10 @@ class QSocketNotifier;
 // When `encerra` has not begun `prazo` after a signal (the event loop is held: the GUI thread waits in a
 // database call, such as a connect to a server that never answers), the waiting thread ends the process
 // with _exit(128 + signal): nothing else runs then (no handler, no destructor, no atexit), so nothing can
-// wait on the held call. Nothing of ours is lost that way: a server rolls back the transactions of an
-// attachment whose connection closes, and the embedded engine's database stays consistent (Firebird
-// writes its pages in a careful order), its lock files released with the process.
+// wait on the held call. That loses nothing the orderly end would keep, which rolls back what is open too:
+// a server rolls back the transactions of an attachment whose connection closes, and the embedded engine's
+// database stays consistent (Firebird writes its pages in a careful order; the next attach takes the
+// transactions of a process that is gone as dead), its locks going with the process.
 class EncerramentoPorSinal : public QObject
 {
 public:
