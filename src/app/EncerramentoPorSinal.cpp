@@ -1,5 +1,6 @@
 #include "app/EncerramentoPorSinal.h"
 
+#include "app/Log.h"
 #include "platform/db/Attachment.h"
 #include "platform/rtl/Exception.h"
 
@@ -43,8 +44,9 @@ void EncerramentoPorSinal::bloqueiaSinais()
     pthread_sigmask(SIG_BLOCK, &conjunto, nullptr);
 }
 
-EncerramentoPorSinal::EncerramentoPorSinal(std::function<void()> encerra, QObject *parent)
-    : QObject(parent), FEncerra(std::move(encerra))
+EncerramentoPorSinal::EncerramentoPorSinal(std::function<void()> encerra, QObject *parent,
+                                           std::chrono::milliseconds prazo)
+    : QObject(parent), FEncerra(std::move(encerra)), FPrazo(prazo)
 {
     if (g_ativo.exchange(true))
         throw rtl::Exception(QStringLiteral("Os sinais de encerramento já estão tratados."));
@@ -62,7 +64,11 @@ EncerramentoPorSinal::EncerramentoPorSinal(std::function<void()> encerra, QObjec
 
 EncerramentoPorSinal::~EncerramentoPorSinal()
 {
-    FFim = true;
+    {
+        const std::lock_guard<std::mutex> trava(FTrava);
+        FFim = true;
+    }
+    FMudou.notify_all();
     pthread_kill(FEspera.native_handle(), SIGHUP); // one of its signals wakes the waiting thread
     FEspera.join();
     db::setShutdownOnSignals(true);
@@ -72,7 +78,8 @@ EncerramentoPorSinal::~EncerramentoPorSinal()
     g_ativo = false;
 }
 
-// On the waiting thread: each signal taken becomes a byte for the event loop.
+// On the waiting thread: each signal taken becomes a byte for the event loop; when the loop has not
+// begun to end the program within the grace period, the process ends here.
 void EncerramentoPorSinal::espera()
 {
     const sigset_t conjunto = conjuntoSinais();
@@ -82,6 +89,14 @@ void EncerramentoPorSinal::espera()
             continue;
         const char c = char(sinal);
         [[maybe_unused]] const ssize_t n = ::write(FPar[1], &c, 1);
+        std::unique_lock<std::mutex> trava(FTrava);
+        if (FMudou.wait_for(trava, FPrazo, [this] { return FIniciado || FFim; }))
+            continue;
+        qCWarning(lcApp).noquote()
+            << QStringLiteral("sinal %1: o programa não começou a encerrar em %2 ms; encerrado já")
+                   .arg(sinal)
+                   .arg(FPrazo.count());
+        ::_exit(128 + sinal);
     }
 }
 
@@ -89,6 +104,11 @@ void EncerramentoPorSinal::recebe()
 {
     char lidos[16];
     [[maybe_unused]] const ssize_t n = ::read(FPar[0], lidos, sizeof lidos);
+    {
+        const std::lock_guard<std::mutex> trava(FTrava);
+        FIniciado = true;
+    }
+    FMudou.notify_all();
     if (FEncerra)
         FEncerra();
 }

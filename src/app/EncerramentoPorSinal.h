@@ -2,7 +2,10 @@
 
 #include <QObject>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <signal.h>
 #include <thread>
 
@@ -14,10 +17,21 @@ class QSocketNotifier;
 // in the event loop, like any other command. So no signal interrupts what a thread is doing, and the
 // handlers the database client installs at its first attach never run. While it lives the database client
 // also keeps its connections on those signals. One at a time.
+//
+// When `encerra` has not begun `prazo` after a signal (the event loop is held: the GUI thread waits in a
+// database call, such as a connect to a server that never answers), the waiting thread ends the process
+// with _exit(128 + signal): nothing else runs then (no handler, no destructor, no atexit), so nothing can
+// wait on the held call. That loses nothing the orderly end would keep, which rolls back what is open too:
+// a server rolls back the transactions of an attachment whose connection closes, and the embedded engine's
+// database stays consistent (Firebird writes its pages in a careful order; the next attach takes the
+// transactions of a process that is gone as dead), its locks going with the process.
 class EncerramentoPorSinal : public QObject
 {
 public:
-    explicit EncerramentoPorSinal(std::function<void()> encerra, QObject *parent = nullptr);
+    static constexpr std::chrono::milliseconds PrazoPadrao{5000};
+
+    explicit EncerramentoPorSinal(std::function<void()> encerra, QObject *parent = nullptr,
+                                  std::chrono::milliseconds prazo = PrazoPadrao);
     ~EncerramentoPorSinal() override;
     EncerramentoPorSinal(const EncerramentoPorSinal &) = delete;
     EncerramentoPorSinal &operator=(const EncerramentoPorSinal &) = delete;
@@ -34,8 +48,12 @@ private:
     void recebe();
 
     std::function<void()> FEncerra;
+    std::chrono::milliseconds FPrazo;
     QSocketNotifier *FNotificador = nullptr;
     int FPar[2] = {-1, -1}; // [0] read by the event loop, [1] written by the waiting thread
     std::atomic<bool> FFim{false};
+    std::mutex FTrava;
+    std::condition_variable FMudou;
+    bool FIniciado = false; // `encerra` began (under FTrava)
     std::thread FEspera;
 };

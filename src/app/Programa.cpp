@@ -14,6 +14,7 @@
 #include "labels/TformCadastraRotulo.h"
 #include "labels/TformImprimeRotulo.h"
 #include "login/TTelaSenha.h"
+#include "platform/db/ConnectionBase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/fingerprint/Device.h"
@@ -43,6 +44,7 @@ TTelaSenha *CriaTelaSenha(TMenuPrin &menu)
                        menu.findChild<QAction *>(QStringLiteral("Etiqueta"))}};
     p.FormActivate = [&menu] { menu.FormActivate(); };
     p.PPosHabilitaMenu = [&menu] { menu.PPosHabilitaMenu(); };
+    p.ConexaoFalhou = [&menu] { return menu.ConexaoFalhou(); };
     if (menu.InicioPendente())
         p.InicioAdiado = [&menu] { menu.ConcluiInicio(); };
     return new TTelaSenha(p, &menu);
@@ -112,6 +114,8 @@ int ExecutaPrograma(int &argc, char **argv)
     TAplicacao::setApplicationName(QStringLiteral("Zirovuzur"));
     // Families the label layouts name, mapped to fonts installed here.
     report::FontTable::global().applySetting(Configuracao::instancia().fontesRelatorios());
+    // How long every attachment waits for a database server to accept it.
+    db::setConnectTimeout(Configuracao::instancia().tempoLimiteConexaoBanco());
 
     // A termination signal ends the program as "Sair" does, also from inside a modal window or a message
     // of the start-up: every event loop ends and the windows and connections go (open transactions rolled

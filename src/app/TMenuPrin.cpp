@@ -362,7 +362,10 @@ void TMenuPrin::iniciaBanco()
     try {
         FormCreate();
     } catch (const std::exception &e) {
-        TAplicacao::MostraExcecao(e);
+        // The failure the connections' message just gave (the native database on the same settings) is
+        // not shown twice.
+        if (FFalhaConexao.isEmpty() || rtl::Exception::messageOf(e) != FFalhaConexao)
+            TAplicacao::MostraExcecao(e);
     }
 }
 
@@ -449,8 +452,9 @@ void TMenuPrin::PConectaBanco()
             }
         }
     } catch (const std::exception &e) {
+        FFalhaConexao = rtl::Exception::messageOf(e);
         msg::caixa(QStringLiteral("Impossível conectar ao banco de dados pelo seguinte motivo: ") +
-                       QLatin1Char('\r') + rtl::Exception::messageOf(e),
+                       QLatin1Char('\r') + FFalhaConexao,
                    QStringLiteral("Informação"), msg::Icone::Informacao);
     }
 }

@@ -85,6 +85,9 @@ public:
     QMdiSubWindow *janelaAberta(JanelaFilha janela) const;
 
     bool LoginExibido() const { return FLoginExibido; }
+    // The start-up said that the SQL connection could not be made: the login window's start-up, on that
+    // same connection, does not say it again.
+    bool ConexaoFalhou() const { return !FFalhaConexao.isEmpty(); }
     // The deferred database work (Inicio::AposPintarLogin) has not run yet.
     bool InicioPendente() const { return FInicioPendente; }
     // The program's start: with the database work still to run and a login window to show, the login window
@@ -151,6 +154,7 @@ private:
     QPointer<QMdiSubWindow> FCadastraRotulo, FImprimeRotulo;
     QPointer<QDialog> FTelaSenha;
     QString FCodFilialTrocada, FNomeFilialTrocada; // the branch chosen from the popup
+    QString FFalhaConexao;                         // why the start-up could not connect, as it said it
     bool FLoginExibido = false;
     bool FInicioPendente = false;
 };

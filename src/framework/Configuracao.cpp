@@ -1,5 +1,6 @@
 #include "framework/Configuracao.h"
 
+#include "platform/db/ConnectionBase.h"
 #include "platform/rtl/FileLookup.h"
 
 #include <QDir>
@@ -94,6 +95,13 @@ QString Configuracao::textoFornecedor() const
 QString Configuracao::senhaAdministrador() const
 {
     return valor(QStringLiteral("Banco"), QStringLiteral("SenhaAdministrador"));
+}
+
+int Configuracao::tempoLimiteConexaoBanco() const
+{
+    const int segundos = valorInteiro(QStringLiteral("Banco"), QStringLiteral("TempoLimiteConexao"),
+                                      db::kDefaultConnectTimeout);
+    return segundos > 0 && segundos <= 3600 ? segundos : db::kDefaultConnectTimeout;
 }
 
 QString Configuracao::chaveCriptografia() const

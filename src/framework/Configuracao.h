@@ -36,6 +36,9 @@ public:
     QString codigoCliente() const;
     QString textoFornecedor() const;
     QString senhaAdministrador() const;
+    // Seconds an attachment waits for a database server to accept it; 0 or less, or more than an hour,
+    // gives the default.
+    int tempoLimiteConexaoBanco() const;
     QString chaveCriptografia() const;
     QString chaveSenhaProxy() const;
     QString programaCalculadora() const;

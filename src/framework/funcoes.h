@@ -139,7 +139,8 @@ QString CompletaData(const QString &Texto, const QDate &hoje, int anoBase);
 
 // --- database and system -------------------------------------------------------------------
 // The folder part of the alias's database path: the first alias line from position Inicio up to
-// where the alias name occurs (callers pass 13, right after "SERVER NAME=").
+// where the alias name occurs (callers pass 13, right after "SERVER NAME="). Without an alias file it
+// raises the alias file's "not found" error, naming the folders it was looked for in.
 QString DiretorioAliasBDE(const QString &Alias, int Inicio);
 // "DataBase", "User_Name" and "Password" of the connection from the native database's settings.
 void CopiaParametrosBDE(db::Connection *Conexao, db::Database *Banco);

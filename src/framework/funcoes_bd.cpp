@@ -5,6 +5,7 @@
 #include "platform/db/AliasFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/rtl/Exception.h"
 
@@ -36,6 +37,8 @@ bool contaAcimaDeZero(db::ConnectionBase *Conexao, const QString &sql, const db:
 
 QString DiretorioAliasBDE(const QString &Alias, int Inicio)
 {
+    if (!db::AliasFile::exists())
+        throw db::DatabaseError(db::AliasFile::notFoundMessage());
     const QStringList linhas = db::AliasFile::params(Alias).lines();
     if (linhas.isEmpty())
         return QString();

@@ -7,6 +7,7 @@
 #include "login/Log.h"
 #include "login/TSenhaBiometrica.h"
 #include "login/VerificaVersaoBanco.h"
+#include "platform/db/Connection.h"
 #include "platform/rtl/Exception.h"
 
 #include <QAbstractItemView>
@@ -135,7 +136,7 @@ TTelaSenha::TTelaSenha(const TJanelaPrincipalLogin &principal, QWidget *parent)
         FormCreate();
     } catch (const std::exception &e) {
         // The window comes up without the remaining start-up steps.
-        mostraExcecao(e);
+        falhaAoIniciar(e);
     }
 }
 
@@ -361,7 +362,7 @@ void TTelaSenha::ConcluiInicio()
     try {
         FormCreate();
     } catch (const std::exception &e) {
-        mostraExcecao(e);
+        falhaAoIniciar(e);
     }
     if (isVisible())
         iniciaAtivacao();
@@ -381,10 +382,14 @@ void TTelaSenha::iniciaAtivacao()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (isVisible())
-                PIniciaLeitorBiometrico();
-            if (isVisible())
-                FormActivate();
+            try {
+                if (isVisible())
+                    PIniciaLeitorBiometrico();
+                if (isVisible())
+                    FormActivate();
+            } catch (const std::exception &e) {
+                falhaAoIniciar(e);
+            }
         },
         Qt::QueuedConnection);
     FTimer1->start();
@@ -406,7 +411,15 @@ void TTelaSenha::FormActivate()
 void TTelaSenha::Timer1Timer()
 {
     FTimer1->stop();
-    const QList<FilialLogin> filiais = FLogin->ReabreFiliais();
+    QList<FilialLogin> filiais;
+    try {
+        filiais = FLogin->ReabreFiliais();
+    } catch (const std::exception &e) {
+        // Without the branches (no database) the boxes and "&Sair" come all the same: the user can leave.
+        mostraCaixas();
+        falhaAoIniciar(e);
+        return;
+    }
     preencheListaFiliais(filiais);
     const bool comFiliais = !filiais.isEmpty();
     if (!comFiliais || !FLogin->ModoRelogin()) {
@@ -418,13 +431,18 @@ void TTelaSenha::Timer1Timer()
             FCodEmpresa->setText(QStringLiteral("00"));
         AutenticacaoLogin::LimpaFilialLogada();
     }
+    PAplicaFilialLocal();
+    mostraCaixas();
+    QCoreApplication::processEvents();
+}
+
+void TTelaSenha::mostraCaixas()
+{
     for (QWidget *w : std::initializer_list<QWidget *>{FLbEmpresa, FLbDataMov, FDataMov, FLbUsuario, FUsuario,
                                                        FLbSenha, FSenha, FBtOk, FBtCancelar})
         w->setVisible(true);
-    PAplicaFilialLocal();
     if (FUsuario->isEnabled())
         FUsuario->setFocus();
-    QCoreApplication::processEvents();
 }
 
 void TTelaSenha::done(int r)
@@ -450,6 +468,10 @@ void TTelaSenha::closeEvent(QCloseEvent *event)
 
 void TTelaSenha::keyPressEvent(QKeyEvent *event)
 {
+    // A key that reaches the window itself, no control having the focus (its boxes not up), goes through the
+    // key preview all the same: Esc ends the program.
+    if (FKeyPreview && !focusWidget() && FormKeyDown(this, event))
+        return;
     // Enter and Esc never press a default button or close the window by themselves.
     switch (event->key()) {
     case Qt::Key_Return:
@@ -603,6 +625,13 @@ void TTelaSenha::falha(const QString &texto, msg::Tipo tipo)
     msg::dialogo(texto, tipo);
     if (isVisible() && !FEncerrando)
         FormActivate();
+}
+
+void TTelaSenha::falhaAoIniciar(const std::exception &e)
+{
+    if (P.ConexaoFalhou && P.ConexaoFalhou() && P.CnQuorian && !P.CnQuorian->isConnected())
+        return; // the window stays up with its boxes: "&Ok" tries again, Esc and "&Sair" end the program
+    mostraExcecao(e);
 }
 
 void TTelaSenha::mostra(const MensagemLogin &mensagem)

@@ -46,6 +46,9 @@ struct TJanelaPrincipalLogin {
     // The main window's start-up database work, when it waits for the login window: the window runs it,
     // and then its own creation work, once it has been painted (on the screen before the engine loads).
     std::function<void()> InicioAdiado;
+    // The main window's start-up said that CnQuorian could not connect: the window's own start-up work does
+    // not say it again while CnQuorian is still not connected.
+    std::function<bool()> ConexaoFalhou;
 };
 
 // The steps that other modules plug into the login. Each does nothing until it is set.
@@ -232,6 +235,11 @@ private:
     void ordenaMenu(QWidget *menu, bool topo);
     // An error no step caught, for the program's error display.
     static void mostraExcecao(const std::exception &e);
+    // A failure of the window's start-up work (creation, activation, start timer): shown, unless it is the
+    // failed connect the main window's start-up has shown already.
+    void falhaAoIniciar(const std::exception &e);
+    // The boxes and buttons the start timer shows, the user box focused.
+    void mostraCaixas();
     // OnDigitalLida: the user of a successful read logs in.
     void identificaDigital();
     void fechaLeitorBiometrico();

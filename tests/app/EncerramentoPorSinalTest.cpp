@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -114,6 +115,88 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramAtAMessageOfTheStartUp)
         return;
     EXPECT_TRUE(saida.contains("fim 0\n")) << saida.toStdString();
 }
+
+// The program waits in its start-up for a database server that accepts and never answers (its setting lets
+// it wait ten minutes): the event loop cannot take the signal, and the process ends by itself after the
+// grace period, with the signal's status.
+TEST_P(EncerramentoPorSinalTest, EndsTheProgramHeldInADatabaseCall)
+{
+    QTcpServer mudo; // the system accepts the connection; nothing is ever sent back
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+    preparaBanco(QString(), QStringLiteral("[Banco]\r\nTempoLimiteConexao=600"));
+    conexao().close();
+    apontaAlias(QStringLiteral("127.0.0.1/%1:/dados/erp.fdb").arg(mudo.serverPort()));
+    ASSERT_TRUE(escuta.erro().isEmpty()) << escuta.erro().toStdString();
+    filho.setProcessEnvironment(escuta.ambiente());
+    filho.start(QStringLiteral(ZV_PROGRAMA_FILHO), {pasta.filePath(QStringLiteral("programa"))});
+    ASSERT_TRUE(filho.waitForStarted(10000));
+    // The program is in the connect once its connection came.
+    const QDeadlineTimer limite(60000);
+    bool chegou = false;
+    while (!(chegou = mudo.waitForNewConnection(200)) && !limite.hasExpired() &&
+           filho.state() == QProcess::Running) {
+    }
+    ASSERT_TRUE(chegou) << filho.readAllStandardError().toStdString();
+
+    ASSERT_EQ(::kill(pid_t(filho.processId()), GetParam().sinal), 0);
+    // A bound for a program that ignores the signal, not a measure of speed.
+    ASSERT_TRUE(filho.waitForFinished(60000)) << "the program is still running";
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(filho.exitCode(), 128 + GetParam().sinal) << filho.readAllStandardError().toStdString();
+    EXPECT_FALSE(filho.readAllStandardOutput().contains("fim")); // it never returned from its loop
+    EXPECT_EQ(escuta.conexoes(), 0) << escuta.recebido().toStdString();
+}
+
+struct CasoPrazo {
+    const char *nome;
+    const char *modo; // of zv_sinal_filho
+    int codigo;       // the status of its end
+    bool ordenado;    // it returned from its loop
+};
+
+void PrintTo(const CasoPrazo &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class PrazoEncerramentoTest : public ::testing::TestWithParam<CasoPrazo>
+{
+};
+
+// The grace period bounds the wait for the orderly end to begin, not for it to finish: an orderly end
+// longer than the period goes on to its end; a held loop ends with the signal's status.
+TEST_P(PrazoEncerramentoTest, OnlyAHeldLoopIsCutShort)
+{
+    const CasoPrazo &c = GetParam();
+    QProcess filho;
+    filho.start(QStringLiteral(ZV_SINAL_FILHO), {QString::fromLatin1(c.modo)});
+    ASSERT_TRUE(filho.waitForStarted(10000));
+    QByteArray saida;
+    const QDeadlineTimer limite(30000);
+    while (!saida.contains("pronto\n") && !limite.hasExpired() && filho.state() == QProcess::Running) {
+        filho.waitForReadyRead(200);
+        saida += filho.readAllStandardOutput();
+    }
+    ASSERT_TRUE(saida.contains("pronto\n")) << filho.readAllStandardError().toStdString();
+
+    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGTERM), 0);
+    // A bound for a child that never ends, not a measure of speed.
+    const bool terminou = filho.waitForFinished(60000);
+    if (!terminou) {
+        filho.kill();
+        filho.waitForFinished(5000);
+    }
+    ASSERT_TRUE(terminou) << "the child is still running";
+    saida += filho.readAllStandardOutput();
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(filho.exitCode(), c.codigo) << filho.readAllStandardError().toStdString();
+    EXPECT_EQ(saida.contains("fim 0\n"), c.ordenado) << saida.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PrazoEncerramentoTest,
+                         ::testing::Values(CasoPrazo{"EncerramentoLento", "lento", 0, true},
+                                           CasoPrazo{"LacoPreso", "preso", 128 + SIGTERM, false}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 // The program keeps the termination signals blocked in every thread; a program started by a fork made
 // elsewhere than the OS layer (a library's) starts with them unblocked, so that SIGTERM still stops it.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace
 {
@@ -108,6 +109,18 @@ TEST_F(ConfiguracaoTest, BoundsOfTheWebRequests)
     EXPECT_EQ(c.prazoTotalServicos(), 120000);
     EXPECT_EQ(c.tamanhoMaximoListaBoletos(), 4 * 1024 * 1024);
     EXPECT_EQ(c.tamanhoMaximoArquivoBoletos(), 32 * 1024 * 1024);
+}
+
+// The database server's connect wait: the default, a value of the file, and values out of bounds.
+TEST_F(ConfiguracaoTest, DatabaseConnectTimeout)
+{
+    const Configuracao &c = Configuracao::instancia();
+    EXPECT_EQ(c.tempoLimiteConexaoBanco(), 15);
+    for (const auto &[texto, segundos] :
+         {std::pair{"2", 2}, {"3600", 3600}, {"0", 15}, {"-4", 15}, {"3601", 15}, {"muito", 15}}) {
+        escreve(QStringLiteral("[Banco]\nTempoLimiteConexao=%1\n").arg(QLatin1String(texto)).toUtf8());
+        EXPECT_EQ(c.tempoLimiteConexaoBanco(), segundos) << texto;
+    }
 }
 
 // Installed (a "bin" folder beside "share/zirovuzur"), nothing points at the program's folder: the

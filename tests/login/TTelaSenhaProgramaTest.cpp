@@ -127,6 +127,45 @@ TEST_F(TelaSenhaProgramaTest, ReportsADatabaseThatCannotBeOpenedAfterItIsPainted
     EXPECT_FALSE(menu().DbQuorian().isConnected());
 }
 
+// After a database that cannot be opened has been reported, once, the login window comes with its boxes
+// and "&Sair", and Esc or "&Sair" ends the program.
+class TelaSenhaSemBancoTest : public BaseLogin, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TelaSenhaSemBancoTest, EscAndSairEndTheProgramAfterAFailedConnection)
+{
+    const bool porEsc = GetParam();
+    inicia(QString(), QString(), false);
+    apontaAlias(pasta.filePath(QStringLiteral("nada/banco.fdb")));
+
+    menu().IniciaPeloLogin();
+    bool caixas = false, fechou = false;
+    int mensagensNaTela = -1;
+    QTimer::singleShot(0, &menu(), [&] {
+        TTelaSenha *t = TelaSenha;
+        ASSERT_NE(t, nullptr);
+        QTimer::singleShot(15000, t, [t] { t->done(QDialog::Rejected); }); // a bound, should the keys fail
+        caixas =
+            QTest::qWaitFor([t] { return t->Usuario()->isVisible() && t->BtCancelar()->isVisible(); }, 10000);
+        mensagensNaTela = mensagens.count();
+        if (porEsc)
+            QTest::keyClick(t->focusWidget() ? t->focusWidget() : t, Qt::Key_Escape);
+        else
+            QTest::mouseClick(t->BtCancelar(), Qt::LeftButton);
+        fechou = !t->isVisible();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return menu().LoginExibido(); }, 20000));
+
+    EXPECT_TRUE(caixas);
+    EXPECT_EQ(mensagensNaTela, 1) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(encerramentos, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saidas, TelaSenhaSemBancoTest, ::testing::Bool(),
+                         [](const auto &caso) { return std::string(caso.param ? "Esc" : "Sair"); });
+
 // The program's main window shows the login window at its first activation; the user logs in with
 // the keyboard and finds the menu his rights allow.
 TEST_F(TelaSenhaProgramaTest, LogsInThroughTheWindowAndSeesTheMenuOfHisRights)

@@ -414,6 +414,19 @@ INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaSaidaTest,
                                            CasoSaida{"AltF4", Qt::Key_F4, Qt::AltModifier}),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
+// Before its boxes are up no control has the focus and the key reaches the window itself: Esc ends the
+// program there too.
+TEST_F(TelaSenhaTest, EscWithNoBoxUpEndsTheProgram)
+{
+    inicia();
+    tela().show(); // the start timer has not shown the boxes
+    ASSERT_FALSE(tela().Usuario()->isVisible());
+    ASSERT_EQ(tela().focusWidget(), nullptr);
+    QTest::keyClick(&tela(), Qt::Key_Escape);
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_FALSE(tela().isVisible());
+}
+
 TEST_F(TelaSenhaTest, SairEndsTheProgramAndEscOnTheOpenListOnlyClearsTheCode)
 {
     inicia();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace db
@@ -57,6 +58,22 @@ QString AliasFile::path()
     const QString name = QStringLiteral("Aliases.ini");
     const QString found = rtl::locateFile(name);
     return found.isEmpty() ? QDir(rtl::defaultFolder()).filePath(name) : found;
+}
+
+bool AliasFile::exists()
+{
+    return QFileInfo(path()).isFile();
+}
+
+QString AliasFile::notFoundMessage()
+{
+    const QString &explicito = explicitPath();
+    const QString nome =
+        explicito.isEmpty() ? QStringLiteral("Aliases.ini") : QFileInfo(explicito).fileName();
+    const QStringList pastas =
+        explicito.isEmpty() ? rtl::searchFolders() : QStringList{QFileInfo(explicito).absolutePath()};
+    return QStringLiteral("O arquivo de aliases (%1) não foi encontrado. Procurado em:\r%2")
+        .arg(nome, pastas.join(QLatin1Char('\r')));
 }
 
 bool AliasFile::contains(const QString &alias)

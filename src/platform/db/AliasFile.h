@@ -17,6 +17,10 @@ class AliasFile
 public:
     static void setPath(const QString &path); // an empty path restores the default
     static QString path();
+    // The file is there (a regular file, or a link to one).
+    static bool exists();
+    // What to say when it is not: its name and every folder it was looked for in.
+    static QString notFoundMessage();
 
     static bool contains(const QString &alias);
     // The alias's parameters: "SERVER NAME" first (empty when the section has none), as the BDE lists an

@@ -153,9 +153,12 @@ private:
     IXpbBuilder *m_xpb;
 };
 
+std::atomic<int> g_connectTimeout{kDefaultConnectTimeout};
+
 QByteArray connectionDpb(Xpb &dpb, const ConnectOptions &o)
 {
     dpb.string(isc_dpb_config, providersFor(o.database));
+    dpb.integer(isc_dpb_connect_timeout, g_connectTimeout.load());
     dpb.integer(isc_dpb_sql_dialect, kDialect);
     dpb.string(isc_dpb_lc_ctype, "WIN1252");
     dpb.tag(isc_dpb_utf8_filename);
@@ -323,6 +326,16 @@ int confirmShutdown(const int reason, const int, void *)
 
 } // namespace
 
+void setConnectTimeout(int seconds)
+{
+    g_connectTimeout = seconds > 0 ? seconds : kDefaultConnectTimeout;
+}
+
+int connectTimeout()
+{
+    return g_connectTimeout;
+}
+
 void setShutdownOnSignals(bool shutdown)
 {
     static const bool registered = [] {
@@ -389,6 +402,11 @@ void throwStatus(const IStatus *status)
                text;
     else if (plain.isLostConnection() && !plain.hasGdsCode(isc_network_error)) // not a failed connect
         text = QStringLiteral("A conexão com o banco de dados foi perdida.\r") + text;
+    else if (plain.isDatabaseInUse())
+        text = QStringLiteral(
+                   "O banco de dados está em uso por outro programa (outra cópia deste programa ou um "
+                   "servidor Firebird).\r") +
+               text;
     throw DatabaseError(text, sqlCode, codes);
 }
 

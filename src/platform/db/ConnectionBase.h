@@ -33,6 +33,13 @@ struct ConnectOptions {
     Isolation isolation = Isolation::ReadCommitted; // of autocommitted statements
 };
 
+// The seconds an attachment to a server waits for the server to accept it (the answer to the client's first
+// packet; the TCP connect itself is the system's), for every attachment of the process; below 1 gives the
+// default. Without it the client waits about three minutes for a server that accepts and never answers.
+constexpr int kDefaultConnectTimeout = 15;
+void setConnectTimeout(int seconds);
+int connectTimeout();
+
 // True when a database name reaches a server: "host:path", "host/port:path", "[ipv6]:path" or "inet://...".
 // Anything else (a path, a drive letter "C:\...") is a file of the embedded engine. Each attachment uses only
 // the client's provider its name means, so that nothing falls back from one to the other.

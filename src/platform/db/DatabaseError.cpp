@@ -32,6 +32,11 @@ bool DatabaseError::isLockConflict() const
            hasGdsCode(isc_lock_timeout);
 }
 
+bool DatabaseError::isDatabaseInUse() const
+{
+    return hasGdsCode(isc_already_opened);
+}
+
 bool isTableUnknown(const std::exception &e)
 {
     auto *error = dynamic_cast<const DatabaseError *>(&e);

@@ -25,6 +25,9 @@ public:
     bool isTableUnknown() const;
     // A lock conflict or lock wait timeout with another transaction.
     bool isLockConflict() const;
+    // The embedded engine cannot open the file: another process (another copy of the program with its own
+    // engine, or a server) has it open (isc_already_opened, under isc_io_error).
+    bool isDatabaseInUse() const;
 
 private:
     int m_sqlCode;

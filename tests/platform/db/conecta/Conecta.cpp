@@ -1,6 +1,6 @@
 // A child of the provider tests: attaches or creates a database through one of the layer's ways, in a
 // process of its own (the Firebird client reads its configuration once per process).
-//   zv_conecta sql <database>             the SQL face ("Database" parameter)
+//   zv_conecta sql <database> [seconds]   the SQL face ("Database" parameter), with that connect time-out
 //   zv_conecta alias <alias file> <alias> the native face, through the alias file
 //   zv_conecta cria <database>            creates it
 //   zv_conecta script <database>          a script's CONNECT
@@ -27,6 +27,8 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     try {
         if (modo == QLatin1String("sql")) {
+            if (args.size() > 2)
+                db::setConnectTimeout(args[2].toInt());
             db::Connection c;
             c.setParam(QStringLiteral("Database"), banco);
             c.setParam(QStringLiteral("User_Name"), usuario);
