@@ -2,9 +2,8 @@
 //   zirovuzur-mkdb [--replace] <database path> <script> [<script>...]
 // A plain path is made with the embedded engine; "host:path" goes to a server, with the credentials of
 // the environment variables ISC_USER / ISC_PASSWORD. A file made here is removed again unless every script
-// ran (also after SIGINT or SIGTERM: the client library then shuts the connection down and the running
-// statement fails). With --replace over an existing file the new one is made beside it and takes its place
-// only at the end, so that a failure leaves the existing one as it was.
+// ran, also when SIGINT or SIGTERM ends the run. With --replace over an existing file the new one is made
+// beside it and takes its place only at the end, so that a failure leaves the existing one as it was.
 
 #include "platform/db/Connection.h"
 #include "platform/db/PasswordMask.h"
@@ -17,8 +16,13 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -28,6 +32,40 @@ const char kUso[] = "uso: zirovuzur-mkdb [--replace] <banco.fdb> <script.sql> [<
 bool isLocalPath(const QString &database)
 {
     return !db::isServerDatabase(database);
+}
+
+// The database file made in this run until every script has run. Held while the file is created, renamed
+// or removed, so that a signal waits for that step.
+std::mutex g_madeLock;
+QByteArray g_made;
+
+sigset_t endSignals()
+{
+    sigset_t endSet;
+    sigemptyset(&endSet);
+    sigaddset(&endSet, SIGINT);
+    sigaddset(&endSet, SIGTERM);
+    return endSet;
+}
+
+// SIGINT and SIGTERM, blocked in every thread (the client library's included: its own handling would shut
+// the engine down under the running statement, or miss a signal that comes before the connection), are
+// taken here: the file made goes, and the process ends by the signal as it would have without this.
+void waitForSignal()
+{
+    sigset_t endSet = endSignals();
+    int received = 0;
+    if (sigwait(&endSet, &received) != 0)
+        return;
+    const std::lock_guard<std::mutex> lock(g_madeLock);
+    if (!g_made.isEmpty() && ::unlink(g_made.constData()) == 0)
+        std::fprintf(stderr, "interrompido: apagado o banco incompleto %s\n", g_made.constData());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::signal(received, SIG_DFL);
+    pthread_sigmask(SIG_UNBLOCK, &endSet, nullptr);
+    std::raise(received);
+    std::_Exit(128 + received);
 }
 
 int usage()
@@ -56,6 +94,11 @@ int help()
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts, so that every thread inherits the block.
+    const sigset_t endSet = endSignals();
+    pthread_sigmask(SIG_BLOCK, &endSet, nullptr);
+    std::thread(waitForSignal).detach();
+
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.contains(QStringLiteral("-h")) || args.contains(QStringLiteral("--help")))
@@ -98,12 +141,15 @@ int main(int argc, char **argv)
         target = name.fileName();
     } // the name is free again: the engine makes the file itself
 
-    QString made;    // the file made in this run, until every script has run
     QString running; // the script being run, named with its error
     try {
-        db::createDatabase(target, user, password);
-        if (isLocalPath(target))
-            made = target;
+        if (isLocalPath(target)) {
+            const std::lock_guard<std::mutex> lock(g_madeLock);
+            db::createDatabase(target, user, password);
+            g_made = QFile::encodeName(target);
+        } else {
+            db::createDatabase(target, user, password);
+        }
         out << "criado: " << target << Qt::endl;
 
         db::Connection connection;
@@ -122,25 +168,28 @@ int main(int argc, char **argv)
         }
         running.clear();
         connection.close();
+        const std::lock_guard<std::mutex> lock(g_madeLock);
         if (target != database) {
-            if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(database).constData()) !=
-                0)
+            if (std::rename(g_made.constData(), QFile::encodeName(database).constData()) != 0)
                 throw rtl::Exception(
                     QStringLiteral("não foi possível substituir %1 por %2: %3")
                         .arg(database, target, QString::fromLocal8Bit(std::strerror(errno))));
             out << "substituído: " << database << Qt::endl;
         }
-        made.clear();
+        g_made.clear();
     } catch (const std::exception &e) {
         err << "erro" << (running.isEmpty() ? QString() : QStringLiteral(" em ") + running) << ": "
             << db::maskPasswords(rtl::Exception::messageOf(e), {password})
                    .replace(QLatin1Char('\r'), QLatin1Char('\n'))
             << Qt::endl;
-        if (!made.isEmpty()) {
+        const std::lock_guard<std::mutex> lock(g_madeLock);
+        if (!g_made.isEmpty()) {
+            const QString made = QFile::decodeName(g_made);
             if (QFile::remove(made))
                 err << "apagado o banco incompleto: " << made << Qt::endl;
             else
                 err << "não foi possível apagar o banco incompleto " << made << Qt::endl;
+            g_made.clear();
         }
         return 1;
     }

@@ -1,5 +1,5 @@
 // The database tool (zirovuzur-mkdb) as a user runs it: a database it made is removed again when a script
-// fails or the run is interrupted, and an existing one is only ever replaced by a finished one.
+// fails or a signal ends the run, and an existing one is only ever replaced by a finished one.
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
@@ -159,35 +159,70 @@ TEST_P(MkdbBancoTest, LeavesOnlyAFinishedDatabase)
 INSTANTIATE_TEST_SUITE_P(Casos, MkdbBancoTest, ::testing::ValuesIn(kCasosBanco),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
-class MkdbSinalTest : public MkdbTest, public ::testing::WithParamInterface<int>
+struct CasoSinal {
+    int sinal;
+    bool substitui; // --replace over an existing database, which stays as it was
+};
+
+void PrintTo(const CasoSinal &c, std::ostream *os)
+{
+    *os << c.sinal << (c.substitui ? " --replace" : "");
+}
+
+class MkdbSinalTest : public MkdbTest, public ::testing::WithParamInterface<CasoSinal>
 {
 };
 
-// A signal while a script runs (a statement that never ends): the client library shuts the connection down,
-// the statement fails, and the file goes.
-TEST_P(MkdbSinalTest, AnInterruptedRunLeavesNoFile)
+// A signal once the file is made, while a script runs (a statement that never ends) or before: the file goes
+// and the tool ends by the signal.
+TEST_P(MkdbSinalTest, AnInterruptedRunLeavesNoNewFile)
 {
+    const QString banco = caminho("banco.fdb");
+    QByteArray antes;
+    if (GetParam().substitui) {
+        const Execucao e = executa({banco, script("velho.sql", "CREATE TABLE VELHA (A INTEGER);\n")});
+        ASSERT_EQ(e.codigo, 0) << e.saida.toStdString();
+        QFile f(banco);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        antes = f.readAll();
+    }
     const QString infinito = script("infinito.sql", "CREATE TABLE NOVA (A INTEGER);\n"
                                                     "SET TERM ^ ;\n"
                                                     "EXECUTE BLOCK AS DECLARE I INTEGER = 0;\n"
                                                     "BEGIN WHILE (1 = 1) DO I = I + 1; END^\n"
                                                     "SET TERM ; ^\n");
     QProcess p;
-    inicia(p, {caminho("banco.fdb"), infinito});
+    QStringList argumentos;
+    if (GetParam().substitui)
+        argumentos << QStringLiteral("--replace");
+    inicia(p, argumentos << banco << infinito);
     const QDeadlineTimer limite(60000);
     while (!p.canReadLine() && p.state() == QProcess::Running && !limite.hasExpired())
         p.waitForReadyRead(100);
     const QString primeira = QString::fromUtf8(p.readLine());
     ASSERT_TRUE(primeira.startsWith(QStringLiteral("criado: "))) << primeira.toStdString();
-    ASSERT_EQ(::kill(pid_t(p.processId()), GetParam()), 0);
+    ASSERT_EQ(::kill(pid_t(p.processId()), GetParam().sinal), 0);
 
     const Execucao e = termina(p);
-    EXPECT_EQ(e.codigo, 1) << e.saida.toStdString();
-    EXPECT_TRUE(arquivos().isEmpty()) << arquivos().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(e.codigo, -1) << "not ended by the signal: " << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("interrompido: apagado o banco incompleto ")))
+        << e.saida.toStdString();
+    if (GetParam().substitui) {
+        EXPECT_EQ(arquivos(), QStringList{QStringLiteral("banco.fdb")});
+        QFile f(banco);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == antes) << "the existing database changed";
+    } else {
+        EXPECT_TRUE(arquivos().isEmpty()) << arquivos().join(QLatin1Char(' ')).toStdString();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sinais, MkdbSinalTest, ::testing::Values(SIGINT, SIGTERM), [](const auto &sinal) {
-    return std::string(sinal.param == SIGINT ? "INT" : "TERM");
-});
+INSTANTIATE_TEST_SUITE_P(Sinais, MkdbSinalTest,
+                         ::testing::Values(CasoSinal{SIGINT, false}, CasoSinal{SIGTERM, false},
+                                           CasoSinal{SIGTERM, true}),
+                         [](const auto &caso) {
+                             return std::string(caso.param.sinal == SIGINT ? "INT" : "TERM") +
+                                    (caso.param.substitui ? "Substituindo" : "");
+                         });
 
 } // namespace
