@@ -3,13 +3,14 @@
 class QCoreApplication;
 
 // The program's command line: -h/--help and -v/--version, beside the options the Qt application takes
-// itself (-platform, -style, -geometry...).
+// itself (-platform, -style, -display...). It takes no other argument.
 
-// -h, --help and -v, --version print their text on standard output and end the process with
-// 0, before the application is made, so that they need no display. Call it first; it returns when the
-// program is to run.
-void TrataAjudaEVersao(int &argc, char **argv);
+// Reads the whole command line before the application is made, so that nothing here needs a display:
+// -h/--help and -v/--version print their text on standard output and end the process with 0; an unknown
+// option, an option's missing or unexpected value, or any other argument end it with 1 and the message on
+// standard error. Call it first; it returns when the program is to run.
+void TrataLinhaDeComando(int &argc, char **argv);
 
-// Once the application has taken its own options: an unknown option ends the process with 1 and its
-// message on standard error.
+// Once the application has taken its own options: what it left (an option of another platform, such as
+// -display without X11) ends the process with 1 and its message on standard error.
 void VerificaLinhaDeComando(const QCoreApplication &aplicacao);

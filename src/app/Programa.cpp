@@ -98,7 +98,7 @@ TTelaImp *CriaTelaImp(TMenuPrin &menu)
 
 int ExecutaPrograma(int &argc, char **argv)
 {
-    TrataAjudaEVersao(argc, argv);
+    TrataLinhaDeComando(argc, argv);
     TAplicacao::InstalaFormatoLog();
     // Before any thread starts, so that every thread inherits the block (see EncerramentoPorSinal).
     EncerramentoPorSinal::bloqueiaSinais();

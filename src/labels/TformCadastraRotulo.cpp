@@ -13,7 +13,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -554,11 +553,8 @@ bool TformCadastraRotulo::teclaPressionada(QWidget *alvo, QKeyEvent *event)
         }
         if (alvo == ComboBoxModeloRotulo || qobject_cast<TMemoRotulo *>(alvo) || alvo == CheckBoxContemGluten)
             return false;
-        if (auto *botao = qobject_cast<QAbstractButton *>(alvo)) { // a focused button is pressed
-            botao->click();
-            return true;
-        }
-        // The field is left with Enter: its check runs once the focus is on the next control.
+        // Also from a button (Space presses it). A field is left with Enter: its check runs once the focus
+        // is on the next control.
         FSaindoComEnter = true;
         focaProximo(true);
         FSaindoComEnter = false;

@@ -569,13 +569,10 @@ bool TTelaSenha::FormKeyDown(QObject *watched, QKeyEvent *event)
     }
 }
 
-// Enter moves to the next control; leaving a field with Enter checks it. A button takes Enter as a press.
+// Enter moves to the next control, also from a button (Space presses it); leaving a field with Enter
+// checks it.
 void TTelaSenha::teclaEnter(QWidget *atual)
 {
-    if (auto *botao = qobject_cast<QAbstractButton *>(atual)) {
-        botao->click();
-        return;
-    }
     focusNextPrevChild(true);
     if (atual == FUsuario)
         UsuarioExit2();

@@ -117,7 +117,7 @@ protected:
                 t->BtOk()->setFocus();
             }
             logou = true;
-            QTest::keyClick(t->BtOk(), Qt::Key_Return);
+            QTest::keyClick(t->BtOk(), Qt::Key_Space);
         });
         ASSERT_TRUE(logou);
         ASSERT_TRUE(TelaSenha->LoginEfetuado());

@@ -13,7 +13,8 @@ struct Execucao {
     QString saida, erros;
 };
 
-Execucao executa(const QStringList &argumentos, const QStringList &extra = {})
+Execucao executa(const QStringList &argumentos, const QStringList &extra = {},
+                 const QString &executavel = QStringLiteral(ZV_PROGRAMA))
 {
     QTemporaryDir pasta;
     QProcessEnvironment ambiente;
@@ -25,7 +26,7 @@ Execucao executa(const QStringList &argumentos, const QStringList &extra = {})
     QProcess programa;
     programa.setProcessEnvironment(ambiente);
     programa.setWorkingDirectory(pasta.path());
-    programa.start(QStringLiteral(ZV_PROGRAMA), argumentos);
+    programa.start(executavel, argumentos);
     EXPECT_TRUE(programa.waitForStarted(10000));
     // A bound for a program that hangs, not a measure of speed.
     if (!programa.waitForFinished(60000)) {
@@ -73,6 +74,86 @@ TEST(LinhaDeComando, AnUnknownOptionIsRefusedBeforeAnyWindow)
         executa({QStringLiteral("--opcao-inexistente")}, {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(e.erros.contains(QStringLiteral("opcao-inexistente"))) << e.erros.toStdString();
+    EXPECT_TRUE(e.saida.isEmpty()) << e.saida.toStdString();
+}
+
+// A command line of either program, read before anything needs a display.
+struct CasoLinha {
+    const char *programa;   // "zirovuzur" or "mkdb"
+    const char *argumentos; // separated by blanks
+    int codigo;
+    bool naSaida;       // the text goes to standard output, else to standard error; the other stays empty
+    const char *inicio; // how the text begins
+};
+
+void PrintTo(const CasoLinha &c, std::ostream *os)
+{
+    *os << c.programa << " " << c.argumentos;
+}
+
+const CasoLinha kCasosLinha[] = {
+    {"zirovuzur", "--help", 0, true, "Uso: "},
+    {"zirovuzur", "-platform offscreen -style fusion -reverse --version", 0, true,
+     "zirovuzur " ZV_VERSION "\n"},
+    {"zirovuzur", "-style=fusion -v", 0, true, "zirovuzur " ZV_VERSION "\n"},
+    {"zirovuzur", "--bogus", 1, false, "zirovuzur: Opção desconhecida 'bogus'."},
+    {"zirovuzur", "-platform offscreen --bogus", 1, false, "zirovuzur: Opção desconhecida 'bogus'."},
+    {"zirovuzur", "-vx", 1, false, "zirovuzur: Opção desconhecida 'vx'."},
+    {"zirovuzur", "-v x", 1, false, "zirovuzur: Argumento inesperado 'x'."},
+    {"zirovuzur", "banco.fdb", 1, false, "zirovuzur: Argumento inesperado 'banco.fdb'."},
+    {"zirovuzur", "--help=x", 1, false, "zirovuzur: Valor inesperado após '--help'."},
+    {"zirovuzur", "-platform", 1, false, "zirovuzur: Faltando valor após '-platform'."},
+    {"zirovuzur", "-platform=offscreen", 1, false, "zirovuzur: Opção desconhecida 'platform=offscreen'."},
+    {"mkdb", "--help", 0, true, "uso: zirovuzur-mkdb "},
+    {"mkdb", "-h", 0, true, "uso: zirovuzur-mkdb "},
+    {"mkdb", "--version", 0, true, "zirovuzur-mkdb " ZV_VERSION "\n"},
+    {"mkdb", "-v", 0, true, "zirovuzur-mkdb " ZV_VERSION "\n"},
+    {"mkdb", "banco.fdb", 64, false, "uso: zirovuzur-mkdb "},
+};
+
+class LinhaTest : public ::testing::TestWithParam<CasoLinha>
+{
+};
+
+TEST_P(LinhaTest, EndsWithItsCodeAndItsTextWithoutADisplay)
+{
+    const CasoLinha &c = GetParam();
+    const Execucao e =
+        executa(QString::fromUtf8(c.argumentos).split(QLatin1Char(' ')), {},
+                QLatin1String(c.programa) == QLatin1String("mkdb") ? QStringLiteral(ZV_MKDB)
+                                                                   : QStringLiteral(ZV_PROGRAMA));
+    EXPECT_EQ(e.codigo, c.codigo) << e.erros.toStdString();
+    const QString &texto = c.naSaida ? e.saida : e.erros;
+    const QString &outro = c.naSaida ? e.erros : e.saida;
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.inicio))) << texto.toStdString();
+    EXPECT_TRUE(outro.isEmpty()) << outro.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LinhaTest, ::testing::ValuesIn(kCasosLinha));
+
+// The options Qt takes still reach it: the program runs on the platform named on its command line, up to
+// the start-up check's message (no database here), with nothing left over.
+TEST(LinhaDeComando, QtsOwnOptionsReachTheApplication)
+{
+    const Execucao e =
+        executa({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
+                 QStringLiteral("fusion"), QStringLiteral("-reverse"), QStringLiteral("-qwindowtitle"),
+                 QStringLiteral("Teste")},
+                {QStringLiteral("ZIROVUZUR_TESTE_PARTIDA=1")});
+    EXPECT_EQ(e.saida, QStringLiteral("zirovuzur: mensagem antes da janela de login\n"))
+        << e.erros.toStdString();
+    EXPECT_FALSE(e.erros.contains(QStringLiteral("zirovuzur: "))) << e.erros.toStdString();
+}
+
+// An X11 option on another platform is left by the application and refused then.
+TEST(LinhaDeComando, AnOptionTheApplicationLeavesIsRefused)
+{
+    const Execucao e = executa({QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                QStringLiteral("-display"), QStringLiteral(":99")});
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.erros.contains(QStringLiteral("\nzirovuzur: Opção desconhecida 'display'.\n")) ||
+                e.erros.startsWith(QStringLiteral("zirovuzur: Opção desconhecida 'display'.\n")))
+        << e.erros.toStdString();
     EXPECT_TRUE(e.saida.isEmpty()) << e.saida.toStdString();
 }
 

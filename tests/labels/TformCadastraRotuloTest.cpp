@@ -1,4 +1,5 @@
 #include "BaseRotulos.h"
+#include "TeclasBotao.h"
 
 #include "framework/widgets/GanchosRotulo.h"
 #include "labels/RegistroRotulo.h"
@@ -420,9 +421,13 @@ TEST_F(TformCadastraRotuloTest, KeysOfTheWindow)
     tecla(Qt::Key_Up);
     EXPECT_EQ(foco(), w->EditNome);
 
-    // Enter on a button presses it.
+    // Enter on a button moves on; Space presses it.
     w->btnCancelar->setFocus();
     tecla(Qt::Key_Return);
+    EXPECT_EQ(w->Operacao(), QStringLiteral("I"));
+    EXPECT_NE(foco(), w->btnCancelar);
+    w->btnCancelar->setFocus();
+    tecla(Qt::Key_Space);
     EXPECT_TRUE(w->Operacao().isEmpty());
     tecla(Qt::Key_F2);
     EXPECT_EQ(w->Operacao(), QStringLiteral("I"));
@@ -1219,3 +1224,51 @@ TEST_F(TformCadastraRotuloTest, TheFirstNutrientRowHasNoDarkBarWhileTheGridIsOff
     EXPECT_LT(escuro(), 0.02) << "janela desabilitada";
     w->setEnabled(true);
 }
+
+// --- Enter on the buttons ----------------------------------------------------------------------
+
+namespace
+{
+
+// A button of the window, in the state that enables it.
+struct CasoBotao {
+    const char *botao;
+    const char *estado; // "parado", "incluindo" (F2 and a product) or "consultando" (F5 and a label)
+};
+
+void PrintTo(const CasoBotao &c, std::ostream *os)
+{
+    *os << c.estado << "." << c.botao;
+}
+
+class EnterNosBotoesTest : public JanelaTeste, public ::testing::WithParamInterface<CasoBotao>
+{
+protected:
+    EnterNosBotoesTest() : JanelaTeste(BaseRotulos::Pequenos) {}
+};
+
+} // namespace
+
+TEST_P(EnterNosBotoesTest, EnterMovesToTheNextControlAndSpacePresses)
+{
+    const QLatin1String estado(GetParam().estado);
+    if (estado == QLatin1String("incluindo")) {
+        tecla(Qt::Key_F2);
+        informa(w->EditCodigoProduto, QStringLiteral("60"));
+    } else if (estado == QLatin1String("consultando")) {
+        tecla(Qt::Key_F5);
+        escolheModelo(2);
+        informa(w->EditCodigoProduto, QStringLiteral("50"));
+    }
+    enterMoveEspacoPressiona(w, w->findChild<QAbstractButton *>(QLatin1String(GetParam().botao)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Botoes, EnterNosBotoesTest,
+    ::testing::Values(CasoBotao{"BtInc", "parado"}, CasoBotao{"BtAlt", "parado"},
+                      CasoBotao{"BtCons", "parado"}, CasoBotao{"BitBtn1", "parado"},
+                      CasoBotao{"btnSair", "parado"}, CasoBotao{"btnConfirmar", "incluindo"},
+                      CasoBotao{"btnCancelar", "incluindo"}, CasoBotao{"btIncNutriente", "incluindo"},
+                      CasoBotao{"btExcNutriente", "incluindo"}, CasoBotao{"btSobeNutriente", "incluindo"},
+                      CasoBotao{"btDesceNutriente", "incluindo"}, CasoBotao{"btnExcluir", "consultando"}),
+    [](const auto &caso) { return std::string(caso.param.estado) + "_" + caso.param.botao; });

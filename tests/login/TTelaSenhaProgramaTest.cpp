@@ -194,7 +194,7 @@ TEST_F(TelaSenhaProgramaTest, LogsInThroughTheWindowAndSeesTheMenuOfHisRights)
         ASSERT_EQ(t->focusWidget(), t->BtOk());
         EXPECT_EQ(mensagens.count(), 0) << mensagens.textos().join(QLatin1Char('|')).toStdString();
         digitou = true;
-        QTest::keyClick(t->BtOk(), Qt::Key_Return);
+        QTest::keyClick(t->BtOk(), Qt::Key_Space);
     });
 
     ASSERT_TRUE(digitou);
