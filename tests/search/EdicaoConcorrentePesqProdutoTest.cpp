@@ -59,7 +59,8 @@ class EdicaoConcorrentePesqProdutoTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        base = new BasePesquisa(TFConfPesq::SqlCriaTabela() + QStringLiteral(";\n") + QLatin1String(Catalogo));
+        base =
+            new BasePesquisa(TFConfPesq::SqlCriaTabela() + QStringLiteral(";\n") + QLatin1String(Catalogo));
     }
     static void TearDownTestSuite()
     {
@@ -86,8 +87,9 @@ protected:
         QString chaves = QLatin1String(Ordens[ordem]);
         if (decrescente)
             chaves.replace(QLatin1String(","), QLatin1String(" DESC,")).append(QLatin1String(" DESC"));
-        return base->linhas(QStringLiteral("SELECT PRODUTO.CODPROD") + QLatin1String(Filtros) +
-                            QStringLiteral(" ORDER BY ") + chaves)
+        return base
+            ->linhas(QStringLiteral("SELECT PRODUTO.CODPROD") + QLatin1String(Filtros) +
+                     QStringLiteral(" ORDER BY ") + chaves)
             .split(QLatin1Char(';'));
     }
 
@@ -105,13 +107,17 @@ protected:
     static void troca(const QString &coluna, const QString &a, const QString &b)
     {
         auto valor = [&](const QString &codigo) {
-            return base->valor(QStringLiteral("SELECT %1 FROM PRODUTO WHERE CODPROD = '%2'").arg(coluna, codigo));
+            return base->valor(
+                QStringLiteral("SELECT %1 FROM PRODUTO WHERE CODPROD = '%2'").arg(coluna, codigo));
         };
         const QString va = valor(a), vb = valor(b);
         ASSERT_EQ(base->conexao().execute(
-                      QStringLiteral("UPDATE PRODUTO SET %1 = IIF(CODPROD = :A, :VB, :VA) WHERE CODPROD IN (:A, :B)")
+                      QStringLiteral(
+                          "UPDATE PRODUTO SET %1 = IIF(CODPROD = :A, :VB, :VA) WHERE CODPROD IN (:A, :B)")
                           .arg(coluna),
-                      {{QStringLiteral("A"), a}, {QStringLiteral("B"), b}, {QStringLiteral("VA"), va},
+                      {{QStringLiteral("A"), a},
+                       {QStringLiteral("B"), b},
+                       {QStringLiteral("VA"), va},
                        {QStringLiteral("VB"), vb}}),
                   2);
     }
@@ -173,7 +179,7 @@ TEST_F(EdicaoConcorrentePesqProdutoTest, AProductDeletedWhileScrollingIsReadAsIt
         for (const char *texto : {"", "%ZZ"}) {
             SCOPED_TRACE(testing::Message() << "order " << ordem << ", text \"" << texto << "\"");
             const QStringList naAbertura = todos(ordem);
-            const QString apagado = naAbertura.at(100);
+            const QString &apagado = naAbertura.at(100);
             PedidoPesquisa p;
             p.ordem = ordem;
             p.texto = QLatin1String(texto);
@@ -182,7 +188,8 @@ TEST_F(EdicaoConcorrentePesqProdutoTest, AProductDeletedWhileScrollingIsReadAsIt
             ASSERT_TRUE(pesquisa->Pesquisa(p));
             db::SqlQuery &r = *pesquisa->Resultado();
             ASSERT_EQ(r.rowCount(), 50);
-            EXPECT_EQ(base->executa(QStringLiteral("DELETE FROM PRODUTO WHERE CODPROD = '%1'").arg(apagado)), 1);
+            EXPECT_EQ(base->executa(QStringLiteral("DELETE FROM PRODUTO WHERE CODPROD = '%1'").arg(apagado)),
+                      1);
             leAteOFim(r);
 
             const QStringList lidos = codigos(r);
@@ -210,7 +217,7 @@ TEST_F(EdicaoConcorrentePesqProdutoTest, TheStatementReadCommittedLeavesADeleted
         for (const char *texto : {"", "%ZZ"}) {
             SCOPED_TRACE(testing::Message() << "order " << ordem << ", text \"" << texto << "\"");
             const QStringList naAbertura = todos(ordem);
-            const QString apagado = naAbertura.at(100);
+            const QString &apagado = naAbertura.at(100);
             PedidoPesquisa p;
             p.ordem = ordem;
             p.texto = QLatin1String(texto);
@@ -225,7 +232,8 @@ TEST_F(EdicaoConcorrentePesqProdutoTest, TheStatementReadCommittedLeavesADeleted
                 r.paramByName(param.name()).setValue(param.value());
             r.open();
             ASSERT_EQ(r.rowCount(), 50);
-            EXPECT_EQ(base->executa(QStringLiteral("DELETE FROM PRODUTO WHERE CODPROD = '%1'").arg(apagado)), 1);
+            EXPECT_EQ(base->executa(QStringLiteral("DELETE FROM PRODUTO WHERE CODPROD = '%1'").arg(apagado)),
+                      1);
             leAteOFim(r);
 
             const QStringList lidos = codigos(r);
