@@ -122,6 +122,22 @@ protected:
                   2);
     }
 
+    // The snapshot transactions of the search's attachment, seen by the other one.
+    static int snapshots()
+    {
+        db::SqlQuery anexo(&base->cnQuorian());
+        anexo.setSql(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        anexo.open();
+        base->conexao().startTransaction();
+        const int n =
+            base->valor(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = "
+                                       "%1 AND MON$ISOLATION_MODE = 1")
+                            .arg(anexo.field(0).asString()))
+                .toInt();
+        base->conexao().commit();
+        return n;
+    }
+
     static void leAteOFim(db::SqlQuery &q)
     {
         while (q.canFetchMore())
@@ -136,6 +152,36 @@ QStringList ordenados(QStringList l)
 {
     l.sort();
     return l;
+}
+
+// The search's snapshot lasts while rows remain to be read, and no longer.
+TEST_F(EdicaoConcorrentePesqProdutoTest, TheSearchsSnapshotLastsWhileRowsRemain)
+{
+    PedidoPesquisa todos;
+    todos.ordem = 2;
+    PedidoPesquisa poucos = todos;
+    poucos.texto = QStringLiteral("DOCE");
+    db::SqlQuery &r = *pesquisa->Resultado();
+
+    ASSERT_TRUE(pesquisa->Pesquisa(todos));
+    EXPECT_EQ(snapshots(), 1);
+    leAteOFim(r);
+    EXPECT_EQ(snapshots(), 0) << "the last row read";
+    ASSERT_TRUE(pesquisa->Pesquisa(todos));
+    ASSERT_TRUE(pesquisa->Pesquisa(todos));
+    EXPECT_EQ(snapshots(), 1) << "the search repeated";
+    ASSERT_TRUE(pesquisa->Pesquisa(poucos));
+    EXPECT_EQ(snapshots(), 0) << "every row in the first packet";
+    ASSERT_TRUE(pesquisa->Pesquisa(todos));
+    pesquisa->FechaResultado();
+    EXPECT_EQ(snapshots(), 0) << "the result closed";
+    ASSERT_TRUE(pesquisa->Pesquisa(todos));
+    pesquisa->Fecha();
+    EXPECT_EQ(snapshots(), 0) << "the search closed";
+    ASSERT_TRUE(pesquisa->Pesquisa(todos));
+    pesquisa.reset();
+    EXPECT_EQ(snapshots(), 0) << "the search gone";
+    pesquisa = std::make_unique<PesquisaProduto>(&base->cnQuorian());
 }
 
 // The orders whose later rows are read after the first packet: another attachment swaps the key of a row
