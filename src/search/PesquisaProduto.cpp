@@ -85,6 +85,10 @@ PesquisaProduto::PesquisaProduto(db::Connection *CnQuorian, QObject *parent)
     FResultado = new db::SqlQuery(FCnQuorian, this);
     FResultado->setFetchAll(false);
     FResultado->setPacketRecords(50);
+    // The rows fetched as the grid scrolls (the later parts of a statement, the rows looked up by code, an
+    // index walked on demand) come from the moment of the search, as the first packet: a key another user
+    // changes meanwhile neither repeats a row nor loses one, and a product deleted meanwhile is still read.
+    FResultado->setOwnSnapshot(true);
     connect(FResultado, &db::DataSet::fieldsChanged, this, [this] {
         FCamposEstado = {FResultado->fieldIndex(QStringLiteral("PR")),
                          FResultado->fieldIndex(QStringLiteral("CODPROD")),

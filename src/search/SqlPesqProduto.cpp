@@ -648,7 +648,10 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
                 chaves += QStringLiteral("LEFT") + juncaoNcm;
             chaves += condicoes + ordem + QStringLiteral(" ROWS 2147483647");
         }
+        // A code whose product was deleted after the codes were read (by a transaction that commits while a
+        // read-committed cursor reads on) finds no product: its row is left out rather than shown empty.
         sql.truncate(inicioDoWhere);
+        sql += QStringLiteral("WHERE PRODUTO.CODPROD IS NOT NULL");
         sql.replace(inicioDoFrom, from.size(),
                     QStringLiteral(" From (") + chaves +
                         QStringLiteral(") PESQ LEFT JOIN PRODUTO ON (PRODUTO.CODPROD = PESQ.CODPROD) "));

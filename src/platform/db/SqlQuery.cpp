@@ -241,14 +241,27 @@ void SqlQuery::onTransactionEnding()
 void SqlQuery::dropCursor()
 {
     m_cursor.reset();
+    endSnapshot();
     for (const auto &w : m_watches)
         disconnect(w);
     m_watches.clear();
 }
 
+void SqlQuery::endSnapshot()
+{
+    if (!m_snapshot)
+        return;
+    const std::unique_ptr<Transaction> tr = std::move(m_snapshot);
+    try {
+        tr->commit();
+    } catch (const std::exception &) {
+        // A lost connection took the transaction with it; the handle is released below.
+    }
+}
+
 void SqlQuery::dropStatement()
 {
-    m_cursor.reset();
+    dropCursor();
     m_prepared.reset();
     m_fieldsFor = nullptr;
 }
@@ -266,16 +279,25 @@ void SqlQuery::doOpen()
         Statement &st = *prepared(conn).statement;
         const QVariantList values = boundValues();
         if (st.isSelect()) {
-            Transaction &tr = conn.readTransaction();
-            m_cursor = st.open(tr, values);
-            if (&tr == conn.explicitTransaction())
-                m_watches << connect(&conn, &ConnectionBase::transactionEnding, this,
-                                     &SqlQuery::onTransactionEnding);
-            if (m_fieldsFor != &st || fieldCount() != int(st.outputs().size())) {
-                buildFields(st.outputs());
-                m_fieldsFor = &st;
+            dropCursor();
+            try {
+                if (m_ownSnapshot)
+                    m_snapshot = conn.attachment().startTransaction(Isolation::RepeatableRead, true);
+                Transaction &tr = m_snapshot ? *m_snapshot : conn.readTransaction();
+                m_cursor = st.open(tr, values);
+                if (&tr == conn.explicitTransaction())
+                    m_watches << connect(&conn, &ConnectionBase::transactionEnding, this,
+                                         &SqlQuery::onTransactionEnding);
+                if (m_fieldsFor != &st || fieldCount() != int(st.outputs().size())) {
+                    buildFields(st.outputs());
+                    m_fieldsFor = &st;
+                }
+                fetchRows(m_fetchAll ? -1 : m_packet, true);
+            } catch (...) {
+                // A failed open leaves no cursor nor transaction behind.
+                dropCursor();
+                throw;
             }
-            fetchRows(m_fetchAll ? -1 : m_packet, true);
         } else if (!st.outputs().empty()) {
             // EXECUTE PROCEDURE with outputs: its one row.
             QVariantList out;

@@ -53,6 +53,12 @@ public:
     void setPacketRecords(int rows) { m_packet = rows; } // rows read by open() when not fetching all
     bool canFetchMore() const;
     int fetchMore(int rows); // returns the rows read
+    // A select opened by open() reads in a read-only snapshot transaction of its own, so the rows fetched
+    // later see the database as it was at open, whatever others commit meanwhile. While it lasts the server
+    // keeps the record versions that moment needs. It ends (committed) when the last row has been read, at
+    // close, at the next open, and when the query or its connection goes.
+    void setOwnSnapshot(bool own) { m_ownSnapshot = own; }
+    bool ownSnapshot() const { return m_ownSnapshot; }
 
     // Writes the change log back; returns the number of rows that failed (their changes stay in the log,
     // their messages in applyErrors()). Past maxErrors failures (-1 = no limit) nothing is written. Raises
@@ -86,6 +92,7 @@ private:
     int fetchRows(int max, bool reset);
     void dropCursor();
     void dropStatement();
+    void endSnapshot();
     void parseParams();
     TableInfo &tableInfo(ConnectionBase &connection, Transaction &tr);
     QVariantList boundValues() const;
@@ -106,6 +113,8 @@ private:
     bool m_writeThrough = false;
     std::unique_ptr<Prepared> m_prepared;
     const Statement *m_fieldsFor = nullptr; // the statement the fields were built for
+    bool m_ownSnapshot = false;
+    std::unique_ptr<Transaction> m_snapshot; // the open cursor's own transaction
     std::unique_ptr<Cursor> m_cursor;
     QList<QMetaObject::Connection> m_watches; // on the connection of the open cursor
     QString m_updateTable, m_keyFields, m_insertSql, m_modifySql, m_deleteSql;

@@ -378,6 +378,83 @@ TEST_F(QueryTest, LargeResultsCanBeFetchedOnDemand)
     EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 999);
 }
 
+// A query in a snapshot of its own reads, packet after packet, the rows of the moment it was opened; its
+// transaction ends with the last row, and on every other way the cursor goes.
+TEST_F(QueryTest, OwnSnapshotReadsTheRowsOfItsOpenAndEndsWithItsCursor)
+{
+    conn().startTransaction();
+    for (int i = 0; i < 300; ++i)
+        conn().execute(QStringLiteral("insert into NUMEROS (N) values (:N)"), {{QStringLiteral("N"), i}});
+    conn().commit();
+    const std::unique_ptr<Connection> outra = s_db->newConnection();
+    outra->open();
+    auto anexoAtual = [] {
+        SqlQuery q(&conn());
+        q.setSql(QStringLiteral("select current_connection from rdb$database"));
+        q.open();
+        return q.field(0).value();
+    };
+    QVariant anexo = anexoAtual();
+    // The snapshot transactions of that attachment, seen by the other one in a fresh monitoring snapshot.
+    auto snapshots = [&] {
+        outra->startTransaction();
+        SqlQuery m(outra.get());
+        m.setSql(QStringLiteral("select count(*) from mon$transactions "
+                                "where mon$attachment_id = :A and mon$isolation_mode = 1"));
+        m.paramByName(QStringLiteral("A")).setValue(anexo);
+        m.open();
+        const int n = m.field(0).asInteger();
+        outra->commit();
+        return n;
+    };
+
+    auto q = std::make_unique<SqlQuery>(&conn());
+    q->setSql(QStringLiteral("select N from NUMEROS order by N"));
+    q->setFetchAll(false);
+    q->setPacketRecords(100);
+    q->setOwnSnapshot(true);
+    q->open();
+    EXPECT_EQ(snapshots(), 1);
+    outra->execute(QStringLiteral("delete from NUMEROS where N >= 150"));
+    outra->execute(QStringLiteral("insert into NUMEROS (N) values (1000)"));
+    EXPECT_EQ(q->fetchMore(100), 100);
+    EXPECT_EQ(snapshots(), 1);
+    q->last();
+    EXPECT_EQ(q->rowCount(), 300);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("N")).asInteger(), 299);
+    EXPECT_EQ(snapshots(), 0) << "the last row read";
+
+    q->open();
+    EXPECT_EQ(q->rowCount(), 100);
+    EXPECT_EQ(snapshots(), 1);
+    q->open();
+    EXPECT_EQ(snapshots(), 1) << "opened again";
+    q->close();
+    EXPECT_EQ(snapshots(), 0) << "closed";
+    q->open();
+    q.reset();
+    EXPECT_EQ(snapshots(), 0) << "destroyed";
+
+    SqlQuery r(&conn());
+    r.setSql(QStringLiteral("select N from NUMEROS order by N"));
+    r.setFetchAll(false);
+    r.setPacketRecords(10);
+    r.setOwnSnapshot(true);
+    r.open();
+    EXPECT_EQ(snapshots(), 1);
+    conn().close();
+    conn().open();
+    EXPECT_EQ(snapshots(), 0) << "the connection closed";
+    EXPECT_FALSE(r.canFetchMore());
+
+    // A select that fails in its first packet.
+    anexo = anexoAtual();
+    r.setSql(QStringLiteral("select 1 / (N - 149) from NUMEROS order by N desc"));
+    EXPECT_THROW(r.open(), DatabaseError);
+    EXPECT_EQ(snapshots(), 0) << "a failed open";
+    EXPECT_FALSE(r.isActive());
+}
+
 TEST_F(QueryTest, StoredProcedureRunsWithBoundInputsAndReturnsOutputs)
 {
     StoredProc sp(&conn());

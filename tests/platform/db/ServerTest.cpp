@@ -98,6 +98,14 @@ TEST_F(ServerTest, LostConnectionFailsClearlyThenReconnects)
     auto c = connect();
     EXPECT_EQ(scalar(*c, QStringLiteral("select 1 from rdb$database")), QStringLiteral("1"));
     c->startTransaction();
+    // A cursor in a snapshot of its own, part read.
+    SqlQuery q(c.get());
+    q.setSql(QStringLiteral("select rdb$relation_id from rdb$relations"));
+    q.setFetchAll(false);
+    q.setPacketRecords(5);
+    q.setOwnSnapshot(true);
+    q.open();
+    ASSERT_TRUE(q.canFetchMore());
 
     ASSERT_TRUE(control(QStringLiteral("stop")));
     try {
@@ -110,6 +118,8 @@ TEST_F(ServerTest, LostConnectionFailsClearlyThenReconnects)
     }
     EXPECT_FALSE(c->isConnected());
     EXPECT_FALSE(c->inTransaction()) << "the transaction went with the connection";
+    EXPECT_FALSE(q.canFetchMore()) << "the cursor and its snapshot went with it";
+    EXPECT_EQ(q.rowCount(), 5);
     // While the server is down each use fails at once.
     EXPECT_THROW(scalar(*c, QStringLiteral("select 3 from rdb$database")), DatabaseError);
 
