@@ -1,3 +1,5 @@
+#include "ReportTestSupport.h"
+
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -18,16 +20,10 @@
 #include <unistd.h>
 
 using namespace report;
+using reporttest::writeFile;
 
 namespace
 {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 // The three files the engine reads: a template, a template's picture and a saved prepared report. Each
 // case plants something at one of them (`planted`) and loads through `load`.

@@ -3,8 +3,12 @@
 #include "platform/report/MemoryDataSource.h"
 #include "platform/report/Report.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -32,6 +36,14 @@ QRect inkBox(const QImage &image, const QRect &area);
 inline int px(double mm, double dpi)
 {
     return int(std::lround(mm * dpi / 25.4));
+}
+
+// Writes `content` to the file at `path`, made anew.
+inline void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
 }
 
 } // namespace reporttest

@@ -9,16 +9,10 @@
 #include <QTemporaryDir>
 
 using namespace report;
+using reporttest::writeFile;
 
 namespace
 {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 void writeImage(const QString &path)
 {
