@@ -93,6 +93,17 @@ protected:
             .split(QLatin1Char(';'));
     }
 
+    // An empty name, or a typed text with "contains" (its matches sorted at once), in an order.
+    static PedidoPesquisa pedido(int ordem, const char *texto)
+    {
+        PedidoPesquisa p;
+        p.ordem = ordem;
+        p.texto = QLatin1String(texto);
+        if (*texto)
+            p.criterio = 3;
+        return p;
+    }
+
     // The codes of the result's rows, as read so far.
     static QStringList codigos(const db::SqlQuery &q)
     {
@@ -226,12 +237,7 @@ TEST_F(EdicaoConcorrentePesqProdutoTest, AProductDeletedWhileScrollingIsReadAsIt
             SCOPED_TRACE(testing::Message() << "order " << ordem << ", text \"" << texto << "\"");
             const QStringList naAbertura = todos(ordem);
             const QString &apagado = naAbertura.at(100);
-            PedidoPesquisa p;
-            p.ordem = ordem;
-            p.texto = QLatin1String(texto);
-            if (*texto)
-                p.criterio = 3; // "contains": its matches sorted at once
-            ASSERT_TRUE(pesquisa->Pesquisa(p));
+            ASSERT_TRUE(pesquisa->Pesquisa(pedido(ordem, texto)));
             db::SqlQuery &r = *pesquisa->Resultado();
             ASSERT_EQ(r.rowCount(), 50);
             EXPECT_EQ(base->executa(QStringLiteral("DELETE FROM PRODUTO WHERE CODPROD = '%1'").arg(apagado)),
@@ -264,12 +270,7 @@ TEST_F(EdicaoConcorrentePesqProdutoTest, TheStatementReadCommittedLeavesADeleted
             SCOPED_TRACE(testing::Message() << "order " << ordem << ", text \"" << texto << "\"");
             const QStringList naAbertura = todos(ordem);
             const QString &apagado = naAbertura.at(100);
-            PedidoPesquisa p;
-            p.ordem = ordem;
-            p.texto = QLatin1String(texto);
-            if (*texto)
-                p.criterio = 3;
-            const SqlPesqProduto montado = SqlPesqProduto::Monta(pesquisa->Opcoes(p));
+            const SqlPesqProduto montado = SqlPesqProduto::Monta(pesquisa->Opcoes(pedido(ordem, texto)));
             db::SqlQuery r(&base->cnQuorian());
             r.setFetchAll(false);
             r.setPacketRecords(50);
