@@ -176,29 +176,21 @@ double area(const QRectF &r)
     return std::fabs(r.width() * r.height());
 }
 
-double perimeter(const QRectF &r)
-{
-    return 2 * (std::fabs(r.width()) + std::fabs(r.height()));
-}
-
 // What an item draws, as the renderer draws it.
 struct Work {
     PageWork &work;
     void operator()(const PreparedText &t) const
     {
         work.addText(double(t.text.size()), t.size, area(t.rect)); // clipped to its block
-        const double across = std::fabs(t.rect.width()), down = std::fabs(t.rect.height());
-        work.addStroke((t.frame & FrameLeft ? down : 0) + (t.frame & FrameRight ? down : 0) +
-                           (t.frame & FrameTop ? across : 0) + (t.frame & FrameBottom ? across : 0),
-                       t.frameWidth);
+        work.addStroke(frameLength(t.frame, t.rect), t.frameWidth);
     }
     void operator()(const PreparedLine &l) const { work.addStroke(QLineF(l.from, l.to).length(), l.width); }
-    void operator()(const PreparedRect &r) const { work.addStroke(perimeter(r.rect), r.width); }
+    void operator()(const PreparedRect &r) const { work.addStroke(frameLength(FrameAll, r.rect), r.width); }
     void operator()(const PreparedPicture &p) const { work.addArea(area(p.rect)); }
     void operator()(const PreparedBarcode &b) const
     {
         if (b.shape.isEmpty()) {
-            work.addStroke(perimeter(b.rect), 0.2); // the empty frame
+            work.addStroke(frameLength(FrameAll, b.rect), 0.2); // the empty frame
             return;
         }
         // The bars are drawn inside the barcode's rectangle, each across at most its share of the symbol's

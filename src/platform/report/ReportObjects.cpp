@@ -1,7 +1,16 @@
 #include "platform/report/ReportObjects.h"
 
+#include <cmath>
+
 namespace report
 {
+
+double frameLength(int frame, const QRectF &rect)
+{
+    const double across = std::fabs(rect.width()), down = std::fabs(rect.height());
+    return (frame & FrameLeft ? down : 0) + (frame & FrameRight ? down : 0) +
+           (frame & FrameTop ? across : 0) + (frame & FrameBottom ? across : 0);
+}
 
 TextObject &ObjectList::addText(const QString &name, const QRectF &rect, const QString &text,
                                 const Font &font)

@@ -21,6 +21,9 @@ enum class VAlign { Top, Center, Bottom };
 
 enum FrameSide { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
 
+// How long the sides of `rect` that `frame` (FrameSide flags) names are, in millimetres.
+double frameLength(int frame, const QRectF &rect);
+
 struct Font {
     QString family =
         QStringLiteral("Arial"); // a layout's name; the font table maps it to an installed family

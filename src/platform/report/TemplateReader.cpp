@@ -292,16 +292,14 @@ private:
             } else {
                 w.addText(double(t.text.size()), t.font.size, across * down); // printed as it is
             }
-            w.addStroke((t.frame & FrameLeft ? down : 0) + (t.frame & FrameRight ? down : 0) +
-                            (t.frame & FrameTop ? across : 0) + (t.frame & FrameBottom ? across : 0),
-                        t.frameWidth);
+            w.addStroke(frameLength(t.frame, o.rect), t.frameWidth);
             break;
         }
         case ObjectKind::Line:
             w.addStroke(std::hypot(across, down), static_cast<const LineObject &>(o).width);
             break;
         case ObjectKind::Rect:
-            w.addStroke(2 * (across + down), static_cast<const RectObject &>(o).width);
+            w.addStroke(frameLength(FrameAll, o.rect), static_cast<const RectObject &>(o).width);
             break;
         case ObjectKind::Picture:
         case ObjectKind::Barcode:
