@@ -331,11 +331,6 @@ void setConnectTimeout(int seconds)
     g_connectTimeout = seconds > 0 ? seconds : kDefaultConnectTimeout;
 }
 
-int connectTimeout()
-{
-    return g_connectTimeout;
-}
-
 void setShutdownOnSignals(bool shutdown)
 {
     static const bool registered = [] {

@@ -38,7 +38,6 @@ struct ConnectOptions {
 // default. Without it the client waits about three minutes for a server that accepts and never answers.
 constexpr int kDefaultConnectTimeout = 15;
 void setConnectTimeout(int seconds);
-int connectTimeout();
 
 // True when a database name reaches a server: "host:path", "host/port:path", "[ipv6]:path" or "inet://...".
 // Anything else (a path, a drive letter "C:\...") is a file of the embedded engine. Each attachment uses only

@@ -58,7 +58,6 @@ public:
     // keeps the record versions that moment needs. It ends (committed) when the last row has been read, at
     // close, at the next open, and when the query or its connection goes.
     void setOwnSnapshot(bool own) { m_ownSnapshot = own; }
-    bool ownSnapshot() const { return m_ownSnapshot; }
 
     // Writes the change log back; returns the number of rows that failed (their changes stay in the log,
     // their messages in applyErrors()). Past maxErrors failures (-1 = no limit) nothing is written. Raises
