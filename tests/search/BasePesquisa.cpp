@@ -1,9 +1,11 @@
 #include "BasePesquisa.h"
 
 #include "framework/Configuracao.h"
+#include "framework/TClassProdutoBase.h"
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
 #include "search/EstadoPesqProduto.h"
+#include "search/PesquisaProduto.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -145,6 +147,16 @@ void BasePesquisa::configura(const QString &ini)
     f.close();
     Configuracao::defineArquivo(arquivo);
     Configuracao::instancia().recarrega();
+}
+
+std::unique_ptr<PesquisaProduto> abrePesquisaProduto(BasePesquisa &base)
+{
+    BasePesquisa::esqueceParametros();
+    TabelaPesquisa = QStringLiteral("COMBOPRODUTO");
+    ProdutoLocalizado.reset();
+    auto pesquisa = std::make_unique<PesquisaProduto>(&base.cnQuorian());
+    pesquisa->Abre();
+    return pesquisa;
 }
 
 QStringList textosCortados(const QTableView *grade)

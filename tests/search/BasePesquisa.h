@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
+class PesquisaProduto;
+
 // A fresh database with the ERP schema and a small catalogue (products, stock, references, suppliers,
 // applications, similar pairs) and the process-wide pieces pointed at it (see BaseErp): besides, the
 // user is MESTRE, the installation settings and the search's state file live in a temporary folder.
@@ -28,6 +32,10 @@ public:
 private:
     QTemporaryDir m_pasta;
 };
+
+// A product search opened as its window opens it, on the base's connection: the parameters read anew,
+// the product table searched, no product located before.
+std::unique_ptr<PesquisaProduto> abrePesquisaProduto(BasePesquisa &base);
 
 class QTableView;
 class QWidget;

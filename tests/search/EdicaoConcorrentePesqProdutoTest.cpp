@@ -67,14 +67,7 @@ protected:
         delete base;
         base = nullptr;
     }
-    void SetUp() override
-    {
-        BasePesquisa::esqueceParametros();
-        TabelaPesquisa = QStringLiteral("COMBOPRODUTO");
-        ProdutoLocalizado.reset();
-        pesquisa = std::make_unique<PesquisaProduto>(&base->cnQuorian());
-        pesquisa->Abre();
-    }
+    void SetUp() override { pesquisa = abrePesquisaProduto(*base); }
     void TearDown() override
     {
         pesquisa->Fecha();

@@ -22,11 +22,7 @@ protected:
         base->executa(QStringLiteral("DELETE FROM CONFPESQUISA"));
         base->executa(QStringLiteral("UPDATE PARAPESQ SET EXIBEPRODBLOQDESATIVADO = 1"));
         base->executa(QStringLiteral("UPDATE PARAFAT SET DECIMAISPRECOSPRODUTO = NULL"));
-        BasePesquisa::esqueceParametros();
-        TabelaPesquisa = QStringLiteral("COMBOPRODUTO");
-        ProdutoLocalizado.reset();
-        pesquisa = std::make_unique<PesquisaProduto>(&base->cnQuorian());
-        pesquisa->Abre();
+        pesquisa = abrePesquisaProduto(*base);
     }
     void TearDown() override
     {
