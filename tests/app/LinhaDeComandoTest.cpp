@@ -1,3 +1,5 @@
+#include "EsperaProcesso.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,14 +30,10 @@ Execucao executa(const QStringList &argumentos, const QStringList &extra = {},
     programa.setWorkingDirectory(pasta.path());
     programa.start(executavel, argumentos);
     EXPECT_TRUE(programa.waitForStarted(10000));
-    // A bound for a program that hangs, not a measure of speed.
-    if (!programa.waitForFinished(60000)) {
-        programa.kill();
-        programa.waitForFinished(5000);
+    if (!esperaOuMata(programa))
         ADD_FAILURE() << "the program did not end";
-    }
     Execucao e;
-    e.codigo = programa.exitStatus() == QProcess::NormalExit ? programa.exitCode() : -1;
+    e.codigo = codigoDeSaida(programa);
     e.saida = QString::fromUtf8(programa.readAllStandardOutput());
     e.erros = QString::fromUtf8(programa.readAllStandardError());
     return e;

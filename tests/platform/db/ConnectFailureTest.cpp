@@ -2,11 +2,11 @@
 // time-out, and an embedded file that another process holds is said to be in use. Each attach runs in a
 // child (zv_conecta), so that a wait without end fails the test instead of holding it.
 
+#include "EsperaProcesso.h"
 #include "FixtureDb.h"
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTcpServer>
 
@@ -26,14 +26,9 @@ Filho conecta(const QStringList &args)
     Filho f;
     if (!p.waitForStarted(10000))
         return f;
-    // A bound for an attach that waits on and on (the client's own default is three minutes), not a
-    // measure of speed.
-    f.terminou = p.waitForFinished(60000);
-    if (!f.terminou) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-    f.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    // An attach that waits on and on (the client's own default is three minutes) is stopped.
+    f.terminou = esperaOuMata(p);
+    f.codigo = codigoDeSaida(p);
     f.saida = QString::fromUtf8(p.readAllStandardOutput()); // the log goes to the other channel
     return f;
 }

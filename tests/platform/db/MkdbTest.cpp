@@ -1,6 +1,8 @@
 // The database tool (zirovuzur-mkdb) as a user runs it: a database it made is removed again when a script
 // fails or a signal ends the run, and an existing one is only ever replaced by a finished one.
 
+#include "EsperaProcesso.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
 
@@ -25,16 +27,12 @@ struct Execucao {
     QString saida;
 };
 
-// A bound for a tool that hangs, not a measure of speed.
 Execucao termina(QProcess &p)
 {
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished(5000);
+    if (!esperaOuMata(p))
         ADD_FAILURE() << "the tool did not end";
-    }
     Execucao e;
-    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    e.codigo = codigoDeSaida(p);
     e.saida = QString::fromUtf8(p.readAll());
     return e;
 }
