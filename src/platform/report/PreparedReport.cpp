@@ -172,6 +172,11 @@ struct Bounds {
     }
 };
 
+QString shortWarning(const QString &text)
+{
+    return text.size() > kMaxWarningLength ? text.left(kMaxWarningLength) + QChar(0x2026) : text;
+}
+
 double area(const QRectF &r)
 {
     return std::fabs(r.width() * r.height());
@@ -227,6 +232,18 @@ QStringList PreparedPage::texts() const
     return out;
 }
 
+void PreparedReport::addWarning(const QString &text)
+{
+    if (m_moreWarnings == 0 && warnings.size() < kMaxWarnings) {
+        warnings << shortWarning(text);
+        return;
+    }
+    if (m_moreWarnings++ == 0)
+        warnings << QString();
+    warnings.last() = m_moreWarnings == 1 ? QStringLiteral("Mais 1 aviso.")
+                                          : QStringLiteral("Mais %1 avisos.").arg(m_moreWarnings);
+}
+
 void PreparedReport::save(const QString &path) const
 {
     QByteArray bytes;
@@ -280,10 +297,16 @@ PreparedReport PreparedReport::load(const QString &path)
                  : QStringLiteral("O relatório \"%1\" passa dos limites: %2.").arg(path, problem));
     };
     PreparedReport report;
-    s >> report.name >> report.warnings >> pageCount;
+    QStringList warnings;
+    s >> report.name >> warnings >> pageCount;
     refuse(checkTextLength(report.name.size()), 0);
-    for (const QString &warning : std::as_const(report.warnings))
+    for (const QString &warning : std::as_const(warnings)) {
         refuse(checkTextLength(warning.size()), 0);
+        report.addWarning(warning);
+    }
+    // A report of ours saved its first warnings and the one that counted the rest: that one stays.
+    if (warnings.size() == kMaxWarnings + 1)
+        report.warnings.last() = shortWarning(warnings.last());
     refuse(checkPageCount(pageCount), 0);
     for (quint32 p = 0; p < pageCount && s.status() == QDataStream::Ok; ++p) {
         PreparedPage page;

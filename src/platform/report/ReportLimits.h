@@ -22,6 +22,10 @@ constexpr qsizetype kMaxTextLength = 1000000;
 constexpr qsizetype kMaxObjects = 10000;
 // Pages of a prepared report.
 constexpr qsizetype kMaxPages = 10000;
+// Warnings a prepared report keeps (refused barcodes, missing fonts): the first ones, each of at most so many
+// characters, then one that says how many more there were.
+constexpr qsizetype kMaxWarnings = 100;
+constexpr qsizetype kMaxWarningLength = 500;
 // Pictures: pixels a side and in all.
 constexpr int kMaxPictureSide = 10000;
 constexpr qint64 kMaxPicturePixels = 25000000;
