@@ -282,6 +282,46 @@ TEST(Output, WarningsKeepTheFirstOnesAndHowManyMore)
     EXPECT_EQ(loaded.back(), "Mais 2900 avisos.");
 }
 
+// Many warnings on the status line do not widen the shown window, on any page.
+TEST(Output, PreviewWarningsKeepTheWindowsSize)
+{
+    PreviewDialog d(refusedBarcodes(250));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.width(), 900);
+    d.lastPage();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.width(), 900);
+    EXPECT_TRUE(d.statusText().endsWith("Mais 150 avisos.")) << d.statusText().right(100).toStdString();
+}
+
+// The largest zoom of the largest page: the page's image stays within its bound, the page shows whole and
+// the status line says the zoom was held. A small page takes the largest zoom.
+TEST(Output, PreviewZoomKeepsThePagesImageBounded)
+{
+    PreparedReport large;
+    large.pages.push_back(PreparedPage{QSizeF(1000, 1000), {PreparedRect{QRectF(990, 990, 10, 10), 1}}});
+    PreviewDialog d(std::move(large));
+    for (int i = 0; i < 18; ++i)
+        d.action("actionZoomIn")->trigger();
+    const QImage shown = d.pageImage();
+    const double dpi = d.logicalDpiX() * d.zoom();
+    EXPECT_LE(qint64(shown.width()) * shown.height(), kMaxPreviewPixels);
+    EXPECT_EQ(shown.width(), px(1000, dpi));
+    EXPECT_EQ(qGray(shown.pixel(px(995, dpi), px(995, dpi))), 255); // inside the square at the corner
+    EXPECT_LT(qGray(shown.pixel(px(990, dpi), px(995, dpi))), 128); // its side
+    const QString note = QStringLiteral("Zoom limitado a %1% nesta página.").arg(int(d.zoom() * 100));
+    EXPECT_TRUE(d.statusText().contains(note)) << d.statusText().toStdString();
+
+    Report report;
+    buildReport(report);
+    d.setReport(report.prepared());
+    d.setZoom(8);
+    EXPECT_EQ(d.zoom(), 8);
+    EXPECT_FALSE(d.statusText().contains("Zoom limitado")) << d.statusText().toStdString();
+}
+
 TEST(FontTable, MapsLayoutFamiliesToInstalledScalableOnes)
 {
     FontTable table;
