@@ -1,7 +1,8 @@
 // Preparing and painting a 100 x 170 mm nutrition label (nine nutrient rows and an EAN-13 barcode)
 // to PDF and to a 300 dpi image (with the PNG export's grey copy), and 1,000 such labels (a row each) into
 // one PDF. Goal: under 20 ms per label prepared, under 50 ms per page painted, on one core.
-// The worst page the page bounds of ReportLimits.h accept, drawn at 96 dpi: goal under 2 s.
+// The worst page the page bounds of ReportLimits.h accept, drawn at 96 dpi: goal under 2 s. Pages of thick
+// pens and thin bars at the largest size the bounds accept: at most twice the worst page.
 // The first print of a session, as the user waits for it: a fresh process (its windows shown, so the
 // application font is loaded) reads the label template "RL_EF0301.fr3", prepares it and renders its first
 // page for the preview at 100 %; the figures are the median of fresh processes.
@@ -267,10 +268,10 @@ PreparedPage worstAcceptedPage()
     };
     page.items.push_back(text(QRectF(0, 0, 989, 989), QStringLiteral("WM ").repeated(2000), 50));
     page.items.push_back(text(QRectF(0, 0, 10, 10), QString(994000, QChar(0x0628)), 10));
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i) { // with the bars' ink below, at the bound
         QImage picture(10000, 2500, QImage::Format_Mono);
         picture.fill(i % 2);
-        page.items.push_back(PreparedPicture{QRectF(0, 0, 999, 999), picture});
+        page.items.push_back(PreparedPicture{QRectF(0, 0, 970, 970), picture});
     }
     for (int i = 0; i < 100; ++i) {
         PreparedBarcode b;
@@ -294,20 +295,107 @@ PreparedPage worstAcceptedPage()
     return page;
 }
 
-void BM_WorstAcceptedPage96dpi(benchmark::State &state)
+bool accepted(const PreparedPage &page)
 {
-    const PreparedPage page = worstAcceptedPage();
     PageWork work;
     for (const PreparedItem &item : page.items)
         addWork(work, item);
-    if (const QString problem = checkPageWork(work); !problem.isEmpty()) {
-        state.SkipWithError(qPrintable(problem));
+    return checkPageWork(work).isEmpty();
+}
+
+// The page drawn at 96 dpi, when the page bounds accept it.
+void renderAccepted(benchmark::State &state, const PreparedPage &page)
+{
+    if (!accepted(page)) {
+        state.SkipWithError("the page bounds refuse the page");
         return;
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(renderPage(page, 96).width());
 }
+
+void BM_WorstAcceptedPage96dpi(benchmark::State &state)
+{
+    renderAccepted(state, worstAcceptedPage());
+}
 BENCHMARK(BM_WorstAcceptedPage96dpi)->Unit(benchmark::kMillisecond);
+
+// `make(size)` for the largest size up to `upTo` that the page bounds accept.
+template <class Make> PreparedPage largestAccepted(Make make, double upTo)
+{
+    double lo = 0, hi = upTo;
+    if (accepted(make(upTo)))
+        lo = upTo;
+    for (int i = 0; i < 30 && lo < upTo; ++i) {
+        const double mid = (lo + hi) / 2;
+        (accepted(make(mid)) ? lo : hi) = mid;
+    }
+    return make(lo);
+}
+
+QPointF spread(int i)
+{
+    return QPointF((i * 37) % 1000, (i * 91) % 1000);
+}
+
+// Pens far wider than what they draw: `count` rectangles (mitre joins) or framed texts (square caps) of
+// 0.001 mm, with the widest pen the bounds accept.
+PreparedPage thickPens(int count, bool frames, double width)
+{
+    PreparedPage page{QSizeF(1000, 1000), {}};
+    for (int i = 0; i < count; ++i) {
+        const QRectF tiny(spread(i), QSizeF(0.001, 0.001));
+        if (frames)
+            page.items.push_back(PreparedText{QStringLiteral("T"), tiny, QString(),
+                                              QStringLiteral("DejaVu Sans"), 10, false, HAlign::Left,
+                                              VAlign::Top, true, 0, FrameAll, width});
+        else
+            page.items.push_back(PreparedRect{tiny, width});
+    }
+    return page;
+}
+
+void BM_ThickPenRectanglesPage96dpi(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    renderAccepted(state, largestAccepted([&](double w) { return thickPens(count, false, w); }, kMaxPageMm));
+}
+BENCHMARK(BM_ThickPenRectanglesPage96dpi)->Arg(1)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ThickTextFramesPage96dpi(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    renderAccepted(state, largestAccepted([&](double w) { return thickPens(count, true, w); }, kMaxPageMm));
+}
+BENCHMARK(BM_ThickTextFramesPage96dpi)->Arg(1)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Bars far thinner than a pixel, each across a pixel's centre at 96 dpi, so that each is drawn a pixel wide:
+// `count` barcodes 1000 mm wide of 10,000 bars each (100: the bars' bound), as tall as the bounds accept.
+PreparedPage thinBars(int count, double height)
+{
+    PreparedPage page{QSizeF(1000, 1000), {}};
+    BarcodeShape shape;
+    const int pixels = int(std::lround(1000 * 96 / 25.4)); // one unit a pixel
+    for (int k = 0; k < 10000; ++k)
+        shape.bars.append(QRectF(k % pixels + 0.4999, 0, 0.0002, 100));
+    shape.width = pixels;
+    shape.module = 0.0002;
+    for (int i = 0; i < count; ++i) {
+        PreparedBarcode b;
+        b.rect = QRectF(0, count > 1 ? i * (1000 - height) / (count - 1) : 0, 1000, height);
+        b.showText = false;
+        b.shape = shape;
+        page.items.push_back(b);
+    }
+    return page;
+}
+
+void BM_ThinBarsPage96dpi(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    renderAccepted(state, largestAccepted([&](double h) { return thinBars(count, h); }, kMaxPageMm));
+}
+BENCHMARK(BM_ThinBarsPage96dpi)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 double peakMegabytes()
 {

@@ -9,6 +9,7 @@
 #include <QDataStream>
 #include <QLineF>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -171,6 +172,11 @@ struct Bounds {
     }
 };
 
+QString shortWarning(const QString &text)
+{
+    return text.size() > kMaxWarningLength ? text.left(kMaxWarningLength) + QChar(0x2026) : text;
+}
+
 double area(const QRectF &r)
 {
     return std::fabs(r.width() * r.height());
@@ -182,25 +188,28 @@ struct Work {
     void operator()(const PreparedText &t) const
     {
         work.addText(double(t.text.size()), t.size, area(t.rect)); // clipped to its block
-        work.addStroke(frameLength(t.frame, t.rect), t.frameWidth);
+        addFrame(work, t.frame, t.rect, t.frameWidth);
     }
     void operator()(const PreparedLine &l) const { work.addStroke(QLineF(l.from, l.to).length(), l.width); }
-    void operator()(const PreparedRect &r) const { work.addStroke(frameLength(FrameAll, r.rect), r.width); }
+    void operator()(const PreparedRect &r) const { addFrame(work, FrameAll, r.rect, r.width); }
     void operator()(const PreparedPicture &p) const { work.addArea(area(p.rect)); }
     void operator()(const PreparedBarcode &b) const
     {
         if (b.shape.isEmpty()) {
-            work.addStroke(frameLength(FrameAll, b.rect), 0.2); // the empty frame
+            addFrame(work, FrameAll, b.rect, 0.2); // the empty frame
             return;
         }
-        // The bars are drawn inside the barcode's rectangle, each across at most its share of the symbol's
-        // width (all of it when the shape gives no width).
-        double share = 0;
+        // The bars are drawn inside the barcode's rectangle, each across its share of the symbol's width (all
+        // of it when the shape gives no width) and, its edges snapped to whole pixels, up to a pixel more.
+        const bool turned = b.rotation == 90;
+        const double across = std::fabs(turned ? b.rect.height() : b.rect.width());
+        const double along = std::fabs(turned ? b.rect.width() : b.rect.height());
+        double covered = 0;
         for (const QRectF &bar : b.shape.bars) {
             const double part = std::fabs(bar.width()) / b.shape.width;
-            share += part < 1 ? part : 1; // 1 for NaN
+            covered += part < 1 ? std::min(part * across + kBoundsPixelMm, across) : across; // NaN: across
         }
-        work.addBars(double(b.shape.bars.size()), share * area(b.rect));
+        work.addBars(double(b.shape.bars.size()), covered * along);
         if (b.showText)
             for (const BarcodeShape::Label &l : b.shape.labels)
                 work.addText(double(l.text.size()), b.size, std::numeric_limits<double>::infinity());
@@ -221,6 +230,18 @@ QStringList PreparedPage::texts() const
         if (const auto *t = std::get_if<PreparedText>(&item))
             out << t->text;
     return out;
+}
+
+void PreparedReport::addWarning(const QString &text)
+{
+    if (m_moreWarnings == 0 && warnings.size() < kMaxWarnings) {
+        warnings << shortWarning(text);
+        return;
+    }
+    if (m_moreWarnings++ == 0)
+        warnings << QString();
+    warnings.last() = m_moreWarnings == 1 ? QStringLiteral("Mais 1 aviso.")
+                                          : QStringLiteral("Mais %1 avisos.").arg(m_moreWarnings);
 }
 
 void PreparedReport::save(const QString &path) const
@@ -276,10 +297,16 @@ PreparedReport PreparedReport::load(const QString &path)
                  : QStringLiteral("O relatório \"%1\" passa dos limites: %2.").arg(path, problem));
     };
     PreparedReport report;
-    s >> report.name >> report.warnings >> pageCount;
+    QStringList warnings;
+    s >> report.name >> warnings >> pageCount;
     refuse(checkTextLength(report.name.size()), 0);
-    for (const QString &warning : std::as_const(report.warnings))
+    for (const QString &warning : std::as_const(warnings)) {
         refuse(checkTextLength(warning.size()), 0);
+        report.addWarning(warning);
+    }
+    // A report of ours saved its first warnings and the one that counted the rest: that one stays.
+    if (warnings.size() == kMaxWarnings + 1)
+        report.warnings.last() = shortWarning(warnings.last());
     refuse(checkPageCount(pageCount), 0);
     for (quint32 p = 0; p < pageCount && s.status() == QDataStream::Ok; ++p) {
         PreparedPage page;

@@ -76,13 +76,21 @@ class PreparedReport
 public:
     QString name;
     std::vector<PreparedPage> pages;
-    QStringList warnings; // notes for the preview's status line (refused barcodes, missing fonts)
+    // Notes for the preview's status line (refused barcodes, missing fonts): kept as addWarning bounds them.
+    QStringList warnings;
 
     bool isEmpty() const { return pages.empty(); }
+
+    // Keeps `text` as one of the first kMaxWarnings warnings (cut to kMaxWarningLength characters); beyond
+    // them, one last warning counts how many more there were.
+    void addWarning(const QString &text);
 
     // Our own file format ("ZVRP", versioned). Errors raise ReportError naming the file.
     void save(const QString &path) const;
     static PreparedReport load(const QString &path);
+
+private:
+    qsizetype m_moreWarnings = 0; // added beyond kMaxWarnings
 };
 
 } // namespace report

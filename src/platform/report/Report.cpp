@@ -190,7 +190,7 @@ private:
         const QString resolved = FontTable::global().resolve(name, &ok);
         if (!ok && !m_missingFonts.contains(name)) {
             m_missingFonts << name;
-            m_out.warnings << QStringLiteral("Fonte \"%1\" não instalada e sem substituta.").arg(name);
+            m_out.addWarning(QStringLiteral("Fonte \"%1\" não instalada e sem substituta.").arg(name));
         }
         return resolved;
     }
@@ -270,12 +270,11 @@ private:
         out.shape = it->shape;
         out.error = it->error;
         if (!out.error.isEmpty())
-            m_out.warnings << QStringLiteral(
-                                  "Código de barras \"%1\" (página %2) não impresso: dados \"%3\" recusados "
-                                  "(%4).")
-                                  .arg(b.name)
-                                  .arg(m_out.pages.size())
-                                  .arg(data, out.error);
+            m_out.addWarning(QStringLiteral("Código de barras \"%1\" (página %2) não impresso: dados \"%3\" "
+                                            "recusados (%4).")
+                                 .arg(b.name)
+                                 .arg(m_out.pages.size())
+                                 .arg(data, out.error));
         return out;
     }
 

@@ -73,10 +73,11 @@ QString checkRotation(int degrees)
     return QStringLiteral("rotação %1 não suportada (0 ou 90)").arg(degrees);
 }
 
-void PageWork::addStroke(double lengthMm, double widthMm)
+void PageWork::addStroke(double lengthMm, double widthMm, int sides)
 {
     strokeMm += lengthMm;
-    inkMm2 += lengthMm * std::max(widthMm, 0.0);
+    const double width = std::max(widthMm, 0.0);
+    inkMm2 += (lengthMm + sides * width) * width;
 }
 
 void PageWork::addArea(double mm2)

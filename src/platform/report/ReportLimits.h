@@ -22,6 +22,10 @@ constexpr qsizetype kMaxTextLength = 1000000;
 constexpr qsizetype kMaxObjects = 10000;
 // Pages of a prepared report.
 constexpr qsizetype kMaxPages = 10000;
+// Warnings a prepared report keeps (refused barcodes, missing fonts): the first ones, each of at most so many
+// characters, then one that says how many more there were.
+constexpr qsizetype kMaxWarnings = 100;
+constexpr qsizetype kMaxWarningLength = 500;
 // Pictures: pixels a side and in all.
 constexpr int kMaxPictureSide = 10000;
 constexpr qint64 kMaxPicturePixels = 25000000;
@@ -31,11 +35,13 @@ constexpr qint64 kMaxPicturePixels = 25000000;
 // outlines) and 0.25 µs per character; the worst page these bounds accept takes a second or two to draw
 // (bench/report_label.cpp), and the program's labels stay more than ten times below each of them.
 constexpr qint64 kMaxPageStrokeMm = 1000000; // lines, rectangles' sides, text frames: 1 km
-constexpr qint64 kMaxPageInkMm2 =
-    5000000; // covered by lines and frames (length x width), pictures, bars: 5 m²
-constexpr qint64 kMaxPageTextMm2 = 1000000; // texts, each the smaller of its block and its characters: 1 m²
+constexpr qint64 kMaxPageInkMm2 = 5000000;   // covered by lines and frames, pictures, bars: 5 m²
+constexpr qint64 kMaxPageTextMm2 = 1000000;  // texts, each the smaller of its block and its characters: 1 m²
 constexpr qint64 kMaxPageCharacters = 1000000; // of texts and barcodes' digits: as one text holds
 constexpr qint64 kMaxPageBars = 1000000;       // of barcodes
+// A pixel at that resolution, in millimetres: what snapping a barcode's bar to whole pixels may add to it (at
+// a finer resolution, less).
+constexpr double kBoundsPixelMm = 25.4 / 96;
 
 // What a page draws, in the measures the bounds above take.
 struct PageWork {
@@ -45,8 +51,10 @@ struct PageWork {
     double characters = 0;
     double bars = 0;
 
-    // A line `lengthMm` long and `widthMm` wide: its length, and its area as ink.
-    void addStroke(double lengthMm, double widthMm);
+    // Strokes `lengthMm` long in all and `widthMm` wide: their length, and as ink what they cover. A line
+    // (flat ends) covers its length times its width; each of `sides` sides of a rectangle or frame reaches
+    // half the width beyond both its ends (mitre joins, square caps).
+    void addStroke(double lengthMm, double widthMm, int sides = 0);
     void addArea(double mm2);
     // A text of `count` characters in a font of `points`, clipped to a block of `blockMm2` (a text that is
     // not clipped: infinity): each character covers at most a square of the font's size.

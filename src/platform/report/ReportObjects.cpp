@@ -1,15 +1,23 @@
 #include "platform/report/ReportObjects.h"
 
 #include <cmath>
+#include <utility>
 
 namespace report
 {
 
-double frameLength(int frame, const QRectF &rect)
+void addFrame(PageWork &work, int frame, const QRectF &rect, double widthMm)
 {
     const double across = std::fabs(rect.width()), down = std::fabs(rect.height());
-    return (frame & FrameLeft ? down : 0) + (frame & FrameRight ? down : 0) +
-           (frame & FrameTop ? across : 0) + (frame & FrameBottom ? across : 0);
+    double length = 0;
+    int sides = 0;
+    for (const auto &[side, extent] :
+         {std::pair{FrameLeft, down}, {FrameRight, down}, {FrameTop, across}, {FrameBottom, across}})
+        if (frame & side) {
+            length += extent;
+            ++sides;
+        }
+    work.addStroke(length, widthMm, sides);
 }
 
 TextObject &ObjectList::addText(const QString &name, const QRectF &rect, const QString &text,

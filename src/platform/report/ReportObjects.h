@@ -21,8 +21,8 @@ enum class VAlign { Top, Center, Bottom };
 
 enum FrameSide { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
 
-// How long the sides of `rect` that `frame` (FrameSide flags) names are, in millimetres.
-double frameLength(int frame, const QRectF &rect);
+// Adds to `work` the sides of `rect` that `frame` (FrameSide flags) names, drawn `widthMm` wide.
+void addFrame(PageWork &work, int frame, const QRectF &rect, double widthMm);
 
 struct Font {
     QString family =

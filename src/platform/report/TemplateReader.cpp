@@ -292,14 +292,14 @@ private:
             } else {
                 w.addText(double(t.text.size()), t.font.size, across * down); // printed as it is
             }
-            w.addStroke(frameLength(t.frame, o.rect), t.frameWidth);
+            addFrame(w, t.frame, o.rect, t.frameWidth);
             break;
         }
         case ObjectKind::Line:
             w.addStroke(std::hypot(across, down), static_cast<const LineObject &>(o).width);
             break;
         case ObjectKind::Rect:
-            w.addStroke(frameLength(FrameAll, o.rect), static_cast<const RectObject &>(o).width);
+            addFrame(w, FrameAll, o.rect, static_cast<const RectObject &>(o).width);
             break;
         case ObjectKind::Picture:
         case ObjectKind::Barcode:

@@ -237,6 +237,91 @@ TEST(Output, PreviewOpensWithThePageFittingTheWindow)
     }
 }
 
+// A label per product with an EAN-13 fed the product's name: every row's barcode is refused.
+PreparedReport refusedBarcodes(int rows)
+{
+    Report report;
+    report.setName("Etiquetas");
+    report.page().setSize(100, 150);
+    report.page()
+        .addBand(BandKind::MasterData, 10, "P")
+        .addBarcode("CB", {0, 0, 40, 10}, BarcodeType::Ean13, "[P.\"NOME\"]");
+    auto products = std::make_shared<MemoryDataSource>(QStringList{"NOME"});
+    products->appendRow({QStringLiteral("DOCE DE LEITE ").repeated(200)});
+    for (int i = 1; i < rows; ++i)
+        products->appendRow({QStringLiteral("DOCE DE LEITE %1").arg(i)});
+    report.setDataSource("P", products);
+    return report.prepare();
+}
+
+// A report keeps its first warnings, each cut to a bounded length, and how many more there were; a saved
+// report keeps them as they are, and one with more is bounded when opened.
+TEST(Output, WarningsKeepTheFirstOnesAndHowManyMore)
+{
+    const PreparedReport prepared = refusedBarcodes(250);
+    ASSERT_EQ(prepared.warnings.size(), kMaxWarnings + 1);
+    EXPECT_TRUE(prepared.warnings.front().startsWith("Código de barras \"CB\" (página 1) não impresso"))
+        << prepared.warnings.front().toStdString();
+    EXPECT_EQ(prepared.warnings.front().size(), kMaxWarningLength + 1);
+    EXPECT_TRUE(prepared.warnings[1].contains("\"DOCE DE LEITE 1\"")) << prepared.warnings[1].toStdString();
+    EXPECT_EQ(prepared.warnings.back(), "Mais 150 avisos.");
+
+    QTemporaryDir dir;
+    prepared.save(dir.filePath("r.zvrp"));
+    EXPECT_EQ(PreparedReport::load(dir.filePath("r.zvrp")).warnings, prepared.warnings);
+
+    PreparedReport many;
+    many.pages.push_back(PreparedPage{QSizeF(100, 100), {}});
+    for (int i = 0; i < 3000; ++i)
+        many.warnings << QString(i < 10 ? 1000000 : 10, QChar('a' + i % 26));
+    many.save(dir.filePath("muitos.zvrp"));
+    const QStringList loaded = PreparedReport::load(dir.filePath("muitos.zvrp")).warnings;
+    ASSERT_EQ(loaded.size(), kMaxWarnings + 1);
+    EXPECT_EQ(loaded.front(), QString(kMaxWarningLength, 'a') + QChar(0x2026));
+    EXPECT_EQ(loaded[kMaxWarnings - 1], many.warnings[kMaxWarnings - 1]);
+    EXPECT_EQ(loaded.back(), "Mais 2900 avisos.");
+}
+
+// Many warnings on the status line do not widen the shown window, on any page.
+TEST(Output, PreviewWarningsKeepTheWindowsSize)
+{
+    PreviewDialog d(refusedBarcodes(250));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.width(), 900);
+    d.lastPage();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.width(), 900);
+    EXPECT_TRUE(d.statusText().endsWith("Mais 150 avisos.")) << d.statusText().right(100).toStdString();
+}
+
+// The largest zoom of the largest page: the page's image stays within its bound, the page shows whole and
+// the status line says the zoom was held. A small page takes the largest zoom.
+TEST(Output, PreviewZoomKeepsThePagesImageBounded)
+{
+    PreparedReport large;
+    large.pages.push_back(PreparedPage{QSizeF(1000, 1000), {PreparedRect{QRectF(990, 990, 10, 10), 1}}});
+    PreviewDialog d(std::move(large));
+    for (int i = 0; i < 18; ++i)
+        d.action("actionZoomIn")->trigger();
+    const QImage shown = d.pageImage();
+    const double dpi = d.logicalDpiX() * d.zoom();
+    EXPECT_LE(qint64(shown.width()) * shown.height(), kMaxPreviewPixels);
+    EXPECT_EQ(shown.width(), px(1000, dpi));
+    EXPECT_EQ(qGray(shown.pixel(px(995, dpi), px(995, dpi))), 255); // inside the square at the corner
+    EXPECT_LT(qGray(shown.pixel(px(990, dpi), px(995, dpi))), 128); // its side
+    const QString note = QStringLiteral("Zoom limitado a %1% nesta página.").arg(int(d.zoom() * 100));
+    EXPECT_TRUE(d.statusText().contains(note)) << d.statusText().toStdString();
+
+    Report report;
+    buildReport(report);
+    d.setReport(report.prepared());
+    d.setZoom(8);
+    EXPECT_EQ(d.zoom(), 8);
+    EXPECT_FALSE(d.statusText().contains("Zoom limitado")) << d.statusText().toStdString();
+}
+
 TEST(FontTable, MapsLayoutFamiliesToInstalledScalableOnes)
 {
     FontTable table;

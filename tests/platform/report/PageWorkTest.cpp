@@ -23,7 +23,7 @@ struct Shapes {
     enum Kind { Lines, Rects, Frames, Pictures, Texts, Barcodes } kind;
     int count;
     double side;
-    double width = 0.25; // lines, rectangles, frames
+    double width = 0.25; // lines, rectangles, frames; barcodes: each bar's, on a pitch of 2 units
     int characters = 0;  // texts (literal "x"s); barcodes: bars
     double points = 10;  // texts
 };
@@ -71,9 +71,9 @@ PreparedPage preparedPage(const std::vector<Shapes> &shapes)
                 b.rect = square;
                 b.family = QStringLiteral("DejaVu Sans");
                 for (int k = 0; k < s.characters; ++k)
-                    b.shape.bars.append(QRectF(2 * k, 0, 1, 50));
+                    b.shape.bars.append(QRectF(2 * k, 0, s.width, 50));
                 b.shape.width = 2 * s.characters;
-                b.shape.module = 1;
+                b.shape.module = s.width;
                 page.items.push_back(b);
                 break;
             }
@@ -133,6 +133,16 @@ const PageCase kPages[] = {
     {"RectanglesAtTheBound", {{Shapes::Rects, 250, 1000}}, nullptr},
     {"LargeFrames", {{Shapes::Frames, 251, 1000}}, "linhas e molduras de mais de 1000000 mm na página"},
     {"ThickFrames", {{Shapes::Frames, 10, 1000, 200}}, "mais de 5000000 mm² de linhas, molduras"},
+    // A pen far wider than its rectangle or frame covers a square of its width at each side: 10,000 of them
+    // drew in 18 s (rectangles) and 83 s (frames) at 96 dpi when counted as length x width.
+    {"ThickPensOnTinyRectangles",
+     {{Shapes::Rects, 10000, 0.001, 1000}},
+     "mais de 5000000 mm² de linhas, molduras"},
+    {"ThickPensOnTinyFrames",
+     {{Shapes::Frames, 10000, 0.001, 1000}},
+     "mais de 5000000 mm² de linhas, molduras"},
+    {"AThickPenAtTheBound", {{Shapes::Rects, 1, 250, 1000}}, nullptr},
+    {"ThickPensAtTheBound", {{Shapes::Frames, 10000, 0.001, 11.1}}, nullptr},
     {"LargePictures",
      {{Shapes::Pictures, 6, 1000}},
      "mais de 5000000 mm² de linhas, molduras, imagens e barras"},
@@ -143,10 +153,17 @@ const PageCase kPages[] = {
     {"ManyCharacters", {{Shapes::Texts, 2, 100, 0, 600000}}, "mais de 1000000 caracteres de texto na página"},
     {"CharactersAtTheBound", {{Shapes::Texts, 2, 100, 0, 500000}}, nullptr},
     {"ManyBars",
-     {{Shapes::Barcodes, 101, 10, 0, 10000}},
+     {{Shapes::Barcodes, 101, 10, 1, 10000}},
      "mais de 1000000 barras de códigos de barras",
      false},
-    {"BarsAtTheBound", {{Shapes::Barcodes, 100, 10, 0, 10000}}, nullptr, false},
+    {"BarsAtTheBound", {{Shapes::Barcodes, 100, 10, 1, 10000}}, nullptr, false},
+    // Bars far thinner than a pixel are drawn a pixel wide over the whole barcode: 100 such barcodes drew
+    // in 29 s at 96 dpi when counted at their own width.
+    {"ThinBarsInLargeBarcodes",
+     {{Shapes::Barcodes, 2, 1000, 0.0002, 10000}},
+     "mais de 5000000 mm² de linhas, molduras, imagens e barras",
+     false},
+    {"ThinBarsAtTheBound", {{Shapes::Barcodes, 1, 1000, 0.0002, 10000}}, nullptr, false},
     {"EverythingAtOnce",
      {{Shapes::Lines, 990, 1000},
       {Shapes::Pictures, 4, 1000},
@@ -318,5 +335,84 @@ TEST(PageWork, BarsStayInsideTheirBarcode)
     EXPECT_TRUE(rect.adjusted(-1, -1, 1, 1).contains(ink))
         << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
 }
+
+struct InkCase {
+    const char *name;
+    PreparedItem item;
+};
+
+void PrintTo(const InkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+PreparedText framedText(const QRectF &rect, double frameWidth)
+{
+    return PreparedText{QStringLiteral("T"),
+                        rect,
+                        QString(),
+                        QStringLiteral("DejaVu Sans"),
+                        10,
+                        false,
+                        HAlign::Left,
+                        VAlign::Top,
+                        true,
+                        0,
+                        FrameAll,
+                        frameWidth};
+}
+
+// 960 bars a ten-thousandth of a unit wide, each across a pixel's edge at 96 dpi in a barcode 254 mm
+// (960 pixels) wide: each is drawn a pixel wide over the barcode's height.
+PreparedBarcode thinBars(int rotation)
+{
+    PreparedBarcode b;
+    b.rect = rotation == 90 ? QRectF(0, 0, 127, 254) : QRectF(0, 0, 254, 127);
+    b.rotation = rotation;
+    b.showText = false;
+    for (int k = 0; k < 960; ++k)
+        b.shape.bars.append(QRectF(k + 0.49995, 0, 0.0001, 50));
+    b.shape.width = 960;
+    b.shape.module = 0.0001;
+    return b;
+}
+
+const InkCase kInk[] = {
+    {"AThickPenOnATinyRectangle", PreparedRect{QRectF(150, 150, 0.001, 0.001), 100}},
+    {"AThickFrameOnATinyText", framedText(QRectF(150, 150, 0.001, 0.001), 100)},
+    {"AWideLine", PreparedLine{QPointF(25.4, 127), QPointF(228.6, 127), 25.4}},
+    {"ThinBars", thinBars(0)},
+    {"ThinBarsTurned", thinBars(90)},
+};
+
+class InkCount : public ::testing::TestWithParam<InkCase>
+{
+};
+
+// What an item counts as ink covers at least what it paints, at the resolution the bounds are counted in
+// and finer: pens far wider than their shape, bars far thinner than a pixel.
+TEST_P(InkCount, CoversWhatIsPainted)
+{
+    const PreparedPage page{QSizeF(300, 300), {GetParam().item}};
+    PageWork work;
+    addWork(work, page.items.front());
+    for (const double dpi : {96.0, 300.0}) {
+        const QImage image = renderPage(page, dpi);
+        double covered = 0; // in pixels, a grey one in part
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                covered += (255 - qGray(row[x])) / 255.0;
+        }
+        const double mm2 = covered * (25.4 / dpi) * (25.4 / dpi);
+        if (dpi == 96) {
+            EXPECT_GT(mm2, 0);
+        }
+        EXPECT_LE(mm2, work.inkMm2 * (1 + 1e-9)) << dpi << " dpi"; // a line's count is exact: up to rounding
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, InkCount, ::testing::ValuesIn(kInk),
+                         [](const auto &c) { return std::string(c.param.name); });
 
 } // namespace

@@ -28,6 +28,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace report
 {
 
@@ -181,6 +183,8 @@ void PreviewDialog::buildUi()
     auto *status = new QStatusBar(this);
     m_statusLabel = new QLabel(status);
     m_statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long text never widens the window.
+    m_statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status->addWidget(m_statusLabel, 1);
     layout->addWidget(status);
 }
@@ -201,6 +205,7 @@ void PreviewDialog::setReport(PreparedReport report)
     m_findPage = m_findItem = -1;
     m_mark = QRectF();
     m_message.clear();
+    m_warningsText = m_report.warnings.join(QStringLiteral("  "));
     updateView();
 }
 
@@ -255,11 +260,19 @@ void PreviewDialog::updateView()
     if (!m_view)
         return;
     fitZoom();
-    if (pageCount() == 0) {
-        m_image = QImage();
-        m_view->clear();
-    } else {
+    // The image shown is dropped before the next is drawn: two would double the memory at a large zoom.
+    m_image = QImage();
+    m_view->clear();
+    m_zoomNote.clear();
+    if (pageCount() > 0) {
         const PreparedPage &page = m_report.pages[size_t(m_page)];
+        const double inch = screenDpi() / 25.4;
+        const double largest =
+            std::sqrt(double(kMaxPreviewPixels) / (page.size.width() * inch * page.size.height() * inch));
+        if (m_zoom > largest) {
+            m_zoom = largest;
+            m_zoomNote = QStringLiteral("Zoom limitado a %1% nesta página.").arg(int(m_zoom * 100));
+        }
         const double dpi = screenDpi() * m_zoom;
         m_image = renderPage(page, dpi);
         if (!m_mark.isNull()) {
@@ -275,7 +288,7 @@ void PreviewDialog::updateView()
     m_outline->blockSignals(false);
     m_pageLabel->setText(
         QStringLiteral("Página %1 de %2").arg(pageCount() ? m_page + 1 : 0).arg(pageCount()));
-    m_statusLabel->setText(statusText());
+    updateStatus();
     updateActions();
 }
 
@@ -294,17 +307,23 @@ void PreviewDialog::updateActions()
 QString PreviewDialog::statusText() const
 {
     QStringList parts;
-    if (!m_message.isEmpty())
-        parts << m_message;
-    parts << m_report.warnings;
+    for (const QString *part : {&m_message, &m_zoomNote, &m_warningsText})
+        if (!part->isEmpty())
+            parts << *part;
     return parts.join(QStringLiteral("  "));
+}
+
+void PreviewDialog::updateStatus()
+{
+    // Set only when it changes: laying the label out again at each page turn costs with many warnings.
+    if (const QString text = statusText(); m_statusLabel && m_statusLabel->text() != text)
+        m_statusLabel->setText(text);
 }
 
 void PreviewDialog::showMessage(const QString &text)
 {
     m_message = text;
-    if (m_statusLabel)
-        m_statusLabel->setText(statusText());
+    updateStatus();
 }
 
 QAction *PreviewDialog::action(const QString &objectName) const

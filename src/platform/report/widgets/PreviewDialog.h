@@ -19,11 +19,15 @@ namespace report
 
 class Report;
 
+// Pixels of the page's image in the preview (256 MB): a zoom that would need more stops below it.
+constexpr qint64 kMaxPreviewPixels = 64000000;
+
 // The modal preview of a prepared report: print (printer dialog with the default printer and the
 // report's page size), page setup, zoom, page navigation, find, an outline of the pages, save and load
 // of the prepared report, export to PDF and PNG and a quick PDF export. Problems (refused barcodes,
-// files that cannot be written) show in the status line, never in a message box. It opens with the whole
-// page fitting the window (the page's width for a page wider than tall) and keeps fitting as it resizes.
+// files that cannot be written, a zoom held below kMaxPreviewPixels) show in the status line, never in a
+// message box. It opens with the whole page fitting the window (the page's width for a page wider than
+// tall) and keeps fitting as it resizes.
 class PreviewDialog : public QDialog
 {
     Q_OBJECT
@@ -86,6 +90,7 @@ private:
     void updateView();
     void updateActions();
     void showMessage(const QString &text);
+    void updateStatus();
     double screenDpi() const;
     void fitZoom();
     void printInteractive();
@@ -107,6 +112,8 @@ private:
     QRectF m_mark; // millimetres on the current page
     QImage m_image;
     QString m_message;
+    QString m_zoomNote;     // why the zoom is below the one asked for
+    QString m_warningsText; // the report's warnings, joined once
 
     QScrollArea *m_scroll = nullptr;
     QLabel *m_view = nullptr;
