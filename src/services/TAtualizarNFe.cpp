@@ -26,8 +26,9 @@ public:
     using rtl::Exception::Exception;
 };
 
-// The most a payload file may hold.
-constexpr qint64 kMaxRecurso = 256LL * 1024 * 1024;
+// The most the payload files one step reads may hold together, all held until the first target is
+// written (the real ones hold a few megabytes).
+constexpr qint64 kMaxPacote = 64LL * 1024 * 1024;
 
 QString juntaCaminho(const QString &pasta, const QString &arquivo)
 {
@@ -192,9 +193,9 @@ void TAtualizarNFe::atualiza(const Documento &tipo, bool RespeitaMarca)
         // Every payload file is read before any target is written: one that cannot be read stops the
         // step with nothing replaced.
         const QByteArray programa =
-            substitui ? leRecurso(tipo.recursoExe, QStringLiteral("EXEFILE")) : QByteArray();
+            substitui ? leRecurso(tipo.recursoExe, QStringLiteral("EXEFILE"), kMaxPacote) : QByteArray();
         QList<Gravacao> plano = planoSchemas(diretorio, tipo.nfce);
-        leTodos(plano);
+        leTodos(plano, kMaxPacote - programa.size());
         if (substitui)
             gravaExecutavel(exe, programa);
         gravaTodos(plano);
@@ -216,16 +217,18 @@ void TAtualizarNFe::atualiza(const Documento &tipo, bool RespeitaMarca)
 bool TAtualizarNFe::SalvaRecurso(const QString &Arquivo, const QString &Recurso, bool Sobrescreve,
                                  const QString &Tipo)
 {
-    return coloca(Arquivo, Sobrescreve, [&] { return leRecurso(Recurso, Tipo); });
+    return coloca(Arquivo, Sobrescreve, [&] { return leRecurso(Recurso, Tipo, kMaxPacote); });
 }
 
-QByteArray TAtualizarNFe::leRecurso(const QString &Recurso, const QString &Tipo) const
+QByteArray TAtualizarNFe::leRecurso(const QString &Recurso, const QString &Tipo, qint64 Maximo) const
 {
     const QString origem = juntaCaminho(juntaCaminho(FPastaRecursos, Tipo), Recurso);
     QByteArray dados;
-    if (const os::FileRead lido = os::readRegularFile(origem, kMaxRecurso, &dados);
-        lido != os::FileRead::Ok) {
-        if (lido != os::FileRead::Missing)
+    if (const os::FileRead lido = os::readRegularFile(origem, Maximo, &dados); lido != os::FileRead::Ok) {
+        if (lido == os::FileRead::TooLarge)
+            qCWarning(lcServices) << "recurso" << origem << "passa dos" << kMaxPacote / (1024 * 1024)
+                                  << "MB que os arquivos de uma etapa podem ter juntos";
+        else if (lido != os::FileRead::Missing)
             qCWarning(lcServices) << "recurso" << origem << os::describe(lido);
         throw rtl::Exception(QStringLiteral("Recurso não encontrado: %1").arg(origem));
     }
@@ -296,7 +299,7 @@ void TAtualizarNFe::AtualizaExecutavel(const QString &Tipo, const QString &Recur
                                        const QString &Arquivo)
 {
     if (substituiExecutavel(Tipo, Forca, Arquivo))
-        gravaExecutavel(Arquivo, leRecurso(Recurso, QStringLiteral("EXEFILE")));
+        gravaExecutavel(Arquivo, leRecurso(Recurso, QStringLiteral("EXEFILE"), kMaxPacote));
 }
 
 // The new program, read whole before, takes the old one's place in one rename.
@@ -316,7 +319,7 @@ void TAtualizarNFe::gravaExecutavel(const QString &Arquivo, const QByteArray &Pr
 void TAtualizarNFe::AtualizaSchemas(const QString &Diretorio, bool NFCe)
 {
     QList<Gravacao> plano = planoSchemas(Diretorio, NFCe);
-    leTodos(plano);
+    leTodos(plano, kMaxPacote);
     gravaTodos(plano);
 }
 
@@ -356,10 +359,12 @@ QList<TAtualizarNFe::Gravacao> TAtualizarNFe::planoSchemas(const QString &Direto
     return plano;
 }
 
-void TAtualizarNFe::leTodos(QList<Gravacao> &Plano) const
+void TAtualizarNFe::leTodos(QList<Gravacao> &Plano, qint64 Maximo) const
 {
-    for (Gravacao &g : Plano)
-        g.dados = leRecurso(g.recurso, g.tipo);
+    for (Gravacao &g : Plano) {
+        g.dados = leRecurso(g.recurso, g.tipo, Maximo);
+        Maximo -= g.dados.size();
+    }
 }
 
 void TAtualizarNFe::gravaTodos(const QList<Gravacao> &Plano)

@@ -29,7 +29,8 @@ public:
 
     // The two deployment steps; with RespeitaMarca a branch already marked is left alone. Every
     // payload file the step needs (the signing program, every schema) is read before any target is
-    // written, so one that cannot be read stops the step with nothing replaced. Every failure is
+    // written, so one that cannot be read stops the step with nothing replaced; together they may
+    // hold 64 MB, and the file that passes that stops the step too. Every failure is
     // raised as rtl::Exception with its message; the mark is set only after the signing program and
     // every schema were written (a file left out because a folder stands at its name is logged, not
     // raised, and leaves the branch unmarked).
@@ -76,16 +77,17 @@ private:
         QByteArray dados;
     };
     void atualiza(const Documento &tipo, bool RespeitaMarca);
-    // The payload file Tipo/Recurso; a missing one, or anything else at its name, raises an error
-    // naming it.
-    QByteArray leRecurso(const QString &Recurso, const QString &Tipo) const;
+    // The payload file Tipo/Recurso; a missing one, anything else at its name or one of more than
+    // Maximo bytes raises an error naming it.
+    QByteArray leRecurso(const QString &Recurso, const QString &Tipo, qint64 Maximo) const;
     // SalvaRecurso with the bytes from Dados, asked for only when the target is to be written.
     bool coloca(const QString &Arquivo, bool Sobrescreve, const std::function<QByteArray()> &Dados);
     bool substituiExecutavel(const QString &Tipo, bool Forca, const QString &Arquivo);
     void gravaExecutavel(const QString &Arquivo, const QByteArray &Programa);
     // The fixed list and then the dated replacements that apply today, in the order they are written.
     QList<Gravacao> planoSchemas(const QString &Diretorio, bool NFCe);
-    void leTodos(QList<Gravacao> &Plano) const;
+    // Reads the plan's payload files, which may hold Maximo bytes together.
+    void leTodos(QList<Gravacao> &Plano, qint64 Maximo) const;
     void gravaTodos(const QList<Gravacao> &Plano);
     void escreve(const QString &Arquivo, const QByteArray &Dados);
 

@@ -179,6 +179,15 @@ const CasoImplantacao kCasos[] = {
          QDir().mkpath(recurso);
      },
      "Recurso não encontrado: %2/TEXT/retInutNFev400", false},
+    // All the files are held until the first target is written: together they may hold 64 MB, each
+    // one here far less than a single file may.
+    {"PayloadsOverTheirTotalBound", false, Pasta::Existente, nullptr, true,
+     [](Ambiente &a) {
+         escreve(a.assinadores + QLatin1Char('/') + kExeNFe, "antigo");
+         ASSERT_TRUE(QFile::resize(a.pacote + QStringLiteral("/EXEFILE/NFEEXE"), 40LL * 1024 * 1024));
+         ASSERT_TRUE(QFile::resize(a.pacote + QStringLiteral("/TEXT/tiposBasicov400"), 24LL * 1024 * 1024));
+     },
+     "Recurso não encontrado: %2/TEXT/tiposBasicov400", false},
     {"MissingDatedLayoutPayload", false, Pasta::Existente, nullptr, true,
      [](Ambiente &a) { QFile::remove(a.pacote + QStringLiteral("/TEXT/leiauteNFev4002020006v100")); },
      "Recurso não encontrado: %2/TEXT/leiauteNFev4002020006v100", false},

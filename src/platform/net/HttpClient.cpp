@@ -78,13 +78,17 @@ void Call::receive()
     if (!m_reply || !m_reply->isOpen() || !m_cutReason.isEmpty())
         return;
     try {
-        // Only what fits under the cap is read; the next byte ends the call.
-        const qint64 espaco = m_maxBodySize - m_body.size();
-        if (m_reply->bytesAvailable() > espaco) {
+        // Only what fits under the cap is read; the next byte ends the call. It is read straight
+        // into the body, with no buffer of its own.
+        const qint64 chegou = m_reply->bytesAvailable();
+        if (chegou > m_maxBodySize - m_body.size()) {
             cut(tooLarge(m_maxBodySize));
             return;
         }
-        m_body += m_reply->read(espaco);
+        const qsizetype antes = m_body.size();
+        m_body.resize(antes + qsizetype(chegou));
+        const qint64 lidos = m_reply->read(m_body.data() + antes, chegou);
+        m_body.resize(antes + qsizetype(qMax<qint64>(lidos, 0)));
     } catch (...) {
         cut(QStringLiteral("Falha ao receber a resposta."));
     }
@@ -166,7 +170,16 @@ Call *Client::start(const Request &request)
                                ? m_manager->get(req)
                                : m_manager->sendCustomRequest(req, request.method, request.body);
     // Qt reads no further ahead than this: the body comes as it is taken, and a fast sender waits.
-    reply->setReadBufferSize(kReadBufferSize);
+    // Only a request already handed to Qt's network thread takes the size; one with a body, and each
+    // redirected one, is handed over later, from this thread's event queue. So the size is set again
+    // from the queue, after that hand-over, or the answer would be read without a bound.
+    const auto limitaLeitura = [reply] {
+        reply->setReadBufferSize(kReadBufferSize);
+        QMetaObject::invokeMethod(
+            reply, [reply] { reply->setReadBufferSize(kReadBufferSize); }, Qt::QueuedConnection);
+    };
+    limitaLeitura();
+    connect(reply, &QNetworkReply::redirected, call, limitaLeitura);
     call->m_reply = reply;
     call->m_maxBodySize = m_maxBodySize;
 

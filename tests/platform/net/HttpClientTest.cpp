@@ -156,53 +156,70 @@ TEST(HttpClient, TheBodysCapAndTheWholeRequestsDeadline)
     }
 }
 
-// A fast sender cannot fill the memory, also while the client's main thread is busy: Qt reads only a
-// little ahead of what the call took, and the call ends at the cap; a compressed body is not unpacked.
-// The request runs in a child process whose peak memory is read; the server, here, sends as fast as
-// the child's network thread takes it.
+// A fast sender cannot fill the memory, whatever the method, after a redirect and also while the
+// client's main thread is busy: Qt reads only a little ahead of what the call took, and the call ends at
+// the cap; a compressed body is not unpacked. A POST sends a body, as the bills download does. The
+// request runs in a child process whose peak memory is read; the server, here, sends as fast as the
+// child's network thread takes it.
 TEST(HttpClient, AFastEndlessBodyKeepsTheMemoryNearTheCap)
 {
-    const qint64 cap = 1024 * 1024;
-    const qint64 folga = qint64(64) * 1024 * 1024;
+    constexpr qint64 kMB = 1024 * 1024;
     // The server stops at its limit (256 MB sent), so that a client without bounds still ends.
-    const qint64 limite = qint64(256) * 1024 * 1024;
+    const qint64 limite = 256 * kMB;
     const struct {
-        const char *nome;
+        const char *metodo;
         bool emPartes, compactado;
+        qint64 cap, folga; // the peak's growth stays under cap + folga
+        bool desvio;       // asked at an address that redirects (307) to the body
     } casos[] = {
-        {"an endless body", false, false},
-        {"an endless chunked body", true, false},
-        {"an endless gzip body", false, true},
-        {"an endless chunked gzip body", true, true},
+        {"GET", false, false, kMB, 64 * kMB, false},       {"GET", true, false, kMB, 64 * kMB, false},
+        {"GET", false, true, kMB, 64 * kMB, false},        {"GET", true, true, kMB, 64 * kMB, false},
+        {"POST", false, false, kMB, 64 * kMB, false},      {"POST", true, false, kMB, 64 * kMB, false},
+        {"POST", false, true, kMB, 64 * kMB, false},       {"POST", true, true, kMB, 64 * kMB, false},
+        {"GET", false, false, 32 * kMB, 16 * kMB, false},  {"GET", true, false, 32 * kMB, 16 * kMB, false},
+        {"POST", false, false, 32 * kMB, 16 * kMB, false}, {"POST", true, false, 32 * kMB, 16 * kMB, false},
+        {"GET", true, false, 32 * kMB, 16 * kMB, true},    {"POST", true, false, 32 * kMB, 16 * kMB, true},
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(QStringLiteral("%1, %2%3 body, cap %4 MB%5")
+                         .arg(QLatin1String(c.metodo), QLatin1String(c.emPartes ? "chunked " : ""),
+                              QLatin1String(c.compactado ? "gzip" : "plain"))
+                         .arg(c.cap / kMB)
+                         .arg(QLatin1String(c.desvio ? ", redirected" : ""))
+                         .toStdString());
         ServidorHttp servidor;
         auto r = ServidorHttp::Resposta::com(ServidorHttp::Resposta::Infinito, "0123456789abcdef", limite,
                                              "application/octet-stream");
         r.emPartes = c.emPartes;
         r.compactado = c.compactado;
         servidor.responde("/corpo", r);
+        ServidorHttp::Resposta desvio;
+        desvio.status = 307;
+        desvio.cabecalhos = {{"Location", "/corpo"}};
+        servidor.responde("/desvio", desvio);
 
         QProcess filho;
         QEventLoop espera;
         QObject::connect(&filho, &QProcess::finished, &espera, &QEventLoop::quit);
         QTimer::singleShot(120000, &espera, &QEventLoop::quit);
-        filho.start(QStringLiteral(ZV_PEDIDO_HTTP), {servidor.base() + "/corpo", QString::number(cap)});
+        filho.start(QStringLiteral(ZV_PEDIDO_HTTP), {servidor.base() + (c.desvio ? "/desvio" : "/corpo"),
+                                                     QString::number(c.cap), QLatin1String(c.metodo)});
         ASSERT_TRUE(filho.waitForStarted());
         espera.exec();
         ASSERT_EQ(filho.state(), QProcess::NotRunning) << "the request did not end";
         const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
-        EXPECT_TRUE(
-            saida.contains(QStringLiteral("erro: A resposta passou do tamanho máximo de 1048576 bytes.\n")))
+        EXPECT_TRUE(saida.contains(
+            QStringLiteral("erro: A resposta passou do tamanho máximo de %1 bytes.\n").arg(c.cap)))
             << saida.toStdString();
         const QRegularExpressionMatch pico = QRegularExpression(QStringLiteral("pico: (\\d+)")).match(saida);
         ASSERT_TRUE(pico.hasMatch()) << saida.toStdString();
         const qint64 crescimento = pico.captured(1).toLongLong() * 1024;
-        EXPECT_LT(crescimento, cap + folga) << "the peak memory's growth, in bytes";
+        EXPECT_LT(crescimento, c.cap + c.folga) << "the peak memory's growth, in bytes";
         // The client asks for the body as it is; what a server compresses anyway is not unpacked.
-        ASSERT_EQ(servidor.pedidos.size(), 1);
-        EXPECT_EQ(servidor.pedidos[0].cabecalho("Accept-Encoding"), QByteArray("identity"));
+        const QList<ServidorHttp::Pedido> pedidos = servidor.pedidosDe("/corpo");
+        ASSERT_EQ(pedidos.size(), 1);
+        EXPECT_EQ(pedidos[0].metodo, QByteArray(c.metodo));
+        EXPECT_EQ(pedidos[0].cabecalho("Accept-Encoding"), QByteArray("identity"));
     }
 }
 

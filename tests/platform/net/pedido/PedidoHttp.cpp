@@ -1,12 +1,15 @@
-// A child of the memory tests: one GET through the HTTP client, in a process of its own, so that its
-// peak memory is its own. Its main thread is busy for the first second of the request (as a GUI thread
-// is while it paints or waits for the database), while the network thread goes on receiving.
-//   zv_pedido_http <address> <body cap in bytes>
+// A child of the memory tests: one request through the HTTP client, in a process of its own, so that
+// its peak memory is its own. Its main thread is busy for the first second after the request started
+// (as a GUI thread is while it paints or waits for the database), while the network thread goes on
+// receiving.
+//   zv_pedido_http <address> <body cap in bytes> [<method>]
+// A method other than GET (the default) sends a small body, as the bills download does.
 // Prints "erro: <the call's error>" and "pico: <kB>", how far the peak resident memory rose above what
 // the process held when the request started.
 #include "platform/net/HttpClient.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QTextStream>
 #include <QThread>
@@ -50,6 +53,11 @@ int main(int argc, char **argv)
     cliente.setDeadline(60000);
     net::Request pedido;
     pedido.url = QUrl(args[0]);
+    if (args.size() > 2 && args[2] != QLatin1String("GET")) {
+        pedido.method = args[2].toLatin1();
+        pedido.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+        pedido.body = R"({"titulos":["1"]})";
+    }
 
     // The peak starts again from what is resident now ("5" resets it); where that is refused, the
     // peak so far counts as the start.
@@ -57,8 +65,15 @@ int main(int argc, char **argv)
     const bool zerado = limpa.open(QIODevice::WriteOnly) && limpa.write("5") == 1;
     limpa.close();
     const qint64 antes = zerado ? status("VmRSS") : status("VmHWM");
+    // Busy from the first turn of the event loop after the request was started (and after what Qt
+    // queued to start it).
+    net::Call *chamada = cliente.start(pedido);
     QTimer::singleShot(0, &app, [] { QThread::msleep(1000); });
-    const net::Response r = cliente.run(pedido);
+    QEventLoop espera;
+    QObject::connect(chamada, &net::Call::finished, &espera, &QEventLoop::quit);
+    if (!chamada->isFinished())
+        espera.exec();
+    const net::Response r = chamada->response();
     const qint64 pico = status("VmHWM");
 
     QTextStream out(stdout);
