@@ -39,6 +39,10 @@ struct ConnectOptions {
 constexpr int kDefaultConnectTimeout = 15;
 void setConnectTimeout(int seconds);
 
+// While true, every attach of the process fails at once with a DatabaseError and reaches no engine or server:
+// a program that is ending opens no connection.
+void setAttachmentsRefused(bool refused);
+
 // True when a database name reaches a server: "host:path", "host/port:path", "[ipv6]:path" or "inet://...".
 // Anything else (a path, a drive letter "C:\...") is a file of the embedded engine. Each attachment uses only
 // the client's provider its name means, so that nothing falls back from one to the other.
