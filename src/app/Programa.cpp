@@ -114,7 +114,7 @@ int ExecutaPrograma(int &argc, char **argv)
     TAplicacao::setApplicationName(QStringLiteral("Zirovuzur"));
     // Families the label layouts name, mapped to fonts installed here.
     report::FontTable::global().applySetting(Configuracao::instancia().fontesRelatorios());
-    // How long every attachment waits for a database server to accept it.
+    // How long every attachment waits for each packet of a database server's answer.
     db::setConnectTimeout(Configuracao::instancia().tempoLimiteConexaoBanco());
 
     // A termination signal ends the program as "Sair" does, also from inside a modal window or a message

@@ -195,6 +195,15 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramHeldInADatabaseCall)
     encerraPresoNaConexao(mudo, QStringLiteral("[Banco]\r\nTempoLimiteConexao=600"), 0);
 }
 
+// A server that sends a keep-alive packet a byte at a time holds the attach past the connect time-out
+// (three seconds here: the client waits that long for each packet, not for the attach); a signal ends the
+// program all the same.
+TEST_P(EncerramentoPorSinalTest, EndsTheProgramHeldByATricklingServer)
+{
+    ProxyTcp gotejando(ProxyTcp::Modo::Goteja, 0, 500);
+    encerraPresoNaConexao(gotejando, QStringLiteral("[Banco]\r\nTempoLimiteConexao=3"), 8);
+}
+
 // How a test ends the program at its login window.
 enum class Fim { Sinal, DoisSinais, Sair, CaixaFechar };
 

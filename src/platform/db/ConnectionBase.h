@@ -33,9 +33,10 @@ struct ConnectOptions {
     Isolation isolation = Isolation::ReadCommitted; // of autocommitted statements
 };
 
-// The seconds an attachment to a server waits for the server to accept it (the answer to the client's first
-// packet; the TCP connect itself is the system's), for every attachment of the process; below 1 gives the
-// default. Without it the client waits about three minutes for a server that accepts and never answers.
+// The seconds an attachment to a server waits for each packet of the server's answer (the TCP connect itself
+// is the system's), for every attachment of the process; below 1 gives the default. Without it the client
+// waits about three minutes for a server that accepts and never answers. The client starts the wait again at
+// every packet: a server that keeps sending holds the attach however long it does.
 constexpr int kDefaultConnectTimeout = 15;
 void setConnectTimeout(int seconds);
 
