@@ -1,12 +1,17 @@
 #include "app/EncerramentoPorSinal.h"
 
 #include "app/Log.h"
+#include "framework/Mensagens.h"
 #include "platform/db/Attachment.h"
+#include "platform/db/ConnectionBase.h"
 #include "platform/rtl/Exception.h"
 
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -25,6 +30,10 @@ sigset_t conjuntoSinais()
 }
 
 std::atomic<bool> g_ativo{false};
+// The ending began: from then on every signal ends the process at once.
+std::atomic<bool> g_encerrando{false};
+// The live object (used on the GUI thread only).
+EncerramentoPorSinal *g_instancia = nullptr;
 
 // In the child of a fork made elsewhere than os::startDetached (which unblocks every signal itself): the
 // program it becomes starts with the signals unblocked.
@@ -32,6 +41,53 @@ void desbloqueiaNoFilho()
 {
     const sigset_t conjunto = conjuntoSinais();
     pthread_sigmask(SIG_UNBLOCK, &conjunto, nullptr);
+}
+
+// Takes one of the signals of `conjunto` until `fim`: the signal, or 0 once the time is up.
+int esperaSinal(const sigset_t &conjunto, std::chrono::steady_clock::time_point fim)
+{
+    using namespace std::chrono;
+    for (;;) {
+        const auto resta = fim - steady_clock::now();
+        if (resta <= nanoseconds::zero())
+            return 0;
+        const auto inteiros = duration_cast<seconds>(resta);
+        const timespec espera{time_t(inteiros.count()),
+                              long(duration_cast<nanoseconds>(resta - inteiros).count())};
+        const int sinal = sigtimedwait(&conjunto, nullptr, &espera);
+        if (sinal > 0)
+            return sinal;
+    }
+}
+
+// Ends the process now with `codigo`, saying why on standard error (written directly: this may run while
+// the process's static objects, the log's among them, are being destroyed).
+[[noreturn]] void encerraJa(int codigo, const char *texto, int tamanho)
+{
+    if (tamanho > 0) {
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, texto, size_t(tamanho));
+    }
+    ::_exit(codigo);
+}
+
+// A signal taken during the ending ends the process at once, with its status.
+[[noreturn]] void encerraPorSinal(int sinal)
+{
+    char texto[100];
+    const int n = std::snprintf(texto, sizeof texto,
+                                "zirovuzur: sinal %d durante o encerramento: encerrado já\n", sinal);
+    encerraJa(128 + sinal, texto, std::min(n, int(sizeof texto) - 1));
+}
+
+// The thread that bounds an ending: a signal ends the process at once, and so does the end of the time.
+void vigiaEncerramento(std::chrono::steady_clock::time_point fim, int codigo, long long limiteMs)
+{
+    if (const int sinal = esperaSinal(conjuntoSinais(), fim); sinal > 0)
+        encerraPorSinal(sinal);
+    char texto[100];
+    const int n = std::snprintf(
+        texto, sizeof texto, "zirovuzur: o encerramento não terminou em %lld ms: encerrado já\n", limiteMs);
+    encerraJa(codigo, texto, std::min(n, int(sizeof texto) - 1));
 }
 
 } // namespace
@@ -45,8 +101,8 @@ void EncerramentoPorSinal::bloqueiaSinais()
 }
 
 EncerramentoPorSinal::EncerramentoPorSinal(std::function<void()> encerra, QObject *parent,
-                                           std::chrono::milliseconds prazo)
-    : QObject(parent), FEncerra(std::move(encerra)), FPrazo(prazo)
+                                           std::chrono::milliseconds prazo, std::chrono::milliseconds limite)
+    : QObject(parent), FEncerra(std::move(encerra)), FPrazo(prazo), FLimite(limite)
 {
     if (g_ativo.exchange(true))
         throw rtl::Exception(QStringLiteral("Os sinais de encerramento já estão tratados."));
@@ -60,15 +116,13 @@ EncerramentoPorSinal::EncerramentoPorSinal(std::function<void()> encerra, QObjec
     bloqueiaSinais();
     db::setShutdownOnSignals(false);
     FEspera = std::thread([this] { espera(); });
+    g_instancia = this;
 }
 
 EncerramentoPorSinal::~EncerramentoPorSinal()
 {
-    {
-        const std::lock_guard<std::mutex> trava(FTrava);
-        FFim = true;
-    }
-    FMudou.notify_all();
+    g_instancia = nullptr;
+    FFim = true;
     pthread_kill(FEspera.native_handle(), SIGHUP); // one of its signals wakes the waiting thread
     FEspera.join();
     db::setShutdownOnSignals(true);
@@ -78,8 +132,9 @@ EncerramentoPorSinal::~EncerramentoPorSinal()
     g_ativo = false;
 }
 
-// On the waiting thread: each signal taken becomes a byte for the event loop; when the loop has not
-// begun to end the program within the grace period, the process ends here.
+// On the waiting thread: each signal taken becomes a byte for the event loop. Within the grace period that
+// follows, a further signal ends the process at once; when the loop has not begun to end the program by
+// then, the process ends here. Once the ending began, every signal ends the process at once.
 void EncerramentoPorSinal::espera()
 {
     const sigset_t conjunto = conjuntoSinais();
@@ -87,10 +142,22 @@ void EncerramentoPorSinal::espera()
         const int sinal = sigwaitinfo(&conjunto, nullptr);
         if (sinal < 0 || FFim)
             continue;
+        if (g_encerrando)
+            encerraPorSinal(sinal);
+        const auto agora = std::chrono::steady_clock::now();
+        {
+            const std::lock_guard<std::mutex> trava(FTrava);
+            FHoraSinal = agora;
+        }
         const char c = char(sinal);
         [[maybe_unused]] const ssize_t n = ::write(FPar[1], &c, 1);
-        std::unique_lock<std::mutex> trava(FTrava);
-        if (FMudou.wait_for(trava, FPrazo, [this] { return FIniciado || FFim; }))
+        const int outro = esperaSinal(conjunto, agora + FPrazo);
+        if (FFim)
+            continue;
+        if (outro > 0)
+            encerraPorSinal(outro);
+        const std::lock_guard<std::mutex> trava(FTrava);
+        if (FIniciado)
             continue;
         qCWarning(lcApp).noquote()
             << QStringLiteral("sinal %1: o programa não começou a encerrar em %2 ms; encerrado já")
@@ -103,12 +170,37 @@ void EncerramentoPorSinal::espera()
 void EncerramentoPorSinal::recebe()
 {
     char lidos[16];
-    [[maybe_unused]] const ssize_t n = ::read(FPar[0], lidos, sizeof lidos);
+    const ssize_t n = ::read(FPar[0], lidos, sizeof lidos);
     {
         const std::lock_guard<std::mutex> trava(FTrava);
         FIniciado = true;
     }
-    FMudou.notify_all();
+    inicia(n > 0 ? int(lidos[0]) : 0);
     if (FEncerra)
         FEncerra();
+}
+
+void EncerramentoPorSinal::iniciaEncerramento()
+{
+    if (g_instancia)
+        g_instancia->inicia(0);
+}
+
+void EncerramentoPorSinal::inicia(int sinal)
+{
+    if (g_encerrando.exchange(true))
+        return;
+    db::setAttachmentsRefused(true);
+    // A box would hold the end until someone answers it: each message gets its default button.
+    msg::defineApresentador(nullptr);
+    msg::defineApresentadorPadrao(nullptr);
+    auto inicio = std::chrono::steady_clock::now();
+    if (sinal > 0) {
+        const std::lock_guard<std::mutex> trava(FTrava);
+        inicio = FHoraSinal;
+    }
+    qCInfo(lcApp).noquote() << (sinal > 0 ? QStringLiteral("encerrando (sinal %1)").arg(sinal)
+                                          : QStringLiteral("encerrando"));
+    std::thread(vigiaEncerramento, inicio + FLimite, sinal > 0 ? 128 + sinal : 0, qint64(FLimite.count()))
+        .detach();
 }

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <signal.h>
@@ -20,18 +19,27 @@ class QSocketNotifier;
 //
 // When `encerra` has not begun `prazo` after a signal (the event loop is held: the GUI thread waits in a
 // database call, such as a connect to a server that never answers), the waiting thread ends the process
-// with _exit(128 + signal): nothing else runs then (no handler, no destructor, no atexit), so nothing can
-// wait on the held call. That loses nothing the orderly end would keep, which rolls back what is open too:
-// a server rolls back the transactions of an attachment whose connection closes, and the embedded engine's
-// database stays consistent (Firebird writes its pages in a careful order; the next attach takes the
-// transactions of a process that is gone as dead), its locks going with the process.
+// with _exit(128 + signal) (at once on a further signal in that time): nothing else runs then (no handler, no
+// destructor, no atexit), so nothing can wait on the held call. That loses nothing the orderly end would
+// keep, which rolls back what is open too: a server rolls back the transactions of an attachment whose
+// connection closes, and the embedded engine's database stays consistent (Firebird writes its pages in a
+// careful order; the next attach takes the transactions of a process that is gone as dead), its locks going
+// with the process.
+//
+// Every ending of the program (a signal, "Sair", the close box, the login window's end) is bounded once it
+// began (`iniciaEncerramento`): no connection is opened any more and no message box shown, a further signal
+// ends the process at once with _exit(128 + signal), and a thread of its own ends it with _exit when it is
+// still running `limite` after the ending began (after the signal, for a signal's end): with the signal's
+// status, else 0. So a detach that waits for a server that no longer answers holds the end no longer.
 class EncerramentoPorSinal : public QObject
 {
 public:
     static constexpr std::chrono::milliseconds PrazoPadrao{5000};
+    static constexpr std::chrono::milliseconds LimitePadrao{10000};
 
     explicit EncerramentoPorSinal(std::function<void()> encerra, QObject *parent = nullptr,
-                                  std::chrono::milliseconds prazo = PrazoPadrao);
+                                  std::chrono::milliseconds prazo = PrazoPadrao,
+                                  std::chrono::milliseconds limite = LimitePadrao);
     ~EncerramentoPorSinal() override;
     EncerramentoPorSinal(const EncerramentoPorSinal &) = delete;
     EncerramentoPorSinal &operator=(const EncerramentoPorSinal &) = delete;
@@ -43,17 +51,23 @@ public:
 
     static constexpr int Sinais[] = {SIGTERM, SIGINT, SIGHUP};
 
+    // The program's ending began (see above); once per process. Does nothing while no object lives (the
+    // windows' own tests).
+    static void iniciaEncerramento();
+
 private:
     void espera();
     void recebe();
+    void inicia(int sinal);
 
     std::function<void()> FEncerra;
     std::chrono::milliseconds FPrazo;
+    std::chrono::milliseconds FLimite;
+    std::chrono::steady_clock::time_point FHoraSinal; // of the last signal taken (under FTrava)
     QSocketNotifier *FNotificador = nullptr;
     int FPar[2] = {-1, -1}; // [0] read by the event loop, [1] written by the waiting thread
     std::atomic<bool> FFim{false};
     std::mutex FTrava;
-    std::condition_variable FMudou;
     bool FIniciado = false; // `encerra` began (under FTrava)
     std::thread FEspera;
 };

@@ -114,7 +114,7 @@ int ExecutaPrograma(int &argc, char **argv)
     TAplicacao::setApplicationName(QStringLiteral("Zirovuzur"));
     // Families the label layouts name, mapped to fonts installed here.
     report::FontTable::global().applySetting(Configuracao::instancia().fontesRelatorios());
-    // How long every attachment waits for a database server to accept it.
+    // How long every attachment waits for each packet of a database server's answer.
     db::setConnectTimeout(Configuracao::instancia().tempoLimiteConexaoBanco());
 
     // A termination signal ends the program as "Sair" does, also from inside a modal window or a message
@@ -131,6 +131,14 @@ int ExecutaPrograma(int &argc, char **argv)
     const auto menuPrin = std::make_unique<TMenuPrin>(nullptr, TMenuPrin::Inicio::AposPintarLogin);
     principal = menuPrin.get();
     RegistraJanelas(*menuPrin);
+    // Every ending is bounded from its beginning (see EncerramentoPorSinal): the login window's (Esc,
+    // "&Sair", its close box, the idle re-login's, a failure that ends the program), the main window's (its
+    // close), and any other end of the loop.
+    TTelaSenha::Ganchos().EncerraAplicacao = [] {
+        EncerramentoPorSinal::iniciaEncerramento();
+        QCoreApplication::exit(0);
+    };
+    QObject::connect(&aplicacao, &QCoreApplication::aboutToQuit, &EncerramentoPorSinal::iniciaEncerramento);
     // The print-choice dialog, made hidden; the text reports that would show it are not part of this program.
     const std::unique_ptr<TTelaImp> telaImp(CriaTelaImp(*menuPrin));
 

@@ -1,5 +1,6 @@
 #include "app/TMenuPrin.h"
 
+#include "app/EncerramentoPorSinal.h"
 #include "app/TAplicacao.h"
 #include "framework/Calculadora.h"
 #include "framework/Configuracao.h"
@@ -630,6 +631,8 @@ void TMenuPrin::listaJanelas()
 
 void TMenuPrin::closeEvent(QCloseEvent *e)
 {
+    // Closing the main window ends the program.
+    EncerramentoPorSinal::iniciaEncerramento();
     FormClose();
     QMainWindow::closeEvent(e);
 }

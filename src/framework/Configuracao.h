@@ -36,8 +36,8 @@ public:
     QString codigoCliente() const;
     QString textoFornecedor() const;
     QString senhaAdministrador() const;
-    // Seconds an attachment waits for a database server to accept it; 0 or less, or more than an hour,
-    // gives the default.
+    // Seconds an attachment waits for each packet of a database server's answer (not for the whole attach);
+    // 0 or less, or more than an hour, gives the default.
     int tempoLimiteConexaoBanco() const;
     QString chaveCriptografia() const;
     QString chaveSenhaProxy() const;

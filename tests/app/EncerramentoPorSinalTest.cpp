@@ -1,5 +1,7 @@
 #include "BaseLogin.h"
 #include "EscutaFirebird.h"
+#include "EsperaProcesso.h"
+#include "ProxyTcp.h"
 
 #include "app/EncerramentoPorSinal.h"
 
@@ -7,18 +9,42 @@
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <functional>
 #include <pthread.h>
 
 namespace
 {
+
+// Starts the child program on the settings of `pasta` (in `modo`, see ProgramaFilho) and waits until it says
+// it is ready; saida gets what it printed.
+void iniciaFilho(QProcess &filho, const QProcessEnvironment &ambiente, const QString &pasta,
+                 const QString &modo, QByteArray &saida, EscutaFirebird &escuta)
+{
+    QProcessEnvironment comTela = ambiente;
+    comTela.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    filho.setProcessEnvironment(comTela);
+    filho.setProcessChannelMode(QProcess::SeparateChannels);
+    QStringList argumentos = {pasta};
+    if (!modo.isEmpty())
+        argumentos << modo;
+    filho.start(QStringLiteral(ZV_PROGRAMA_FILHO), argumentos);
+    ASSERT_TRUE(filho.waitForStarted(10000));
+    const QDeadlineTimer limite(60000);
+    while (!saida.contains("pronto\n") && !limite.hasExpired() && filho.state() == QProcess::Running) {
+        filho.waitForReadyRead(200);
+        saida += filho.readAllStandardOutput();
+        escuta.conexoes();
+    }
+    ASSERT_TRUE(saida.contains("pronto\n")) << filho.readAllStandardError().toStdString();
+}
 
 struct CasoSinal {
     const char *nome;
@@ -46,22 +72,16 @@ protected:
     // Starts the child program in the given mode, waits until it says it is ready, sends the case's signal
     // and waits for the program's end; saida gets what it printed. The child's Firebird client has its
     // server port on a listener of ours, which no connection may reach.
-    void encerraPorSinal(const QString &modo, QByteArray &saida)
+    void encerraPorSinal(const QString &modo, QByteArray &saida,
+                         const std::function<void()> &antesDoSinal = {})
     {
         ASSERT_TRUE(escuta.erro().isEmpty()) << escuta.erro().toStdString();
-        QProcessEnvironment ambiente = escuta.ambiente();
-        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        filho.setProcessEnvironment(ambiente);
-        filho.setProcessChannelMode(QProcess::SeparateChannels);
-        filho.start(QStringLiteral(ZV_PROGRAMA_FILHO), {pasta.filePath(QStringLiteral("programa")), modo});
-        ASSERT_TRUE(filho.waitForStarted(10000));
-        const QDeadlineTimer limite(60000);
-        while (!saida.contains("pronto\n") && !limite.hasExpired() && filho.state() == QProcess::Running) {
-            filho.waitForReadyRead(200);
-            saida += filho.readAllStandardOutput();
-            escuta.conexoes();
-        }
-        ASSERT_TRUE(saida.contains("pronto\n")) << filho.readAllStandardError().toStdString();
+        iniciaFilho(filho, escuta.ambiente(), pasta.filePath(QStringLiteral("programa")), modo, saida,
+                    escuta);
+        if (HasFatalFailure())
+            return;
+        if (antesDoSinal)
+            antesDoSinal();
 
         ASSERT_EQ(::kill(pid_t(filho.processId()), GetParam().sinal), 0);
         // A bound for a program that ignores the signal, not a measure of speed.
@@ -70,6 +90,37 @@ protected:
         EXPECT_EQ(escuta.conexoes(), 0) << escuta.recebido().toStdString();
         EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(filho.exitCode(), 0) << filho.readAllStandardError().toStdString();
+    }
+
+    // The program's database is on the server `servidor` plays (with the settings `configuracao`); once the
+    // program's attach reached it and it sent `enviados` bytes, the case's signal ends the program held
+    // there, after the grace period, with the signal's status.
+    void encerraPresoNaConexao(ProxyTcp &servidor, const QString &configuracao, int enviados)
+    {
+        ASSERT_TRUE(servidor.escutando());
+        preparaBanco(QString(), configuracao);
+        conexao().close();
+        apontaAlias(QStringLiteral("127.0.0.1/%1:/dados/erp.fdb").arg(servidor.porta()));
+        ASSERT_TRUE(escuta.erro().isEmpty()) << escuta.erro().toStdString();
+        filho.setProcessEnvironment(escuta.ambiente());
+        filho.start(QStringLiteral(ZV_PROGRAMA_FILHO), {pasta.filePath(QStringLiteral("programa"))});
+        ASSERT_TRUE(filho.waitForStarted(10000));
+        // The program is in the connect once its connection came.
+        const QDeadlineTimer limite(60000);
+        while ((servidor.conexoes() == 0 || servidor.enviados() < enviados) && !limite.hasExpired() &&
+               filho.state() == QProcess::Running)
+            filho.waitForFinished(100);
+        ASSERT_GT(servidor.conexoes(), 0) << filho.readAllStandardError().toStdString();
+        ASSERT_GE(servidor.enviados(), enviados) << filho.readAllStandardError().toStdString();
+
+        ASSERT_EQ(::kill(pid_t(filho.processId()), GetParam().sinal), 0);
+        // A bound for a program that ignores the signal, not a measure of speed.
+        ASSERT_TRUE(filho.waitForFinished(60000)) << "the program is still running";
+        EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(filho.exitCode(), 128 + GetParam().sinal) << filho.readAllStandardError().toStdString();
+        EXPECT_FALSE(filho.readAllStandardOutput().contains("fim")); // it never returned from its loop
+        EXPECT_EQ(servidor.conexoes(), 1);
+        EXPECT_EQ(escuta.conexoes(), 0) << escuta.recebido().toStdString();
     }
 
     QProcess filho;
@@ -116,42 +167,157 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramAtAMessageOfTheStartUp)
     EXPECT_TRUE(saida.contains("fim 0\n")) << saida.toStdString();
 }
 
+// The main window says it cannot connect (the server refused); the signal then ends the program from that
+// message without a try at the server again, which now accepts and never answers.
+TEST_P(EncerramentoPorSinalTest, EndsWithoutConnectingAgain)
+{
+    ProxyTcp servidor(ProxyTcp::Modo::Recusa);
+    ASSERT_TRUE(servidor.escutando());
+    preparaBanco(QString(), QStringLiteral("[Banco]\r\nTempoLimiteConexao=600"));
+    conexao().close();
+    apontaAlias(QStringLiteral("127.0.0.1/%1:/dados/erp.fdb").arg(servidor.porta()));
+
+    QByteArray saida;
+    encerraPorSinal(QStringLiteral("mensagem"), saida,
+                    [&servidor] { servidor.defineModo(ProxyTcp::Modo::Muda); });
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(saida.contains("fim 0\n")) << saida.toStdString();
+    EXPECT_EQ(servidor.conexoes(), 1);
+}
+
 // The program waits in its start-up for a database server that accepts and never answers (its setting lets
 // it wait ten minutes): the event loop cannot take the signal, and the process ends by itself after the
 // grace period, with the signal's status.
 TEST_P(EncerramentoPorSinalTest, EndsTheProgramHeldInADatabaseCall)
 {
-    QTcpServer mudo; // the system accepts the connection; nothing is ever sent back
-    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
-    preparaBanco(QString(), QStringLiteral("[Banco]\r\nTempoLimiteConexao=600"));
-    conexao().close();
-    apontaAlias(QStringLiteral("127.0.0.1/%1:/dados/erp.fdb").arg(mudo.serverPort()));
-    ASSERT_TRUE(escuta.erro().isEmpty()) << escuta.erro().toStdString();
-    filho.setProcessEnvironment(escuta.ambiente());
-    filho.start(QStringLiteral(ZV_PROGRAMA_FILHO), {pasta.filePath(QStringLiteral("programa"))});
-    ASSERT_TRUE(filho.waitForStarted(10000));
-    // The program is in the connect once its connection came.
-    const QDeadlineTimer limite(60000);
-    bool chegou = false;
-    while (!(chegou = mudo.waitForNewConnection(200)) && !limite.hasExpired() &&
-           filho.state() == QProcess::Running) {
-    }
-    ASSERT_TRUE(chegou) << filho.readAllStandardError().toStdString();
+    ProxyTcp mudo(ProxyTcp::Modo::Muda); // the connection is accepted; nothing is ever sent back
+    encerraPresoNaConexao(mudo, QStringLiteral("[Banco]\r\nTempoLimiteConexao=600"), 0);
+}
 
-    ASSERT_EQ(::kill(pid_t(filho.processId()), GetParam().sinal), 0);
-    // A bound for a program that ignores the signal, not a measure of speed.
-    ASSERT_TRUE(filho.waitForFinished(60000)) << "the program is still running";
-    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(filho.exitCode(), 128 + GetParam().sinal) << filho.readAllStandardError().toStdString();
-    EXPECT_FALSE(filho.readAllStandardOutput().contains("fim")); // it never returned from its loop
+// A server that sends a keep-alive packet a byte at a time holds the attach past the connect time-out
+// (three seconds here: the client waits that long for each packet, not for the attach); a signal ends the
+// program all the same.
+TEST_P(EncerramentoPorSinalTest, EndsTheProgramHeldByATricklingServer)
+{
+    ProxyTcp gotejando(ProxyTcp::Modo::Goteja, 0, 500);
+    encerraPresoNaConexao(gotejando, QStringLiteral("[Banco]\r\nTempoLimiteConexao=3"), 8);
+}
+
+// How a test ends the program at its login window.
+enum class Fim { Sinal, DoisSinais, Sair, CaixaFechar };
+
+struct CasoFim {
+    const char *nome;
+    Fim fim;
+    int codigo;         // the status of its end
+    const char *motivo; // what it said on standard error when it was cut short
+};
+
+void PrintTo(const CasoFim &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+// The program at its login window, connected through a proxy of the test to the test server
+// (FB_TEST_SERVER): the proxy stops forwarding and keeps both sides open, a server that stopped
+// answering. Every ending of the program then finishes within its bound (ten seconds), cut short
+// where it waits for that server, and opens no connection.
+class FimComServidorTest : public BaseBancoLogin, public ::testing::WithParamInterface<CasoFim>
+{
+protected:
+    void SetUp() override
+    {
+        const QString servidor = qEnvironmentVariable("FB_TEST_SERVER");
+        if (servidor.isEmpty())
+            GTEST_SKIP() << "FB_TEST_SERVER is not set";
+        BaseBancoLogin::SetUp();
+        portaServidor = quint16(servidor.section(QLatin1Char('/'), 1).toUInt());
+        const QString pastaServidor =
+            qEnvironmentVariable("FB_TEST_DIR", QStringLiteral("/var/lib/firebird/3.0/data/tests"));
+        arquivoServidor =
+            QStringLiteral("%1/zv_fim_%2.fdb").arg(pastaServidor).arg(QCoreApplication::applicationPid());
+    }
+    void TearDown() override
+    {
+        if (filho.state() != QProcess::NotRunning) {
+            filho.kill();
+            filho.waitForFinished(5000);
+        }
+        if (!arquivoServidor.isEmpty())
+            QFile::remove(arquivoServidor);
+        BaseBancoLogin::TearDown();
+    }
+
+    quint16 portaServidor = 0;
+    QString arquivoServidor;
+    QProcess filho;
+    EscutaFirebird escuta;
+};
+
+TEST_P(FimComServidorTest, EveryEndingFinishesWithinItsBound)
+{
+    const CasoFim &c = GetParam();
+    preparaBanco(QString(),
+                 QStringLiteral("[Banco]\r\nSenhaAdministrador=%1").arg(qEnvironmentVariable("FB_PASS")));
+    conexao().close(); // the server opens the file
+    QFile::remove(arquivoServidor);
+    ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("banco.fdb")), arquivoServidor));
+    ProxyTcp proxy(ProxyTcp::Modo::Encaminha, portaServidor);
+    ASSERT_TRUE(proxy.escutando());
+    apontaAlias(QStringLiteral("127.0.0.1/%1:%2").arg(proxy.porta()).arg(arquivoServidor));
+    ASSERT_TRUE(escuta.erro().isEmpty()) << escuta.erro().toStdString();
+    QByteArray saida;
+    iniciaFilho(filho, escuta.ambiente(), pasta.filePath(QStringLiteral("programa")), QString(), saida,
+                escuta);
+    if (HasFatalFailure())
+        return;
+    ASSERT_GT(proxy.conexoes(), 0);
+
+    proxy.para();
+    const int conexoes = proxy.conexoes();
+    switch (c.fim) {
+    case Fim::Sinal:
+        ASSERT_EQ(::kill(pid_t(filho.processId()), SIGTERM), 0);
+        break;
+    case Fim::DoisSinais:
+        ASSERT_EQ(::kill(pid_t(filho.processId()), SIGTERM), 0);
+        filho.waitForFinished(1000); // the ending begins meanwhile
+        ASSERT_EQ(filho.state(), QProcess::Running);
+        ASSERT_EQ(::kill(pid_t(filho.processId()), SIGTERM), 0);
+        break;
+    case Fim::Sair:
+        filho.write("sair\n");
+        break;
+    case Fim::CaixaFechar:
+        filho.write("fecha\n");
+        break;
+    }
+    // A bound for a program that never ends, not a measure of speed.
+    ASSERT_TRUE(esperaOuMata(filho)) << "the program is still running";
+    const QByteArray erros = filho.readAllStandardError();
+    EXPECT_EQ(codigoDeSaida(filho), c.codigo) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(c.motivo)) << erros.toStdString();
+    EXPECT_EQ(proxy.conexoes(), conexoes) << "the ending opened a connection";
     EXPECT_EQ(escuta.conexoes(), 0) << escuta.recebido().toStdString();
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Fins, FimComServidorTest,
+    ::testing::Values(CasoFim{"Sinal", Fim::Sinal, 128 + SIGTERM, "o encerramento não terminou em 10000 ms"},
+                      CasoFim{"DoisSinais", Fim::DoisSinais, 128 + SIGTERM,
+                              "sinal 15 durante o encerramento"},
+                      CasoFim{"Sair", Fim::Sair, 0, "o encerramento não terminou em 10000 ms"},
+                      CasoFim{"CaixaFechar", Fim::CaixaFechar, 0, "o encerramento não terminou em 10000 ms"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
 struct CasoPrazo {
     const char *nome;
-    const char *modo; // of zv_sinal_filho
-    int codigo;       // the status of its end
-    bool ordenado;    // it returned from its loop
+    const char *modo;   // of zv_sinal_filho
+    int segundoSinal;   // sent once the orderly end began; 0: none
+    int codigo;         // the status of its end
+    bool ordenado;      // it returned from its loop
+    const char *motivo; // what it said on standard error when it was cut short
 };
 
 void PrintTo(const CasoPrazo &c, std::ostream *os)
@@ -163,8 +329,9 @@ class PrazoEncerramentoTest : public ::testing::TestWithParam<CasoPrazo>
 {
 };
 
-// The grace period bounds the wait for the orderly end to begin, not for it to finish: an orderly end
-// longer than the period goes on to its end; a held loop ends with the signal's status.
+// The grace period bounds the wait for the orderly end to begin: an orderly end longer than the period goes
+// on to its end; a held loop ends with the signal's status. The bound on the ending cuts short an orderly end
+// that does not finish, and a further signal during it ends the process at once, with that signal's status.
 TEST_P(PrazoEncerramentoTest, OnlyAHeldLoopIsCutShort)
 {
     const CasoPrazo &c = GetParam();
@@ -180,22 +347,34 @@ TEST_P(PrazoEncerramentoTest, OnlyAHeldLoopIsCutShort)
     ASSERT_TRUE(saida.contains("pronto\n")) << filho.readAllStandardError().toStdString();
 
     ASSERT_EQ(::kill(pid_t(filho.processId()), SIGTERM), 0);
-    // A bound for a child that never ends, not a measure of speed.
-    const bool terminou = filho.waitForFinished(60000);
-    if (!terminou) {
-        filho.kill();
-        filho.waitForFinished(5000);
+    if (c.segundoSinal) {
+        while (!saida.contains("encerrando\n") && !limite.hasExpired() &&
+               filho.state() == QProcess::Running) {
+            filho.waitForReadyRead(200);
+            saida += filho.readAllStandardOutput();
+        }
+        ASSERT_TRUE(saida.contains("encerrando\n")) << filho.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(pid_t(filho.processId()), c.segundoSinal), 0);
     }
+    // A bound for a child that never ends, not a measure of speed.
+    const bool terminou = esperaOuMata(filho);
     ASSERT_TRUE(terminou) << "the child is still running";
     saida += filho.readAllStandardOutput();
     EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(filho.exitCode(), c.codigo) << filho.readAllStandardError().toStdString();
+    const QByteArray erros = filho.readAllStandardError();
+    EXPECT_EQ(filho.exitCode(), c.codigo) << erros.toStdString();
     EXPECT_EQ(saida.contains("fim 0\n"), c.ordenado) << saida.toStdString();
+    EXPECT_TRUE(erros.contains(c.motivo)) << erros.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PrazoEncerramentoTest,
-                         ::testing::Values(CasoPrazo{"EncerramentoLento", "lento", 0, true},
-                                           CasoPrazo{"LacoPreso", "preso", 128 + SIGTERM, false}),
+                         ::testing::Values(CasoPrazo{"EncerramentoLento", "lento", 0, 0, true, ""},
+                                           CasoPrazo{"LacoPreso", "preso", 0, 128 + SIGTERM, false,
+                                                     "não começou a encerrar"},
+                                           CasoPrazo{"EncerramentoParado", "parado", 0, 128 + SIGTERM, false,
+                                                     "o encerramento não terminou em 5000 ms"},
+                                           CasoPrazo{"SegundoSinal", "parado", SIGINT, 128 + SIGINT, false,
+                                                     "sinal 2 durante o encerramento"}),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
 // The program keeps the termination signals blocked in every thread; a program started by a fork made

@@ -317,6 +317,7 @@ QString logText(const QString &sql)
 }
 
 std::atomic<bool> g_shutdownOnSignals{true};
+std::atomic<bool> g_attachmentsRefused{false};
 
 // The client library's question before it shuts its connections down; a non-zero answer refuses.
 int confirmShutdown(const int reason, const int, void *)
@@ -329,6 +330,11 @@ int confirmShutdown(const int reason, const int, void *)
 void setConnectTimeout(int seconds)
 {
     g_connectTimeout = seconds > 0 ? seconds : kDefaultConnectTimeout;
+}
+
+void setAttachmentsRefused(bool refused)
+{
+    g_attachmentsRefused = refused;
 }
 
 void setShutdownOnSignals(bool shutdown)
@@ -836,6 +842,11 @@ Attachment::~Attachment()
 void Attachment::attach(const ConnectOptions &options)
 {
     detach();
+    if (g_attachmentsRefused) {
+        qCDebug(lcDb).noquote() << QStringLiteral("conexão a %1 recusada: o programa está encerrando")
+                                       .arg(maskPasswords(options.database));
+        throw DatabaseError(QStringLiteral("O programa está encerrando: nenhuma conexão é aberta."));
+    }
     qCDebug(lcDb).noquote()
         << QStringLiteral("conectando a %1 como %2").arg(maskPasswords(options.database), options.user);
     Xpb dpb(IXpbBuilder::DPB);

@@ -33,11 +33,16 @@ struct ConnectOptions {
     Isolation isolation = Isolation::ReadCommitted; // of autocommitted statements
 };
 
-// The seconds an attachment to a server waits for the server to accept it (the answer to the client's first
-// packet; the TCP connect itself is the system's), for every attachment of the process; below 1 gives the
-// default. Without it the client waits about three minutes for a server that accepts and never answers.
+// The seconds an attachment to a server waits for each packet of the server's answer (the TCP connect itself
+// is the system's), for every attachment of the process; below 1 gives the default. Without it the client
+// waits about three minutes for a server that accepts and never answers. The client starts the wait again at
+// every packet: a server that keeps sending holds the attach however long it does.
 constexpr int kDefaultConnectTimeout = 15;
 void setConnectTimeout(int seconds);
+
+// While true, every attach of the process fails at once with a DatabaseError and reaches no engine or server:
+// a program that is ending opens no connection.
+void setAttachmentsRefused(bool refused);
 
 // True when a database name reaches a server: "host:path", "host/port:path", "[ipv6]:path" or "inet://...".
 // Anything else (a path, a drive letter "C:\...") is a file of the embedded engine. Each attachment uses only

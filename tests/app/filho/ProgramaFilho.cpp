@@ -3,20 +3,26 @@
 // argument "transacao" the main window's connection holds a written, uncommitted change to EMPRESA; with
 // "mensagem" it is ready as soon as a message box shows (one of the main window's start-up).
 // Prints "pronto" once the program sits at its login window (or at that message), and "fim <code>" after
-// the program returned.
+// the program returned. A line on its standard input acts on the window in front: "sair" presses its
+// "&Sair" button, "fecha" closes it as its close box does (through the window system).
 #include "app/Programa.h"
 #include "app/TMenuPrin.h"
 #include "framework/Configuracao.h"
 #include "platform/db/AliasFile.h"
 #include "platform/db/Connection.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace
 {
@@ -54,9 +60,38 @@ void avisa()
     std::fflush(stdout);
 }
 
+void comando(const QByteArray &linha)
+{
+    QWidget *janela = QApplication::activeModalWidget();
+    if (!janela)
+        return;
+    if (linha == "sair") {
+        for (QAbstractButton *b : janela->findChildren<QAbstractButton *>())
+            if (b->text() == QStringLiteral("&Sair") && b->isVisible())
+                b->click();
+    } else if (linha == "fecha" && janela->windowHandle()) {
+        // What the window system's close request does: the event to the native window, which hands it to
+        // the widget as a spontaneous one.
+        QCloseEvent fechar;
+        QCoreApplication::sendEvent(janela->windowHandle(), &fechar);
+    }
+}
+
 void avisaPronto()
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), pronto, Qt::QueuedConnection);
+    auto *entrada = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(entrada, &QSocketNotifier::activated, entrada, [entrada] {
+        char dados[64];
+        const ssize_t n = ::read(STDIN_FILENO, dados, sizeof dados);
+        if (n <= 0) {
+            entrada->setEnabled(false);
+            return;
+        }
+        for (const QByteArray &linha : QByteArray(dados, n).split('\n'))
+            if (!linha.trimmed().isEmpty())
+                comando(linha.trimmed());
+    });
 }
 
 } // namespace
