@@ -3,6 +3,7 @@
 // them, and a product another user deletes never becomes a row without a code.
 
 #include "BasePesquisa.h"
+#include "EsperaEventos.h"
 
 #include "framework/TClassProdutoBase.h"
 #include "platform/db/SqlQuery.h"
@@ -13,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QScrollBar>
 
 #include <memory>
@@ -256,11 +255,7 @@ TEST_F(EdicaoConcorrentePesqProdutoTest, ASearchLeftOpenEndsItsSnapshotAtItsBoun
     const int rolagem = grade.verticalScrollBar()->value();
     EXPECT_EQ(snapshots(), 1);
 
-    QElapsedTimer vigia;
-    vigia.start();
-    while (r.canFetchMore() && vigia.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(r.canFetchMore());
+    EXPECT_TRUE(esperaEventos([&] { return !r.canFetchMore(); }));
     EXPECT_EQ(snapshots(), 0) << "past the bound";
     EXPECT_EQ(codigos(r), todos(2));
     EXPECT_EQ(r.currentRow(), 20);

@@ -58,9 +58,10 @@ protected:
     {
         outra->startTransaction();
         db::SqlQuery q(outra);
-        q.setSql(QStringLiteral("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM MON$ATTACHMENTS A "
-                                "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
-                                "WHERE A.MON$ATTACHMENT_ID = :A"));
+        q.setSql(
+            QStringLiteral("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM MON$ATTACHMENTS A "
+                           "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+                           "WHERE A.MON$ATTACHMENT_ID = :A"));
         q.paramByName(QStringLiteral("A")).setValue(anexo);
         q.open();
         const qint64 n = q.field(0).asLargeInt();
@@ -106,7 +107,8 @@ TEST_F(PrimeiraTelaPesqProdutoTest, APrefixOnAnotherColumnFillsTheFirstScreenFro
         q.open();
         const qint64 lidas = leituras(anexo.field(0).value()) - antes;
         ASSERT_EQ(q.rowCount(), 50);
-        EXPECT_EQ(q.valueAt(0, q.fieldIndex(QStringLiteral("DESCRICAO"))).toString(), QStringLiteral("NOME 00001"));
+        EXPECT_EQ(q.valueAt(0, q.fieldIndex(QStringLiteral("DESCRICAO"))).toString(),
+                  QStringLiteral("NOME 00001"));
         // 1,714 products match: the first screen reads the first names and their matches, not every match.
         EXPECT_LT(lidas, 1714);
     }

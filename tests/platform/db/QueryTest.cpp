@@ -1,6 +1,7 @@
 // SQL queries as editable datasets on the embedded engine: writing back, tables, fetching on demand,
 // stored procedures and the native face by alias.
 
+#include "EsperaEventos.h"
 #include "FixtureDb.h"
 
 #include "platform/db/AliasFile.h"
@@ -13,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -66,6 +65,14 @@ protected:
         q.edit();
         q.fieldByName(QStringLiteral("NOME")).setAsString(nome);
         q.post();
+    }
+    // NUMEROS holds 0 .. count - 1.
+    static void fillNumeros(int count)
+    {
+        conn().startTransaction();
+        for (int i = 0; i < count; ++i)
+            conn().execute(QStringLiteral("insert into NUMEROS (N) values (:N)"), {{QStringLiteral("N"), i}});
+        conn().commit();
     }
     // The snapshot transactions of the connection's attachment, seen by another in a fresh monitoring
     // snapshot.
@@ -366,10 +373,7 @@ TEST_F(QueryTest, TablePostsWriteAtOnceAndFailuresKeepTheEdit)
 
 TEST_F(QueryTest, LargeResultsCanBeFetchedOnDemand)
 {
-    conn().startTransaction();
-    for (int i = 0; i < 1000; ++i)
-        conn().execute(QStringLiteral("insert into NUMEROS (N) values (:N)"), {{QStringLiteral("N"), i}});
-    conn().commit();
+    fillNumeros(1000);
 
     SqlQuery q(&conn());
     q.setSql(QStringLiteral("select N from NUMEROS order by N"));
@@ -401,10 +405,7 @@ TEST_F(QueryTest, LargeResultsCanBeFetchedOnDemand)
 // transaction ends with the last row, and on every other way the cursor goes.
 TEST_F(QueryTest, OwnSnapshotReadsTheRowsOfItsOpenAndEndsWithItsCursor)
 {
-    conn().startTransaction();
-    for (int i = 0; i < 300; ++i)
-        conn().execute(QStringLiteral("insert into NUMEROS (N) values (:N)"), {{QStringLiteral("N"), i}});
-    conn().commit();
+    fillNumeros(300);
     const std::unique_ptr<Connection> outra = s_db->newConnection();
     outra->open();
     auto snapshots = [&] { return snapshotsOf(conn(), *outra); };
@@ -459,10 +460,7 @@ TEST_F(QueryTest, OwnSnapshotReadsTheRowsOfItsOpenAndEndsWithItsCursor)
 // fails; one left with rows unread ends at its bound, the rest of its rows read from the event loop.
 TEST_F(QueryTest, OwnSnapshotEndsWithAFullLastPacketAFailedFetchAndItsBound)
 {
-    conn().startTransaction();
-    for (int i = 0; i < 300; ++i)
-        conn().execute(QStringLiteral("insert into NUMEROS (N) values (:N)"), {{QStringLiteral("N"), i}});
-    conn().commit();
+    fillNumeros(300);
     const std::unique_ptr<Connection> outra = s_db->newConnection();
     outra->open();
     auto snapshots = [&] { return snapshotsOf(conn(), *outra); };
@@ -506,11 +504,7 @@ TEST_F(QueryTest, OwnSnapshotEndsWithAFullLastPacketAFailedFetchAndItsBound)
     int appended = 0;
     QObject::connect(&q, &DataSet::rowsAppended, &q, [&] { ++appended; });
     EXPECT_EQ(snapshots(), 1);
-    QElapsedTimer watchdog;
-    watchdog.start();
-    while (q.canFetchMore() && watchdog.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(q.canFetchMore());
+    EXPECT_TRUE(esperaEventos([&] { return !q.canFetchMore(); }));
     EXPECT_EQ(snapshots(), 0) << "past the bound";
     ASSERT_EQ(q.rowCount(), 300);
     for (int i = 0; i < 300; ++i)
