@@ -4,10 +4,12 @@
 // event loop, the similar-product marks of the painted rows asked and painted), the engine's bare scan
 // with each criterion's predicate ("Piso/<criterion>", the floor), each statement alone with its first
 // packet ("Consulta/<criterion>/<order>": what the plan costs, without the window's panes and
-// painting), and row moves with their detail panes, one of them past the rows fetched so far. Each
-// case of a first screen or a statement also runs its criterion's floor after every iteration of its
-// own, untimed, before its first iteration and after its last (A B A), so the ratio of the two is taken
-// over the same moments of the machine; with --benchmark_repetitions each repetition does so again.
+// painting), row moves with their detail panes, one of them past the rows fetched so far, and an empty
+// name read to its last row from the event loop once its snapshot's bound has passed
+// ("LeituraAteOFim/NomeVazio/<order>"). Each case of a first screen or a statement also runs its criterion's
+// floor after every iteration of its own, untimed, before its first iteration and after its last (A B A), so
+// the ratio of the two is taken over the same moments of the machine; with --benchmark_repetitions each
+// repetition does so again.
 //
 // Goals (medians of CPU time): every first screen at most 2 times its floor; at most 50 ms where an
 // index serves the order (the statement's plan has no sort); "contains" and "all descriptions" at most
@@ -46,10 +48,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -455,6 +459,54 @@ void movimentoCruzaPacote(benchmark::State &state, int ordem)
     }
 }
 
+// The process's resident memory now, in MB (VmRSS).
+double memoriaResidenteMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linha : status.read(64 * 1024).split('\n'))
+        if (linha.startsWith("VmRSS:"))
+            return linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// An empty name in an order, left open past the bound of its snapshot: the rest of its rows read from the
+// event loop to the last one, while a zero timer measures the longest wait of the loop between its turns
+// (what the window's responsiveness is left with). Run it alone for the process's peak memory.
+void leituraAteOFim(benchmark::State &state, int ordem)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        novaJanela();
+        const double antes = memoriaResidenteMb();
+        g_janela->CdsPesquisa->setSnapshotLimit(1);
+        if (!pesquisa(0, ordem, QString())) {
+            state.SkipWithError("no rows");
+            break;
+        }
+        QElapsedTimer turno;
+        qint64 maiorTurno = 0;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout,
+                         [&] { maiorTurno = std::max(maiorTurno, turno.restart()); });
+        state.ResumeTiming();
+        turno.start();
+        vigia.start(0);
+        while (g_janela->CdsPesquisa->canFetchMore())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.PauseTiming();
+        vigia.stop();
+        state.counters["linhas_lidas"] = g_janela->CdsPesquisa->rowCount();
+        state.counters["maior_turno_ms"] = double(maiorTurno);
+        state.counters["memoria_mb"] = memoriaResidenteMb() - antes;
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        state.counters["pico_processo_mb"] = double(uso.ru_maxrss) / 1024;
+        state.ResumeTiming();
+    }
+}
+
 double estatistica(const std::vector<double> &v, bool minimo)
 {
     return v.empty() ? 0
@@ -622,6 +674,10 @@ int main(int argc, char **argv)
     registra("MovimentoDeLinha/CruzaPacote/Codigo", [](benchmark::State &s) { movimentoCruzaPacote(s, 0); });
     registra("MovimentoDeLinha/CruzaPacote/Descricao",
              [](benchmark::State &s) { movimentoCruzaPacote(s, 1); });
+    for (int ordem : {0, 2})
+        registra(std::string("LeituraAteOFim/NomeVazio/") + Ordens[ordem], [ordem](benchmark::State &s) {
+            leituraAteOFim(s, ordem);
+        })->Iterations(1);
 
     Relatorio relatorio;
     benchmark::RunSpecifiedBenchmarks(&relatorio);

@@ -208,6 +208,14 @@ QStringList Configuracao::empresasEstoqueSegundaFilial() const
     return listaDe(valor(QStringLiteral("Pesquisa"), QStringLiteral("EmpresasEstoqueSegundaFilial")));
 }
 
+int Configuracao::tempoLimiteInstantaneoPesquisa() const
+{
+    constexpr int padrao = 60;
+    const int segundos =
+        valorInteiro(QStringLiteral("Pesquisa"), QStringLiteral("TempoLimiteInstantaneo"), padrao);
+    return segundos > 0 && segundos <= 3600 ? segundos : padrao;
+}
+
 QString Configuracao::empresaFiltroContendo() const
 {
     return valor(QStringLiteral("Pesquisa"), QStringLiteral("EmpresaFiltroContendo"));

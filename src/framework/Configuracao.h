@@ -47,6 +47,9 @@ public:
     QStringList empresasContendoDescricao2() const;
     QStringList empresasEstoqueSegundaFilial() const;
     QString empresaFiltroContendo() const;
+    // Seconds a product search may hold its snapshot of the database; 0 or less, or more than an hour,
+    // gives the default.
+    int tempoLimiteInstantaneoPesquisa() const;
     QString enderecoBoletos() const;
     int tempoLimiteServicos() const; // milliseconds
     int prazoTotalServicos() const;  // milliseconds

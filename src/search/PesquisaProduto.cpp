@@ -89,6 +89,9 @@ PesquisaProduto::PesquisaProduto(db::Connection *CnQuorian, QObject *parent)
     // index walked on demand) come from the moment of the search, as the first packet: a key another user
     // changes meanwhile neither repeats a row nor loses one, and a product deleted meanwhile is still read.
     FResultado->setOwnSnapshot(true);
+    // A window left open holds no snapshot (and with it the server's garbage collection) past the bound:
+    // the rest of its rows is read then.
+    FResultado->setSnapshotLimit(Configuracao::instancia().tempoLimiteInstantaneoPesquisa() * 1000);
     connect(FResultado, &db::DataSet::fieldsChanged, this, [this] {
         FCamposEstado = {FResultado->fieldIndex(QStringLiteral("PR")),
                          FResultado->fieldIndex(QStringLiteral("CODPROD")),

@@ -626,14 +626,17 @@ SqlPesqProduto SqlPesqProduto::Monta(const OpcoesPesqProduto &o)
         } else if (!primeira.isEmpty() && EmDuasPartes(o.criterio, o.texto)) {
             // No index serves the whole order, but one serves its first key: the matches up to the first
             // key of the catalogue's first rows in that order (of the matches' first rows, when the criterion
-            // is on that key: its index walk starts at the prefix) come first, sorted alone; the others are
+            // is on that key: its index walk starts at the prefix; of more rows, when a prefix criterion is
+            // on another column, which matches only a share of them) come first, sorted alone; the others are
             // sorted only when the rows reach them (a union reads its second part after its first). The
             // second part's bound is an expression, so the engine does not read the first key's index
             // for it (its matches come from the criterion's own index, or from a scan).
+            const QString coluna = ColunaDoCriterio(o.criterio);
             const QString limite = ChaveDaLinha(
-                o.linhasDaPrimeiraParte, primeira,
-                QStringLiteral("PRODUTO ") +
-                    (primeira == ColunaDoCriterio(o.criterio) ? condicoes : condicoesSemCriterio));
+                coluna.isEmpty() || coluna == primeira ? o.linhasDaPrimeiraParte
+                                                       : o.linhasDaPrimeiraParteOutraColuna,
+                primeira,
+                QStringLiteral("PRODUTO ") + (coluna == primeira ? condicoes : condicoesSemCriterio));
             chaves =
                 parte(QString(), QStringLiteral("(%1 IS NULL OR %1 <= %2)").arg(primeira, limite)) +
                 QStringLiteral("UNION ALL ") +

@@ -50,6 +50,10 @@ struct OpcoesPesqProduto {
     // A search in an order whose first key alone has an index sorts its matches up to the first key of this
     // many rows of the catalogue first, the others when the rows reach them.
     int linhasDaPrimeiraParte = 250;
+    // The same for a prefix criterion on another column: its matches are a share of those rows, so it takes
+    // more of them (500 give a first screen, 51 rows with the one read ahead, to a text that matches one
+    // product in ten there).
+    int linhasDaPrimeiraParteOutraColuna = 500;
     // The NCM order reads, after that, the matches up to the NCM of this many classified rows the same way,
     // before it sorts the rest (a criterion whose matches miss the first classes).
     int linhasDaSegundaParte = 4000;

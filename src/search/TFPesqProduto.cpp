@@ -255,6 +255,9 @@ void TFPesqProduto::criaControles()
     DbGridPesquisaProd->horizontalHeader()->setDefaultSectionSize(80);
     DbGridPesquisaProd->setContextMenuPolicy(Qt::CustomContextMenu);
     DbGridPesquisaProd->setDataSet(CdsPesquisa);
+    // The rest of the rows, read when the search's snapshot reached its bound: a failure shows as any other.
+    connect(CdsPesquisa, &db::SqlQuery::backgroundFetchFailed, this,
+            [this](const std::exception_ptr &erro) { protegido([erro] { std::rethrow_exception(erro); }); });
     DbGridPesquisaProd->setCorDeFundo([this](int linha) { return CorDaLinha(linha); });
     DbGridPesquisaProd->setFigura([this](int linha, const QString &campo) -> QVariant {
         if (campo.compare(QLatin1String("PR"), Qt::CaseInsensitive) != 0)

@@ -3,14 +3,18 @@
 // them, and a product another user deletes never becomes a row without a code.
 
 #include "BasePesquisa.h"
+#include "EsperaEventos.h"
 
 #include "framework/TClassProdutoBase.h"
 #include "platform/db/SqlQuery.h"
+#include "search/GradeDados.h"
 #include "search/PesquisaProduto.h"
 #include "search/SqlPesqProduto.h"
 #include "search/TFConfPesq.h"
 
 #include <gtest/gtest.h>
+
+#include <QScrollBar>
 
 #include <memory>
 
@@ -186,6 +190,77 @@ TEST_F(EdicaoConcorrentePesqProdutoTest, TheSearchsSnapshotLastsWhileRowsRemain)
     pesquisa.reset();
     EXPECT_EQ(snapshots(), 0) << "the search gone";
     pesquisa = std::make_unique<PesquisaProduto>(&base->cnQuorian());
+}
+
+// A result whose last row fills a packet ends its snapshot with that packet: 100 products after one more
+// packet, 300 after five.
+TEST_F(EdicaoConcorrentePesqProdutoTest, TheSnapshotEndsWithAResultThatFillsItsLastPacket)
+{
+    const struct {
+        int criterio;
+        const char *texto;
+        int pacotes;
+    } casos[] = {{0, "ZZ PRODUTO 1", 2}, {3, "ZZ", 6}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        PedidoPesquisa p;
+        p.criterio = c.criterio;
+        p.texto = QLatin1String(c.texto);
+        ASSERT_TRUE(pesquisa->Pesquisa(p));
+        db::SqlQuery &r = *pesquisa->Resultado();
+        for (int i = 1; i < c.pacotes; ++i) {
+            EXPECT_EQ(snapshots(), 1);
+            EXPECT_EQ(r.fetchMore(50), 50);
+        }
+        EXPECT_EQ(r.rowCount(), 50 * c.pacotes);
+        EXPECT_FALSE(r.canFetchMore());
+        EXPECT_EQ(snapshots(), 0) << "the last row read";
+    }
+}
+
+// The bound of a search's snapshot: the setting, in seconds (the default a minute).
+TEST_F(EdicaoConcorrentePesqProdutoTest, TheSnapshotsBoundIsASetting)
+{
+    const struct {
+        const char *ini;
+        int ms;
+    } casos[] = {{"", 60000},
+                 {"[Pesquisa]\nTempoLimiteInstantaneo=5\n", 5000},
+                 {"[Pesquisa]\nTempoLimiteInstantaneo=0\n", 60000},
+                 {"[Pesquisa]\nTempoLimiteInstantaneo=3601\n", 60000}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ini);
+        base->configura(QLatin1String(c.ini));
+        EXPECT_EQ(PesquisaProduto(&base->cnQuorian()).Resultado()->snapshotLimit(), c.ms);
+    }
+    base->configura(QString());
+}
+
+// A search left with rows unread holds its snapshot no longer than its bound: the rest of its rows is read
+// from the event loop, each product once and in order, and the grid stays on its row.
+TEST_F(EdicaoConcorrentePesqProdutoTest, ASearchLeftOpenEndsItsSnapshotAtItsBound)
+{
+    db::SqlQuery &r = *pesquisa->Resultado();
+    r.setSnapshotLimit(20);
+    GradeDados grade;
+    grade.setDataSet(&r);
+    grade.resize(400, 300);
+    grade.show();
+    PedidoPesquisa p;
+    p.ordem = 2;
+    ASSERT_TRUE(pesquisa->Pesquisa(p));
+    ASSERT_EQ(r.rowCount(), 50);
+    grade.setCurrentIndex(grade.modelo()->index(20, 0));
+    grade.scrollTo(grade.currentIndex(), QAbstractItemView::PositionAtTop);
+    const int rolagem = grade.verticalScrollBar()->value();
+    EXPECT_EQ(snapshots(), 1);
+
+    EXPECT_TRUE(esperaEventos([&] { return !r.canFetchMore(); }));
+    EXPECT_EQ(snapshots(), 0) << "past the bound";
+    EXPECT_EQ(codigos(r), todos(2));
+    EXPECT_EQ(r.currentRow(), 20);
+    EXPECT_EQ(grade.currentIndex().row(), 20);
+    EXPECT_EQ(grade.verticalScrollBar()->value(), rolagem);
 }
 
 // The orders whose later rows are read after the first packet: another attachment swaps the key of a row

@@ -229,7 +229,7 @@ protected:
         o.colunasProduto = colunas;
         o.filial = QLatin1String(filtro.filial);
         o.dataMovimento = QDate(2025, 6, 15);
-        o.linhasDaPrimeiraParte = linhasDaPrimeiraParte;
+        o.linhasDaPrimeiraParte = o.linhasDaPrimeiraParteOutraColuna = linhasDaPrimeiraParte;
         o.linhasDaSegundaParte = linhasDaSegundaParte;
         filtro.ajusta(o);
         const SqlPesqProduto montado = SqlPesqProduto::Monta(o);

@@ -7,6 +7,7 @@
 
 #include <ibase.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
@@ -108,11 +109,19 @@ bool isBlobType(FieldType t)
     return t == FieldType::Memo || t == FieldType::Blob;
 }
 
+// The time one turn of the event loop gives to reading the rest of a snapshot's rows.
+constexpr qint64 kBackgroundSliceMs = 10;
+
 } // namespace
 
-SqlQuery::SqlQuery(QObject *parent) : DataSet(parent) {}
+SqlQuery::SqlQuery(QObject *parent) : DataSet(parent)
+{
+    m_snapshotAge.setSingleShot(true);
+    connect(&m_snapshotAge, &QTimer::timeout, this, [this] { m_backgroundRead.start(0); });
+    connect(&m_backgroundRead, &QTimer::timeout, this, &SqlQuery::readRestInBackground);
+}
 
-SqlQuery::SqlQuery(ConnectionBase *connection, QObject *parent) : DataSet(parent)
+SqlQuery::SqlQuery(ConnectionBase *connection, QObject *parent) : SqlQuery(parent)
 {
     setConnection(connection);
 }
@@ -240,6 +249,9 @@ void SqlQuery::onTransactionEnding()
 
 void SqlQuery::dropCursor()
 {
+    m_snapshotAge.stop();
+    m_backgroundRead.stop();
+    m_ahead.reset();
     m_cursor.reset();
     endSnapshot();
     for (const auto &w : m_watches)
@@ -293,6 +305,8 @@ void SqlQuery::doOpen()
                     m_fieldsFor = &st;
                 }
                 fetchRows(m_fetchAll ? -1 : m_packet, true);
+                if (m_snapshot && m_snapshotLimit > 0)
+                    m_snapshotAge.start(m_snapshotLimit);
             } catch (...) {
                 // A failed open leaves no cursor nor transaction behind.
                 dropCursor();
@@ -379,13 +393,30 @@ int SqlQuery::fetchRows(int max, bool reset)
     int n = 0;
     if (m_cursor) {
         ConnectionBase &conn = requireConnection();
-        guarded(conn, [&] {
-            QVariantList values;
-            while ((max < 0 || n < max) && m_cursor->fetch(values)) {
-                rows.push_back(Row{std::move(values), {}, RowStatus::Unchanged});
-                ++n;
-            }
-        });
+        try {
+            guarded(conn, [&] {
+                QVariantList values;
+                while (max < 0 || n < max) {
+                    if (m_ahead) {
+                        values = std::move(*m_ahead);
+                        m_ahead.reset();
+                    } else if (!m_cursor->fetch(values)) {
+                        break;
+                    }
+                    rows.push_back(Row{std::move(values), {}, RowStatus::Unchanged});
+                    ++n;
+                }
+                // A full packet reads one row ahead: a cursor at its end goes now, with its snapshot.
+                if (max > 0 && n == max && m_cursor->isOpen() && m_cursor->fetch(values))
+                    m_ahead = std::move(values);
+            });
+        } catch (...) {
+            // A failed fetch ends the cursor and its snapshot; the rows read before it stay.
+            dropCursor();
+            if (!reset)
+                appendRows(std::move(rows));
+            throw;
+        }
         if (!m_cursor->isOpen())
             dropCursor();
     }
@@ -411,6 +442,18 @@ int SqlQuery::fetchMore(int rows)
 bool SqlQuery::fetchPacket()
 {
     return canFetchMore() && fetchRows(m_packet, false) > 0;
+}
+
+void SqlQuery::readRestInBackground()
+{
+    QElapsedTimer slice;
+    slice.start();
+    try {
+        while (canFetchMore() && slice.elapsed() < kBackgroundSliceMs)
+            fetchRows(m_packet, false);
+    } catch (...) {
+        emit backgroundFetchFailed(std::current_exception());
+    }
 }
 
 // --- writing back ---

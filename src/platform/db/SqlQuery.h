@@ -5,7 +5,10 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
+#include <exception>
 #include <memory>
+#include <optional>
 
 namespace db
 {
@@ -55,9 +58,15 @@ public:
     int fetchMore(int rows); // returns the rows read
     // A select opened by open() reads in a read-only snapshot transaction of its own, so the rows fetched
     // later see the database as it was at open, whatever others commit meanwhile. While it lasts the server
-    // keeps the record versions that moment needs. It ends (committed) when the last row has been read, at
-    // close, at the next open, and when the query or its connection goes.
+    // keeps the record versions that moment needs. It ends (committed) when the last row has been read (a
+    // full packet looks one row ahead, so a result that fills its last packet ends with it), when a fetch
+    // fails, at close, at the next open, and when the query or its connection goes.
     void setOwnSnapshot(bool own) { m_ownSnapshot = own; }
+    // The longest a snapshot is held, in milliseconds (0: no bound). Past it the rows not yet read are
+    // read in packets from the event loop, appended at the end (the current row stays), and the snapshot
+    // ends with the last of them; a failure there is told by backgroundFetchFailed.
+    void setSnapshotLimit(int ms) { m_snapshotLimit = ms; }
+    int snapshotLimit() const { return m_snapshotLimit; }
 
     // Writes the change log back; returns the number of rows that failed (their changes stay in the log,
     // their messages in applyErrors()). Past maxErrors failures (-1 = no limit) nothing is written. Raises
@@ -71,6 +80,11 @@ public:
     void setInsertSql(const QString &sql) { m_insertSql = sql; }
     void setModifySql(const QString &sql) { m_modifySql = sql; }
     void setDeleteSql(const QString &sql) { m_deleteSql = sql; }
+
+signals:
+    // Reading the rest of a snapshot's rows from the event loop failed; the rows read stay, the cursor and
+    // its snapshot are gone.
+    void backgroundFetchFailed(std::exception_ptr error);
 
 protected:
     void doOpen() override;
@@ -92,6 +106,7 @@ private:
     void dropCursor();
     void dropStatement();
     void endSnapshot();
+    void readRestInBackground();
     void parseParams();
     TableInfo &tableInfo(ConnectionBase &connection, Transaction &tr);
     QVariantList boundValues() const;
@@ -115,6 +130,10 @@ private:
     bool m_ownSnapshot = false;
     std::unique_ptr<Transaction> m_snapshot; // the open cursor's own transaction
     std::unique_ptr<Cursor> m_cursor;
+    std::optional<QVariantList> m_ahead; // the row a full packet read ahead
+    int m_snapshotLimit = 0;
+    QTimer m_snapshotAge;                     // fires when the snapshot has lasted its limit
+    QTimer m_backgroundRead;                  // reads the rest, a slice each turn of the event loop
     QList<QMetaObject::Connection> m_watches; // on the connection of the open cursor
     QString m_updateTable, m_keyFields, m_insertSql, m_modifySql, m_deleteSql;
     std::unique_ptr<TableInfo> m_tableInfo;

@@ -1,6 +1,7 @@
 // SQL queries as editable datasets on the embedded engine: writing back, tables, fetching on demand,
 // stored procedures and the native face by alias.
 
+#include "EsperaEventos.h"
 #include "FixtureDb.h"
 
 #include "platform/db/AliasFile.h"
@@ -64,6 +65,31 @@ protected:
         q.edit();
         q.fieldByName(QStringLiteral("NOME")).setAsString(nome);
         q.post();
+    }
+    // NUMEROS holds 0 .. count - 1.
+    static void fillNumeros(int count)
+    {
+        conn().startTransaction();
+        for (int i = 0; i < count; ++i)
+            conn().execute(QStringLiteral("insert into NUMEROS (N) values (:N)"), {{QStringLiteral("N"), i}});
+        conn().commit();
+    }
+    // The snapshot transactions of the connection's attachment, seen by another in a fresh monitoring
+    // snapshot.
+    static int snapshotsOf(Connection &connection, Connection &other)
+    {
+        SqlQuery attachment(&connection);
+        attachment.setSql(QStringLiteral("select current_connection from rdb$database"));
+        attachment.open();
+        other.startTransaction();
+        SqlQuery m(&other);
+        m.setSql(QStringLiteral("select count(*) from mon$transactions "
+                                "where mon$attachment_id = :A and mon$isolation_mode = 1"));
+        m.paramByName(QStringLiteral("A")).setValue(attachment.field(0).value());
+        m.open();
+        const int n = m.field(0).asInteger();
+        other.commit();
+        return n;
     }
     static QStringList rowsOf(const QString &sql)
     {
@@ -347,10 +373,7 @@ TEST_F(QueryTest, TablePostsWriteAtOnceAndFailuresKeepTheEdit)
 
 TEST_F(QueryTest, LargeResultsCanBeFetchedOnDemand)
 {
-    conn().startTransaction();
-    for (int i = 0; i < 1000; ++i)
-        conn().execute(QStringLiteral("insert into NUMEROS (N) values (:N)"), {{QStringLiteral("N"), i}});
-    conn().commit();
+    fillNumeros(1000);
 
     SqlQuery q(&conn());
     q.setSql(QStringLiteral("select N from NUMEROS order by N"));
@@ -382,31 +405,10 @@ TEST_F(QueryTest, LargeResultsCanBeFetchedOnDemand)
 // transaction ends with the last row, and on every other way the cursor goes.
 TEST_F(QueryTest, OwnSnapshotReadsTheRowsOfItsOpenAndEndsWithItsCursor)
 {
-    conn().startTransaction();
-    for (int i = 0; i < 300; ++i)
-        conn().execute(QStringLiteral("insert into NUMEROS (N) values (:N)"), {{QStringLiteral("N"), i}});
-    conn().commit();
+    fillNumeros(300);
     const std::unique_ptr<Connection> outra = s_db->newConnection();
     outra->open();
-    auto anexoAtual = [] {
-        SqlQuery q(&conn());
-        q.setSql(QStringLiteral("select current_connection from rdb$database"));
-        q.open();
-        return q.field(0).value();
-    };
-    QVariant anexo = anexoAtual();
-    // The snapshot transactions of that attachment, seen by the other one in a fresh monitoring snapshot.
-    auto snapshots = [&] {
-        outra->startTransaction();
-        SqlQuery m(outra.get());
-        m.setSql(QStringLiteral("select count(*) from mon$transactions "
-                                "where mon$attachment_id = :A and mon$isolation_mode = 1"));
-        m.paramByName(QStringLiteral("A")).setValue(anexo);
-        m.open();
-        const int n = m.field(0).asInteger();
-        outra->commit();
-        return n;
-    };
+    auto snapshots = [&] { return snapshotsOf(conn(), *outra); };
 
     auto q = std::make_unique<SqlQuery>(&conn());
     q->setSql(QStringLiteral("select N from NUMEROS order by N"));
@@ -448,11 +450,67 @@ TEST_F(QueryTest, OwnSnapshotReadsTheRowsOfItsOpenAndEndsWithItsCursor)
     EXPECT_FALSE(r.canFetchMore());
 
     // A select that fails in its first packet.
-    anexo = anexoAtual();
     r.setSql(QStringLiteral("select 1 / (N - 149) from NUMEROS order by N desc"));
     EXPECT_THROW(r.open(), DatabaseError);
     EXPECT_EQ(snapshots(), 0) << "a failed open";
     EXPECT_FALSE(r.isActive());
+}
+
+// A snapshot ends as soon as its last row has been read, also when that row fills a packet, and when a fetch
+// fails; one left with rows unread ends at its bound, the rest of its rows read from the event loop.
+TEST_F(QueryTest, OwnSnapshotEndsWithAFullLastPacketAFailedFetchAndItsBound)
+{
+    fillNumeros(300);
+    const std::unique_ptr<Connection> outra = s_db->newConnection();
+    outra->open();
+    auto snapshots = [&] { return snapshotsOf(conn(), *outra); };
+    SqlQuery q(&conn());
+    q.setFetchAll(false);
+    q.setPacketRecords(100);
+    q.setOwnSnapshot(true);
+
+    const struct {
+        const char *sql;
+        int fetches; // of a packet each, after the open
+    } fullPackets[] = {{"select N from NUMEROS where N < 100 order by N", 0},
+                       {"select N from NUMEROS where N < 200 order by N", 1},
+                       {"select N from NUMEROS order by N", 2}};
+    for (const auto &c : fullPackets) {
+        SCOPED_TRACE(c.sql);
+        q.setSql(QLatin1String(c.sql));
+        q.open();
+        for (int i = 0; i < c.fetches; ++i)
+            EXPECT_EQ(q.fetchMore(100), 100);
+        EXPECT_EQ(q.rowCount(), 100 * (c.fetches + 1));
+        EXPECT_FALSE(q.canFetchMore());
+        EXPECT_EQ(snapshots(), 0) << "the last row read";
+    }
+
+    // Row 149 fails: the rows before it stay, the cursor and its snapshot go.
+    q.setSql(QStringLiteral("select N, 1 / (N - 149) from NUMEROS order by N"));
+    q.open();
+    EXPECT_EQ(snapshots(), 1);
+    EXPECT_THROW(q.fetchMore(100), DatabaseError);
+    EXPECT_EQ(snapshots(), 0) << "a failed fetch";
+    EXPECT_FALSE(q.canFetchMore());
+    EXPECT_EQ(q.rowCount(), 149);
+
+    // The bound: the rest read in packets from the event loop, each row once, the cursor kept on its row.
+    q.setSnapshotLimit(20);
+    q.setPacketRecords(10);
+    q.setSql(QStringLiteral("select N from NUMEROS order by N"));
+    q.open();
+    q.setCurrentRow(5);
+    int appended = 0;
+    QObject::connect(&q, &DataSet::rowsAppended, &q, [&] { ++appended; });
+    EXPECT_EQ(snapshots(), 1);
+    EXPECT_TRUE(esperaEventos([&] { return !q.canFetchMore(); }));
+    EXPECT_EQ(snapshots(), 0) << "past the bound";
+    ASSERT_EQ(q.rowCount(), 300);
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(q.valueAt(i, 0).toInt(), i);
+    EXPECT_EQ(q.currentRow(), 5);
+    EXPECT_EQ(appended, 29) << "in packets";
 }
 
 TEST_F(QueryTest, StoredProcedureRunsWithBoundInputsAndReturnsOutputs)
