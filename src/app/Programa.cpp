@@ -44,7 +44,8 @@ TTelaSenha *CriaTelaSenha(TMenuPrin &menu)
                        menu.findChild<QAction *>(QStringLiteral("Etiqueta"))}};
     p.FormActivate = [&menu] { menu.FormActivate(); };
     p.PPosHabilitaMenu = [&menu] { menu.PPosHabilitaMenu(); };
-    p.ConexaoFalhou = [&menu] { return menu.ConexaoFalhou(); };
+    p.FalhaConexao = [&menu] { return menu.FalhaConexao(); };
+    p.RetomaInicio = [&menu] { return menu.RetomaInicio(); };
     if (menu.InicioPendente())
         p.InicioAdiado = [&menu] { menu.ConcluiInicio(); };
     return new TTelaSenha(p, &menu);

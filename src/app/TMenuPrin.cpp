@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
+#include <utility>
 
 TMenuPrin *MenuPrin = nullptr;
 
@@ -360,8 +361,26 @@ void TMenuPrin::mostraMaximizada()
 
 void TMenuPrin::iniciaBanco()
 {
+    executaInicio([this] { FormCreate(); });
+}
+
+bool TMenuPrin::RetomaInicio()
+{
+    if (FFalhaConexao.isEmpty())
+        return true;
+    executaInicio([this] {
+        PConectaBanco();
+        if (FFalhaConexao.isEmpty() && std::exchange(FTabelasPendentes, false))
+            abreTabelas();
+    });
+    return FFalhaConexao.isEmpty();
+}
+
+// An error of the start-up's steps is shown by the application's error display; the steps after it are left.
+void TMenuPrin::executaInicio(const std::function<void()> &etapas)
+{
     try {
-        FormCreate();
+        etapas();
     } catch (const std::exception &e) {
         // The failure the connections' message just gave (the native database on the same settings) is
         // not shown twice.
@@ -380,6 +399,15 @@ void TMenuPrin::FormCreate()
 
     conectaDbQuorian();
     PConectaBanco();
+    // A connection made from the native database's settings failed: the tables would only try that database
+    // again, and wait for the connection (RetomaInicio).
+    FTabelasPendentes = !FFalhaConexao.isEmpty() && arquivoCaminhoIni().isEmpty();
+    if (!FTabelasPendentes)
+        abreTabelas();
+}
+
+void TMenuPrin::abreTabelas()
+{
     CriaTabelaAcessos(FCnQuorian.get());
 
     FEmpresa->open();
@@ -426,12 +454,18 @@ void TMenuPrin::conectaDbQuorian()
     }
 }
 
+QString TMenuPrin::arquivoCaminhoIni()
+{
+    return rtl::findFileNoCase(QDir::currentPath(), QStringLiteral("caminho.ini"));
+}
+
 // The two SQL connections, from "caminho.ini" in the current directory or else from the native
 // database's settings. A failure is reported and start-up goes on.
 void TMenuPrin::PConectaBanco()
 {
+    FFalhaConexao.clear();
     try {
-        const QString arquivo = rtl::findFileNoCase(QDir::currentPath(), QStringLiteral("caminho.ini"));
+        const QString arquivo = arquivoCaminhoIni();
         if (!arquivo.isEmpty()) {
             const rtl::IniFile ini(arquivo);
             const QString secao = QStringLiteral("DATABASEESTOQUE");

@@ -85,9 +85,13 @@ public:
     QMdiSubWindow *janelaAberta(JanelaFilha janela) const;
 
     bool LoginExibido() const { return FLoginExibido; }
-    // The start-up said that the SQL connection could not be made: the login window's start-up, on that
-    // same connection, does not say it again.
-    bool ConexaoFalhou() const { return !FFalhaConexao.isEmpty(); }
+    // Why the start-up could not make the SQL connection, as it said it; empty once connected. While it
+    // stands the rest of the start-up waits for RetomaInicio, and the login window's start-up, on that same
+    // connection, does not try it again.
+    const QString &FalhaConexao() const { return FFalhaConexao; }
+    // After a failed connection: connects as the start-up does (the settings read again, a failure said as
+    // then) and runs the rest of the start-up. True once connected.
+    bool RetomaInicio();
     // The deferred database work (Inicio::AposPintarLogin) has not run yet.
     bool InicioPendente() const { return FInicioPendente; }
     // The program's start: with the database work still to run and a login window to show, the login window
@@ -124,6 +128,9 @@ private:
     void criaControles();
     void FormCreate();
     void iniciaBanco();
+    void executaInicio(const std::function<void()> &etapas);
+    void abreTabelas();
+    static QString arquivoCaminhoIni(); // "caminho.ini" in the current directory; empty without it
     void mostraMaximizada();
     void PConectaBanco();
     void conectaDbQuorian();
@@ -154,7 +161,8 @@ private:
     QPointer<QMdiSubWindow> FCadastraRotulo, FImprimeRotulo;
     QPointer<QDialog> FTelaSenha;
     QString FCodFilialTrocada, FNomeFilialTrocada; // the branch chosen from the popup
-    QString FFalhaConexao;                         // why the start-up could not connect, as it said it
+    QString FFalhaConexao;                         // why the last try to connect failed, as it was said
+    bool FTabelasPendentes = false;                // the start-up's tables wait for the connection
     bool FLoginExibido = false;
     bool FInicioPendente = false;
 };

@@ -1,5 +1,6 @@
 #include "framework/Configuracao.h"
 
+#include "framework/Log.h"
 #include "platform/db/ConnectionBase.h"
 #include "platform/rtl/FileLookup.h"
 
@@ -52,8 +53,13 @@ void Configuracao::recarrega()
 
 const rtl::IniFile &Configuracao::ini() const
 {
-    if (!m_ini)
+    if (!m_ini) {
         m_ini = std::make_unique<rtl::IniFile>(arquivo());
+        if (!m_ini->error().isEmpty())
+            qCWarning(lcFramework).noquote()
+                << QStringLiteral("configurações não lidas de %1 (%2): valem os valores padrão")
+                       .arg(m_ini->path(), m_ini->error());
+    }
     return *m_ini;
 }
 

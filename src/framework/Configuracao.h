@@ -10,7 +10,8 @@
 // The installation's settings: ONE file, "Zirovuzur.ini", the first one found by rtl::locateFile
 // (the program's folder unless installed, then the user's and the system's folders; its name found
 // whatever its case).
-// A missing file or key gives the default. The file is read on first use; `recarrega` reads it again.
+// A missing file or key gives the default, and so does a file that cannot be read (said in the log). The file
+// is read on first use; `recarrega` reads it again.
 // Every key, its default and who reads it: docs/settings.md. Each key has its typed getter here.
 //
 // Secrets (the password and the keys) are never logged or shown.

@@ -52,8 +52,12 @@ QString DiretorioAliasBDE(const QString &Alias, int Inicio)
 void CopiaParametrosBDE(db::Connection *Conexao, db::Database *Banco)
 {
     QString servidor = Banco->params().value(QStringLiteral("SERVER NAME"));
-    if (servidor.trimmed().isEmpty())
+    if (servidor.trimmed().isEmpty()) {
+        // No try at a database the alias file does not name: the file missing, unreadable or without the
+        // alias.
+        db::AliasFile::check(QStringLiteral("Quorian"));
         servidor = db::AliasFile::params(QStringLiteral("Quorian")).value(QStringLiteral("SERVER NAME"));
+    }
     if (servidor.trimmed().isEmpty())
         servidor = DiretorioAliasBDE(QStringLiteral("Quorian"), 13) + QStringLiteral("Quorian.gdb");
     Conexao->setParam(QStringLiteral("DataBase"), servidor);

@@ -132,12 +132,7 @@ TTelaSenha::TTelaSenha(const TJanelaPrincipalLogin &principal, QWidget *parent)
         FInicioAdiado = true;
         return;
     }
-    try {
-        FormCreate();
-    } catch (const std::exception &e) {
-        // The window comes up without the remaining start-up steps.
-        falhaAoIniciar(e);
-    }
+    executaCriacao();
 }
 
 TTelaSenha::~TTelaSenha()
@@ -359,13 +354,35 @@ void TTelaSenha::ConcluiInicio()
     // The main window may have come up over this one.
     raise();
     activateWindow();
+    executaCriacao();
+    if (isVisible())
+        iniciaAtivacao();
+}
+
+void TTelaSenha::executaCriacao()
+{
+    // Without the main window's connection nothing can be read: no try before "&Ok".
+    FCriacaoPendente = semConexao();
+    if (FCriacaoPendente)
+        return;
     try {
         FormCreate();
     } catch (const std::exception &e) {
+        // The window comes up without the remaining start-up steps.
         falhaAoIniciar(e);
     }
+}
+
+bool TTelaSenha::retomaInicio()
+{
+    if (!FCriacaoPendente)
+        return false;
+    if (P.RetomaInicio && !P.RetomaInicio())
+        return true; // the main window said why
+    executaCriacao();
     if (isVisible())
         iniciaAtivacao();
+    return true;
 }
 
 void TTelaSenha::FormShow()
@@ -382,6 +399,8 @@ void TTelaSenha::iniciaAtivacao()
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (FCriacaoPendente)
+                return;
             try {
                 if (isVisible())
                     PIniciaLeitorBiometrico();
@@ -398,6 +417,8 @@ void TTelaSenha::iniciaAtivacao()
 // The activation work: at every showing and after each message of a failed check.
 void TTelaSenha::FormActivate()
 {
+    if (FCriacaoPendente)
+        return; // nothing to read before the connection is made
     FLogin->Direitos().ReabreAcessos();
     FImgSistema->setVisible(true);
     if (FEncerrando)
@@ -411,6 +432,10 @@ void TTelaSenha::FormActivate()
 void TTelaSenha::Timer1Timer()
 {
     FTimer1->stop();
+    if (FCriacaoPendente) {
+        mostraCaixas(); // "&Ok" tries the connection again; Esc and "&Sair" end the program
+        return;
+    }
     QList<FilialLogin> filiais;
     try {
         filiais = FLogin->ReabreFiliais();
@@ -574,6 +599,8 @@ bool TTelaSenha::FormKeyDown(QObject *watched, QKeyEvent *event)
 void TTelaSenha::teclaEnter(QWidget *atual)
 {
     focusNextPrevChild(true);
+    if (FCriacaoPendente)
+        return; // nothing to check against before the connection is made
     if (atual == FUsuario)
         UsuarioExit2();
     else if (atual == FDataMov)
@@ -626,9 +653,14 @@ void TTelaSenha::falha(const QString &texto, msg::Tipo tipo)
 
 void TTelaSenha::falhaAoIniciar(const std::exception &e)
 {
-    if (P.ConexaoFalhou && P.ConexaoFalhou() && P.CnQuorian && !P.CnQuorian->isConnected())
-        return; // the window stays up with its boxes: "&Ok" tries again, Esc and "&Sair" end the program
+    if (semConexao() && rtl::Exception::messageOf(e) == P.FalhaConexao())
+        return;
     mostraExcecao(e);
+}
+
+bool TTelaSenha::semConexao() const
+{
+    return P.FalhaConexao && !P.FalhaConexao().isEmpty();
 }
 
 void TTelaSenha::mostra(const MensagemLogin &mensagem)
@@ -794,6 +826,8 @@ void TTelaSenha::habilitaCampos(bool habilitados)
 
 void TTelaSenha::BtOkClick()
 {
+    if (retomaInicio())
+        return;
     const VerificaVersaoBanco::Resultado versoes = VerificaVersaoBanco::Confere(*P.CnQuorian);
     for (const VerificaVersaoBanco::Mensagem &m : versoes.mensagens)
         msg::dialogo(m.texto, m.tipo);
@@ -822,7 +856,7 @@ void TTelaSenha::BtOkClick()
 
 void TTelaSenha::Image1Click()
 {
-    if (!UsuarioExit2())
+    if (retomaInicio() || !UsuarioExit2())
         return;
     if (FUsuario->text().trimmed() == QLatin1String("ADMIN")) {
         FUsuario->setFocus();
@@ -841,6 +875,8 @@ void TTelaSenha::Image1Click()
 
 bool TTelaSenha::FPermiteBaixarBoletos()
 {
+    if (retomaInicio())
+        return false;
     if (FUsuario->text().trimmed().isEmpty() || FSenha->text().isEmpty() ||
         FCodEmpresa->text().trimmed().isEmpty()) {
         falha(QStringLiteral(

@@ -46,9 +46,12 @@ struct TJanelaPrincipalLogin {
     // The main window's start-up database work, when it waits for the login window: the window runs it,
     // and then its own creation work, once it has been painted (on the screen before the engine loads).
     std::function<void()> InicioAdiado;
-    // The main window's start-up said that CnQuorian could not connect: the window's own start-up work does
-    // not say it again while CnQuorian is still not connected.
-    std::function<bool()> ConexaoFalhou;
+    // Why the main window's start-up could not connect CnQuorian, as it said it; empty when it could. While
+    // it stands, the window's own start-up work waits and does not say that failure again.
+    std::function<QString()> FalhaConexao;
+    // Tries that connection again as the main window's start-up does and runs the rest of that start-up;
+    // true once connected ("&Ok" after a failed start-up).
+    std::function<bool()> RetomaInicio;
 };
 
 // The steps that other modules plug into the login. Each does nothing until it is set.
@@ -235,9 +238,16 @@ private:
     void ordenaMenu(QWidget *menu, bool topo);
     // An error no step caught, for the program's error display.
     static void mostraExcecao(const std::exception &e);
-    // A failure of the window's start-up work (creation, activation, start timer): shown, unless it is the
-    // failed connect the main window's start-up has shown already.
+    // A failure of the window's start-up work (creation, activation, start timer): shown, unless it repeats
+    // the failed connect the main window's start-up has shown.
     void falhaAoIniciar(const std::exception &e);
+    // The main window's start-up has not connected: the window's own start-up work waits for "&Ok".
+    bool semConexao() const;
+    // The creation work, unless it has to wait for the connection.
+    void executaCriacao();
+    // When the creation work waits for the connection: the connection tried again and, once made, the
+    // start-up of both windows run. True when it waited (the caller's action ends there).
+    bool retomaInicio();
     // The boxes and buttons the start timer shows, the user box focused.
     void mostraCaixas();
     // OnDigitalLida: the user of a successful read logs in.
@@ -265,7 +275,8 @@ private:
     bool FKeyPreview = true;
     bool FEncerrando = false;
     bool FCentralizada = false;
-    bool FInicioAdiado = false; // the creation work waits for the first paint
+    bool FInicioAdiado = false;    // the creation work waits for the first paint
+    bool FCriacaoPendente = false; // the creation work waits for the connection
 
     struct PosicaoMenu {
         QPointer<QAction> item;

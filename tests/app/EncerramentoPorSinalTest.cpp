@@ -339,21 +339,12 @@ TEST_P(PrazoEncerramentoTest, OnlyAHeldLoopIsCutShort)
     filho.start(QStringLiteral(ZV_SINAL_FILHO), {QString::fromLatin1(c.modo)});
     ASSERT_TRUE(filho.waitForStarted(10000));
     QByteArray saida;
-    const QDeadlineTimer limite(30000);
-    while (!saida.contains("pronto\n") && !limite.hasExpired() && filho.state() == QProcess::Running) {
-        filho.waitForReadyRead(200);
-        saida += filho.readAllStandardOutput();
-    }
-    ASSERT_TRUE(saida.contains("pronto\n")) << filho.readAllStandardError().toStdString();
+    ASSERT_TRUE(esperaLinha(filho, "pronto", saida, 30000)) << filho.readAllStandardError().toStdString();
 
     ASSERT_EQ(::kill(pid_t(filho.processId()), SIGTERM), 0);
     if (c.segundoSinal) {
-        while (!saida.contains("encerrando\n") && !limite.hasExpired() &&
-               filho.state() == QProcess::Running) {
-            filho.waitForReadyRead(200);
-            saida += filho.readAllStandardOutput();
-        }
-        ASSERT_TRUE(saida.contains("encerrando\n")) << filho.readAllStandardError().toStdString();
+        ASSERT_TRUE(esperaLinha(filho, "encerrando", saida, 30000))
+            << filho.readAllStandardError().toStdString();
         ASSERT_EQ(::kill(pid_t(filho.processId()), c.segundoSinal), 0);
     }
     // A bound for a child that never ends, not a measure of speed.

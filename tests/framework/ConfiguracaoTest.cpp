@@ -1,3 +1,6 @@
+#include "ArquivoIlegivel.h"
+#include "LogCapturado.h"
+
 #include "framework/Configuracao.h"
 #include "framework/funcoes.h"
 #include "platform/db/AliasFile.h"
@@ -54,6 +57,21 @@ TEST_F(ConfiguracaoTest, WithoutAFileEverySettingHasItsDefault)
     EXPECT_EQ(c.pastaAssinadoresNFe(), QDir::cleanPath(rtl::programDir()));
     for (const ModuloSistema &m : ModulosSistema())
         EXPECT_TRUE(c.moduloAtivo(m.codigo)) << m.codigo;
+}
+
+// Read as no file at all, and said in the log with the file and why.
+TEST_F(ConfiguracaoTest, AFileThatCannotBeReadIsLoggedAndGivesTheDefaults)
+{
+    const QString arquivo = arquivoIlegivel(dir.filePath("Zirovuzur.ini"));
+    if (arquivo.isEmpty())
+        GTEST_SKIP() << "no file this process cannot read";
+    Configuracao::defineArquivo(arquivo);
+    const LogCapturado log;
+    const Configuracao &c = Configuracao::instancia();
+    EXPECT_EQ(c.codigoAcessoTotal(), "38976");
+    EXPECT_EQ(c.valor("Outra", "Chave", "padrão"), "padrão");
+    const QString linhas = LogCapturado::texto();
+    EXPECT_EQ(linhas.count("configurações não lidas de " + arquivo + " ("), 1) << linhas.toStdString();
 }
 
 TEST_F(ConfiguracaoTest, ReadsTheSettingsOfTheFile)

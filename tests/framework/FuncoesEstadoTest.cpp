@@ -3,6 +3,7 @@
 #include "platform/db/AliasFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/Table.h"
@@ -136,10 +137,17 @@ TEST_F(AliasTest, CopiaParametrosBDE)
 
     QFile f(dir.filePath("Aliases.ini"));
     f.open(QIODevice::WriteOnly);
-    f.write("[OUTRO]\nSERVER NAME=/dados/x/banco.fdb\n"); // no alias Quorian at all
+    f.write("[OUTRO]\nSERVER NAME=/dados/x/banco.fdb\n"); // no alias Quorian at all: no database to try
     f.close();
-    CopiaParametrosBDE(&conexao, &banco);
-    EXPECT_EQ(conexao.param("Database"), "Quorian.gdb");
+    conexao.setParam("Database", QString());
+    try {
+        CopiaParametrosBDE(&conexao, &banco);
+        ADD_FAILURE() << "no error";
+    } catch (const db::DatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O arquivo de aliases (%1) não tem o alias [QUORIAN].")
+                                   .arg(db::AliasFile::path()));
+    }
+    EXPECT_EQ(conexao.param("Database"), "");
 }
 
 TEST(FuncoesEstado, CampoFloatGetTextFormatsWithTheFieldsEditMask)

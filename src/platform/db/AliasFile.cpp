@@ -1,5 +1,7 @@
 #include "platform/db/AliasFile.h"
 
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Log.h"
 #include "platform/rtl/FileLookup.h"
 #include "platform/rtl/IniFile.h"
 
@@ -20,13 +22,16 @@ QString &explicitPath()
     return path;
 }
 
-// Sections of the file: name -> lines, names upper-cased.
-QList<QPair<QString, QStringList>> readSections()
+// Sections of the file: name -> lines, names upper-cased. Why the file could not be read goes to `error`.
+QList<QPair<QString, QStringList>> readSections(QString *error = nullptr)
 {
     QList<QPair<QString, QStringList>> sections;
     QFile file(AliasFile::path());
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (error)
+            *error = file.errorString();
         return sections;
+    }
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
@@ -74,6 +79,32 @@ QString AliasFile::notFoundMessage()
         explicito.isEmpty() ? rtl::searchFolders() : QStringList{QFileInfo(explicito).absolutePath()};
     return QStringLiteral("O arquivo de aliases (%1) não foi encontrado. Procurado em:\r%2")
         .arg(nome, pastas.join(QLatin1Char('\r')));
+}
+
+QString AliasFile::problem(const QString &alias)
+{
+    if (!exists())
+        return notFoundMessage();
+    QString error;
+    const auto sections = readSections(&error);
+    if (!error.isEmpty())
+        return QStringLiteral("O arquivo de aliases (%1) não pode ser lido: %2").arg(path(), error);
+    const QString key = alias.trimmed().toUpper();
+    for (const auto &section : sections)
+        if (section.first == key)
+            return QString();
+    return QStringLiteral("O arquivo de aliases (%1) não tem o alias [%2].").arg(path(), key);
+}
+
+void AliasFile::check(const QString &alias)
+{
+    const QString why = problem(alias);
+    if (why.isEmpty())
+        return;
+    qCWarning(lcDb).noquote() << QStringLiteral("falha ao conectar pelo alias %1: %2")
+                                     .arg(alias.trimmed().toUpper(),
+                                          QString(why).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+    throw DatabaseError(why);
 }
 
 bool AliasFile::contains(const QString &alias)

@@ -21,6 +21,11 @@ public:
     static bool exists();
     // What to say when it is not: its name and every folder it was looked for in.
     static QString notFoundMessage();
+    // What keeps the alias from being used: the file missing (notFoundMessage), unreadable (and why) or
+    // without the alias; empty when it can be used.
+    static QString problem(const QString &alias);
+    // Throws DatabaseError with problem(alias), logged with the alias, unless it is empty.
+    static void check(const QString &alias);
 
     static bool contains(const QString &alias);
     // The alias's parameters: "SERVER NAME" first (empty when the section has none), as the BDE lists an

@@ -65,11 +65,8 @@ ConnectOptions Database::connectOptions() const
     o.user = pick(QStringLiteral("USER NAME"));
     o.password = pick(QStringLiteral("PASSWORD"));
     if (o.database.isEmpty()) {
-        if (!m_aliasName.isEmpty() && !AliasFile::exists())
-            throw DatabaseError(AliasFile::notFoundMessage());
-        if (!m_aliasName.isEmpty() && !AliasFile::contains(m_aliasName))
-            throw DatabaseError(QStringLiteral("Alias desconhecido: %1 (arquivo de aliases: %2).")
-                                    .arg(m_aliasName, AliasFile::path()));
+        if (!m_aliasName.isEmpty())
+            AliasFile::check(m_aliasName);
         throw DatabaseError(QStringLiteral("O caminho do banco de dados (SERVER NAME) não foi informado."));
     }
     return o;

@@ -49,10 +49,14 @@ void IniFile::reload()
     m_crlf = false;
     m_utf8 = true;
     m_bom = false;
+    m_error.clear();
 
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (QFileInfo::exists(m_path))
+            m_error = f.errorString();
         return;
+    }
     QByteArray bytes = f.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         m_bom = true;

@@ -21,6 +21,8 @@ public:
 
     const QString &path() const { return m_path; }
     bool exists() const;
+    // Why the file there could not be read (it then reads as empty); empty when it was read or is missing.
+    const QString &error() const { return m_error; }
 
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     // Decimal or "0x"/"$" hexadecimal; anything else gives def.
@@ -49,6 +51,7 @@ private:
     void save() const;
 
     QString m_path;
+    QString m_error;
     std::vector<Line> m_lines;
     bool m_crlf = false;
     bool m_utf8 = true;
