@@ -8,7 +8,7 @@ namespace report
 
 bool isValidPageSize(const QSizeF &mm)
 {
-    auto ok = [](double side) { return side > 0 && side <= kMaxPageMm; }; // false for NaN
+    auto ok = [](double side) { return side >= kMinPageMm && side <= kMaxPageMm; }; // false for NaN
     return ok(mm.width()) && ok(mm.height());
 }
 

@@ -9,9 +9,10 @@
 namespace report
 {
 
-// Page sizes: more than 0, at most this many millimetres a side. Lengths inside a template (positions,
-// sizes, widths) lie within the same bound either side of 0.
+// Page sizes: at least kMinPageMm and at most this many millimetres a side. Lengths inside a template
+// (positions, sizes, widths) lie within the same bound either side of 0.
 constexpr double kMaxPageMm = 1000;
+constexpr double kMinPageMm = 1; // a smaller page draws no pixel at screen resolution
 // On a prepared page an object lies at its band's place plus its own: within twice that bound.
 constexpr double kMaxPositionMm = 2 * kMaxPageMm;
 // Font sizes: more than 0, at most this many points (the engine turns points into whole pixels).

@@ -197,7 +197,8 @@ private:
         double w = number("width", 0, true);
         double h = number("height", 0, true);
         if (!isValidPageSize(QSizeF(w, h)))
-            fail(QStringLiteral("tamanho de página inválido (cada lado de mais de 0 a %1 mm)")
+            fail(QStringLiteral("tamanho de página inválido (cada lado de %1 a %2 mm)")
+                     .arg(kMinPageMm)
                      .arg(kMaxPageMm));
         const QString orientation = text("orientation").trimmed().toLower();
         if (orientation == QLatin1String("landscape")) {
