@@ -66,6 +66,15 @@ QString checkPictureSize(const QSize &pixels)
         .arg(kMaxPicturePixels);
 }
 
+QString checkPictures(qsizetype count, qint64 decodedBytes)
+{
+    if (count > kMaxPictures)
+        return QStringLiteral("mais de %1 imagens").arg(kMaxPictures);
+    if (decodedBytes > kMaxPictureBytes)
+        return QStringLiteral("mais de %1 MB de imagens decodificadas").arg(kMaxPictureBytes / (1024 * 1024));
+    return {};
+}
+
 QString checkRotation(int degrees)
 {
     if (degrees == 0 || degrees == 90)

@@ -30,6 +30,10 @@ constexpr qsizetype kMaxWarningLength = 500;
 // Pictures: pixels a side and in all.
 constexpr int kMaxPictureSide = 10000;
 constexpr qint64 kMaxPicturePixels = 25000000;
+// Pictures decoded, all told: a template's (each file once) and a prepared report's (each distinct picture
+// once). One picture at the most pixels takes 100 MB (200 MB at 16 bits a channel); a label's logo a few.
+constexpr qsizetype kMaxPictures = 10000;
+constexpr qint64 kMaxPictureBytes = 256 * 1024 * 1024;
 
 // A page's drawing work, summed over what it draws. At screen resolution (96 dpi) drawing costs up to about
 // 0.3 µs per millimetre of line, 40 ns per mm² of picture, 1 µs per mm² of text at 50 points (drawn as
@@ -84,7 +88,8 @@ QString checkTextLength(qsizetype characters);
 QString checkObjectCount(qsizetype objects);
 QString checkPageCount(qsizetype pages);
 QString checkPictureSize(const QSize &pixels);
-QString checkRotation(int degrees); // 0 or 90
+QString checkPictures(qsizetype count, qint64 decodedBytes); // distinct pictures and their decoded bytes
+QString checkRotation(int degrees);                          // 0 or 90
 QString checkPageWork(const PageWork &work);
 // Why a file was not read: "arquivo de mais de 8 MB" for one beyond `maxBytes`.
 QString fileTooLarge(qint64 maxBytes);

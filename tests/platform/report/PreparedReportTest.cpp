@@ -129,6 +129,18 @@ const Crafted kCrafted[] = {
          r.pages.resize(kMaxPages + 1, PreparedPage{QSizeF(10, 10), {}});
      },
      "passa dos limites: mais de 10000 páginas."},
+    {"ManyPictures",
+     [](PreparedReport &r) {
+         // Distinct pictures of a pixel, over pages that each hold as many objects as they may.
+         for (qsizetype i = 0; i <= kMaxPictures; ++i) {
+             if (i % kMaxObjects == 0)
+                 r.pages.push_back(PreparedPage{QSizeF(10, 10), {}});
+             QImage pixel(1, 1, QImage::Format_Mono);
+             pixel.fill(0);
+             r.pages.back().items.push_back(PreparedPicture{QRectF(0, 0, 1, 1), pixel});
+         }
+     },
+     "passa dos limites: mais de 10000 imagens."},
     {"SecondPage",
      [](PreparedReport &r) {
          r.pages.push_back(r.pages.front());
