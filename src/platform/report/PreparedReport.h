@@ -70,7 +70,8 @@ struct PreparedPage {
 
 // Adds what `item` draws to a page's work (ReportLimits.h).
 void addWork(PageWork &work, const PreparedItem &item);
-// Why `item` is beyond what a template may give (ReportLimits.h), or an empty text.
+// Why `item` is beyond what a template may give (ReportLimits.h), or an empty text: what prepare() checks in
+// the pages it makes and load() in the pages it reads.
 QString checkItem(const PreparedItem &item);
 
 class PreparedReport

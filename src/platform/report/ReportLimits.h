@@ -21,8 +21,8 @@ constexpr double kMaxFontPoints = 1000;
 constexpr qsizetype kMaxTextLength = 1000000;
 // Objects of a template's page (free and in bands), items of a prepared page, bars of a barcode.
 constexpr qsizetype kMaxObjects = 10000;
-// Pages of a prepared report.
-constexpr qsizetype kMaxPages = 10000;
+// Pages of a prepared report: a run of 20,000 labels, a page each, is prepared and saved whole.
+constexpr qsizetype kMaxPages = 20000;
 // Warnings a prepared report keeps (refused barcodes, missing fonts): the first ones, each of at most so many
 // characters, then one that says how many more there were.
 constexpr qsizetype kMaxWarnings = 100;
