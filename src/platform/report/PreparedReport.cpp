@@ -135,7 +135,7 @@ PreparedItem readItem(QDataStream &s, quint8 tag, const std::function<QImage()> 
 struct Bounds {
     QString operator()(const PreparedText &t) const
     {
-        return first({rect(t.rect), checkFontSize(t.size), texts({t.objectName, t.text, t.family}),
+        return first({rect(t.rect), checkFontSize(t.size), texts({&t.objectName, &t.text, &t.family}),
                       checkRotation(t.rotation), checkLength(t.frameWidth),
                       enumerated(int(t.hAlign), int(HAlign::Right)),
                       enumerated(int(t.vAlign), int(VAlign::Bottom)), enumerated(t.frame, FrameAll)});
@@ -153,7 +153,7 @@ struct Bounds {
     QString operator()(const PreparedBarcode &b) const
     {
         QString problem =
-            first({rect(b.rect), checkFontSize(b.size), texts({b.objectName, b.data, b.error, b.family}),
+            first({rect(b.rect), checkFontSize(b.size), texts({&b.objectName, &b.data, &b.error, &b.family}),
                    checkRotation(b.rotation), enumerated(int(b.type), int(BarcodeType::Code128)),
                    checkObjectCount(b.shape.bars.size()), checkObjectCount(b.shape.labels.size())});
         for (const BarcodeShape::Label &l : b.shape.labels)
@@ -174,10 +174,10 @@ struct Bounds {
         return first(
             {checkPosition(r.x()), checkPosition(r.y()), checkLength(r.width()), checkLength(r.height())});
     }
-    static QString texts(std::initializer_list<QString> values)
+    static QString texts(std::initializer_list<const QString *> values)
     {
-        for (const QString &v : values)
-            if (const QString p = checkTextLength(v.size()); !p.isEmpty())
+        for (const QString *v : values)
+            if (const QString p = checkTextLength(v->size()); !p.isEmpty())
                 return p;
         return {};
     }
