@@ -407,24 +407,37 @@ double peakMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
+// The label over `labels` rows, prepared a label a row into one report.
+struct LabelRun {
+    Report report;
+    std::shared_ptr<MemoryDataSource> rows;
+    int labels;
+
+    explicit LabelRun(int count) : rows(labelRows(count)), labels(count)
+    {
+        buildLabel(report);
+        setLabelData(report, rows);
+    }
+    PreparedReport prepare()
+    {
+        PreparedReport all;
+        for (int i = 0; i < labels; ++i) {
+            rows->moveTo(i);
+            PreparedReport one = report.prepare();
+            std::move(one.pages.begin(), one.pages.end(), std::back_inserter(all.pages));
+        }
+        return all;
+    }
+};
+
 void BM_Pdf1000Labels(benchmark::State &state)
 {
     constexpr int kLabels = 1000;
-    Report r;
-    buildLabel(r);
-    auto rows = labelRows(kLabels);
-    setLabelData(r, rows);
+    LabelRun run(kLabels);
     QTemporaryDir dir;
     const QString path = dir.filePath("labels.pdf");
-    for (auto _ : state) {
-        PreparedReport all;
-        for (int i = 0; i < kLabels; ++i) {
-            rows->moveTo(i);
-            PreparedReport one = r.prepare();
-            std::move(one.pages.begin(), one.pages.end(), std::back_inserter(all.pages));
-        }
-        exportPdf(all, path);
-    }
+    for (auto _ : state)
+        exportPdf(run.prepare(), path);
     state.counters["pages"] = kLabels;
     state.counters["peak_MB"] = peakMegabytes();
 }
@@ -446,17 +459,9 @@ void BM_LogoOnEveryLabelSavedAndOpened(benchmark::State &state)
         painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 120, QFont::Bold));
         painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("Serra"));
     }
-    Report r;
-    buildLabel(r);
-    r.page().addPicture("Logo", {70, 55, 22, 22}, logo);
-    auto rows = labelRows(labels);
-    setLabelData(r, rows);
-    PreparedReport all;
-    for (int i = 0; i < labels; ++i) {
-        rows->moveTo(i);
-        PreparedReport one = r.prepare();
-        std::move(one.pages.begin(), one.pages.end(), std::back_inserter(all.pages));
-    }
+    LabelRun run(labels);
+    run.report.page().addPicture("Logo", {70, 55, 22, 22}, logo);
+    const PreparedReport all = run.prepare();
     QTemporaryDir dir;
     const QString path = dir.filePath("labels.zvrp");
     for (auto _ : state) {
@@ -473,20 +478,12 @@ BENCHMARK(BM_LogoOnEveryLabelSavedAndOpened)->Arg(1)->Arg(1000)->Unit(benchmark:
 void BM_LabelRunAtThePageBound(benchmark::State &state)
 {
     const int labels = int(kMaxPages);
-    Report r;
-    buildLabel(r);
-    auto rows = labelRows(labels);
-    setLabelData(r, rows);
+    LabelRun run(labels);
     QTemporaryDir dir;
     const QString path = dir.filePath("labels.zvrp");
     for (auto _ : state) {
         {
-            PreparedReport all;
-            for (int i = 0; i < labels; ++i) {
-                rows->moveTo(i);
-                PreparedReport one = r.prepare();
-                std::move(one.pages.begin(), one.pages.end(), std::back_inserter(all.pages));
-            }
+            const PreparedReport all = run.prepare();
             state.counters["prepared_peak_MB"] = peakMegabytes();
             all.save(path);
             state.counters["saved_peak_MB"] = peakMegabytes();
