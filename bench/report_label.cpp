@@ -3,10 +3,12 @@
 // one PDF. Goal: under 20 ms per label prepared, under 50 ms per page painted, on one core.
 // The worst page the page bounds of ReportLimits.h accept, drawn at 96 dpi: goal under 2 s. Pages of thick
 // pens and thin bars at the largest size the bounds accept: at most twice the worst page.
+// A logo on every label saved and opened again; a label run as long as the page bound admits.
 // The first print of a session, as the user waits for it: a fresh process (its windows shown, so the
 // application font is loaded) reads the label template "RL_EF0301.fr3", prepares it and renders its first
 // page for the preview at 100 %; the figures are the median of fresh processes.
 #include "platform/report/MemoryDataSource.h"
+#include "platform/report/PreparedReport.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportLimits.h"
@@ -17,6 +19,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPdfWriter>
@@ -404,28 +407,94 @@ double peakMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
+// The label over `labels` rows, prepared a label a row into one report.
+struct LabelRun {
+    Report report;
+    std::shared_ptr<MemoryDataSource> rows;
+    int labels;
+
+    explicit LabelRun(int count) : rows(labelRows(count)), labels(count)
+    {
+        buildLabel(report);
+        setLabelData(report, rows);
+    }
+    PreparedReport prepare()
+    {
+        PreparedReport all;
+        for (int i = 0; i < labels; ++i) {
+            rows->moveTo(i);
+            PreparedReport one = report.prepare();
+            std::move(one.pages.begin(), one.pages.end(), std::back_inserter(all.pages));
+        }
+        return all;
+    }
+};
+
 void BM_Pdf1000Labels(benchmark::State &state)
 {
     constexpr int kLabels = 1000;
-    Report r;
-    buildLabel(r);
-    auto rows = labelRows(kLabels);
-    setLabelData(r, rows);
+    LabelRun run(kLabels);
     QTemporaryDir dir;
     const QString path = dir.filePath("labels.pdf");
-    for (auto _ : state) {
-        PreparedReport all;
-        for (int i = 0; i < kLabels; ++i) {
-            rows->moveTo(i);
-            PreparedReport one = r.prepare();
-            std::move(one.pages.begin(), one.pages.end(), std::back_inserter(all.pages));
-        }
-        exportPdf(all, path);
-    }
+    for (auto _ : state)
+        exportPdf(run.prepare(), path);
     state.counters["pages"] = kLabels;
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_Pdf1000Labels)->Unit(benchmark::kMillisecond);
+
+// The label with a 1000 x 1000 px logo as a free object, `labels` of them (a page each) saved as a prepared
+// report and opened again: the file's size and the process's peak memory against those of one label.
+void BM_LogoOnEveryLabelSavedAndOpened(benchmark::State &state)
+{
+    const int labels = int(state.range(0));
+    QImage logo(1000, 1000, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    {
+        QPainter painter(&logo);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(200, 30, 40));
+        painter.drawEllipse(QRectF(50, 50, 900, 900));
+        painter.setPen(Qt::white);
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 120, QFont::Bold));
+        painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("Serra"));
+    }
+    LabelRun run(labels);
+    run.report.page().addPicture("Logo", {70, 55, 22, 22}, logo);
+    const PreparedReport all = run.prepare();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("labels.zvrp");
+    for (auto _ : state) {
+        all.save(path);
+        benchmark::DoNotOptimize(PreparedReport::load(path).pages.size());
+    }
+    state.counters["file_KB"] = QFileInfo(path).size() / 1024.0;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_LogoOnEveryLabelSavedAndOpened)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A run as long as the page bound admits, a label a page, prepared, saved and opened again: the process's
+// peak memory after each step and the size of the saved file.
+void BM_LabelRunAtThePageBound(benchmark::State &state)
+{
+    const int labels = int(kMaxPages);
+    LabelRun run(labels);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("labels.zvrp");
+    for (auto _ : state) {
+        {
+            const PreparedReport all = run.prepare();
+            state.counters["prepared_peak_MB"] = peakMegabytes();
+            all.save(path);
+            state.counters["saved_peak_MB"] = peakMegabytes();
+        }
+        benchmark::DoNotOptimize(PreparedReport::load(path).pages.size());
+        state.counters["opened_peak_MB"] = peakMegabytes();
+    }
+    state.counters["pages"] = labels;
+    state.counters["file_MB"] = QFileInfo(path).size() / (1024.0 * 1024);
+}
+BENCHMARK(BM_LabelRunAtThePageBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // --- the first print of a fresh process ---
 

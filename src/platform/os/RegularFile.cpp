@@ -35,9 +35,8 @@ FileRead fromErrno()
     return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? FileRead::Missing : FileRead::Unreadable;
 }
 
-} // namespace
-
-FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data)
+// Reads at most `count` bytes of a regular file of at most `maxSize` (more than `maxSize` to read it whole).
+FileRead readRegular(const QString &path, qint64 maxSize, qint64 count, QByteArray *data)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st = {};
@@ -58,16 +57,13 @@ FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data)
     if (st.st_size > maxSize)
         return FileRead::TooLarge;
 
-    // The size may change while it is read: read until the end, never past the most taken.
+    // The size may change while it is read: read until the end or `count`, never past the most taken.
     QByteArray bytes;
-    bytes.resize(qsizetype(st.st_size));
+    bytes.resize(qsizetype(qMin<qint64>(st.st_size, count)));
     qint64 total = 0;
-    for (;;) {
-        if (total == bytes.size()) {
-            if (total > maxSize)
-                return FileRead::TooLarge;
-            bytes.resize(qsizetype(qMin<qint64>(maxSize + 1, total + 65536)));
-        }
+    while (total < count) {
+        if (total == bytes.size())
+            bytes.resize(qsizetype(qMin<qint64>(count, total + 65536)));
         const ssize_t n = ::read(fd.get(), bytes.data() + total, size_t(bytes.size() - total));
         if (n < 0 && errno == EINTR)
             continue;
@@ -83,6 +79,18 @@ FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data)
     if (data)
         *data = bytes;
     return FileRead::Ok;
+}
+
+} // namespace
+
+FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data)
+{
+    return readRegular(path, maxSize, maxSize + 1, data);
+}
+
+FileRead readRegularFileStart(const QString &path, qint64 maxSize, qint64 count, QByteArray *data)
+{
+    return readRegular(path, maxSize, qMin(count, maxSize), data);
 }
 
 EntryType entryType(const QString &path)

@@ -20,6 +20,9 @@ enum class FileRead {
 // non-blocking, and the opened descriptor is checked again, so a FIFO swapped in between is refused
 // too. `data` gets the bytes only when the result is Ok.
 FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data);
+// The same for the first `count` bytes only (all of a shorter file): what a caller checks before it reads a
+// file whole. A file of more than `maxSize` is still TooLarge, unread.
+FileRead readRegularFileStart(const QString &path, qint64 maxSize, qint64 count, QByteArray *data);
 
 // What the entry at `path` itself is (a link is not followed).
 enum class EntryType { None, Regular, Folder, Link, Other };

@@ -1,16 +1,22 @@
 #include "platform/report/PreparedReport.h"
 
 #include "platform/os/RegularFile.h"
+#include "platform/report/Pictures.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLimits.h"
 #include "platform/report/ReportObjects.h"
 #include "platform/rtl/SafeWrite.h"
 
+#include <QBuffer>
 #include <QDataStream>
+#include <QHash>
+#include <QImageWriter>
 #include <QLineF>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace report
@@ -20,7 +26,11 @@ namespace
 {
 
 constexpr quint32 kMagic = 0x5A565250; // "ZVRP"
-constexpr quint32 kVersion = 1;
+// 2: each distinct picture once, ahead of the pages, which name it by its place. 1 (still read): a whole PNG
+// wherever a picture is drawn.
+constexpr quint32 kVersion = 2;
+constexpr quint32 kNoPicture = 0xFFFFFFFF; // a null image
+constexpr qint64 kHeaderBytes = 8;         // the magic and the version
 
 enum ItemTag : quint8 { TagText = 1, TagLine, TagRect, TagPicture, TagBarcode };
 
@@ -58,6 +68,7 @@ QDataStream &operator>>(QDataStream &s, BarcodeShape &shape)
 
 struct Writer {
     QDataStream &s;
+    const QHash<qint64, quint32> &pictures; // by the image's cache key
     void operator()(const PreparedText &t)
     {
         s << quint8(TagText) << t.objectName << t.rect << t.text << t.family << t.size << t.bold
@@ -66,7 +77,10 @@ struct Writer {
     }
     void operator()(const PreparedLine &l) { s << quint8(TagLine) << l.from << l.to << l.width; }
     void operator()(const PreparedRect &r) { s << quint8(TagRect) << r.rect << r.width; }
-    void operator()(const PreparedPicture &p) { s << quint8(TagPicture) << p.rect << p.image; }
+    void operator()(const PreparedPicture &p)
+    {
+        s << quint8(TagPicture) << p.rect << pictures.value(p.image.cacheKey(), kNoPicture);
+    }
     void operator()(const PreparedBarcode &b)
     {
         s << quint8(TagBarcode) << b.objectName << b.rect << qint32(b.type) << b.data << b.error
@@ -74,7 +88,7 @@ struct Writer {
     }
 };
 
-PreparedItem readItem(QDataStream &s, quint8 tag)
+PreparedItem readItem(QDataStream &s, quint8 tag, const std::function<QImage()> &picture)
 {
     qint32 a = 0, b = 0, c = 0, d = 0;
     switch (tag) {
@@ -100,7 +114,8 @@ PreparedItem readItem(QDataStream &s, quint8 tag)
     }
     case TagPicture: {
         PreparedPicture p;
-        s >> p.rect >> p.image;
+        s >> p.rect;
+        p.image = picture();
         return p;
     }
     case TagBarcode: {
@@ -116,11 +131,11 @@ PreparedItem readItem(QDataStream &s, quint8 tag)
     return PreparedLine{};
 }
 
-// Why a loaded item is beyond what a template may give (the same bounds), or an empty text.
+// Why an item is beyond what a template may give (the same bounds), or an empty text.
 struct Bounds {
     QString operator()(const PreparedText &t) const
     {
-        return first({rect(t.rect), checkFontSize(t.size), texts({t.objectName, t.text, t.family}),
+        return first({rect(t.rect), checkFontSize(t.size), texts({&t.objectName, &t.text, &t.family}),
                       checkRotation(t.rotation), checkLength(t.frameWidth),
                       enumerated(int(t.hAlign), int(HAlign::Right)),
                       enumerated(int(t.vAlign), int(VAlign::Bottom)), enumerated(t.frame, FrameAll)});
@@ -138,7 +153,7 @@ struct Bounds {
     QString operator()(const PreparedBarcode &b) const
     {
         QString problem =
-            first({rect(b.rect), checkFontSize(b.size), texts({b.objectName, b.data, b.error, b.family}),
+            first({rect(b.rect), checkFontSize(b.size), texts({&b.objectName, &b.data, &b.error, &b.family}),
                    checkRotation(b.rotation), enumerated(int(b.type), int(BarcodeType::Code128)),
                    checkObjectCount(b.shape.bars.size()), checkObjectCount(b.shape.labels.size())});
         for (const BarcodeShape::Label &l : b.shape.labels)
@@ -159,10 +174,10 @@ struct Bounds {
         return first(
             {checkPosition(r.x()), checkPosition(r.y()), checkLength(r.width()), checkLength(r.height())});
     }
-    static QString texts(std::initializer_list<QString> values)
+    static QString texts(std::initializer_list<const QString *> values)
     {
-        for (const QString &v : values)
-            if (const QString p = checkTextLength(v.size()); !p.isEmpty())
+        for (const QString *v : values)
+            if (const QString p = checkTextLength(v->size()); !p.isEmpty())
                 return p;
         return {};
     }
@@ -216,11 +231,74 @@ struct Work {
     }
 };
 
+// A picture as the first version wrote it (QDataStream's QImage): a marker, then a whole PNG file, which its
+// chunks end. Empty for a null image; a stream error when it is no PNG.
+QByteArray readInlinePng(QDataStream &s)
+{
+    qint32 marker = 0;
+    s >> marker;
+    QIODevice *device = s.device();
+    if (s.status() != QDataStream::Ok || marker == 0)
+        return {};
+    QByteArray png = device->read(8);
+    if (png != QByteArray("\x89PNG\r\n\x1a\n", 8)) {
+        s.setStatus(QDataStream::ReadCorruptData);
+        return {};
+    }
+    for (;;) {
+        const QByteArray head = device->read(8); // length, type
+        const quint32 length = head.size() == 8 ? qFromBigEndian<quint32>(head.constData()) : 0;
+        if (head.size() != 8 || device->bytesAvailable() < qint64(length) + 4) {
+            s.setStatus(QDataStream::ReadCorruptData);
+            return {};
+        }
+        png += head + device->read(qint64(length) + 4); // data, CRC
+        if (head.endsWith("IEND"))
+            return png;
+    }
+}
+
+// Reads the magic and the version, refusing a file that is no report or of a version not known.
+quint32 readHeader(QDataStream &s, const QString &path)
+{
+    quint32 magic = 0, version = 0;
+    s >> magic >> version;
+    if (magic != kMagic)
+        throw ReportError(QStringLiteral("\"%1\" não é um relatório preparado.").arg(path));
+    if (version < 1 || version > kVersion)
+        throw ReportError(
+            QStringLiteral("O relatório \"%1\" tem a versão %2, não suportada.").arg(path).arg(version));
+    return version;
+}
+
+void readFile(const QString &path, qint64 count, QByteArray *bytes)
+{
+    // Only a regular file: a FIFO or a device chosen here would block the window.
+    const os::FileRead result = count > kMaxPreparedBytes
+                                    ? os::readRegularFile(path, kMaxPreparedBytes, bytes)
+                                    : os::readRegularFileStart(path, kMaxPreparedBytes, count, bytes);
+    switch (result) {
+    case os::FileRead::Ok:
+        return;
+    case os::FileRead::TooLarge:
+        throw ReportError(QStringLiteral("O relatório \"%1\" passa dos limites: %2.")
+                              .arg(path, fileTooLarge(kMaxPreparedBytes)));
+    default:
+        throw ReportError(
+            QStringLiteral("Não foi possível abrir o relatório \"%1\": %2.").arg(path, os::describe(result)));
+    }
+}
+
 } // namespace
 
 void addWork(PageWork &work, const PreparedItem &item)
 {
     std::visit(Work{work}, item);
+}
+
+QString checkItem(const PreparedItem &item)
+{
+    return std::visit(Bounds{}, item);
 }
 
 QStringList PreparedPage::texts() const
@@ -246,15 +324,38 @@ void PreparedReport::addWarning(const QString &text)
 
 void PreparedReport::save(const QString &path) const
 {
+    // The pages of a template share its pictures: each distinct one is written once.
+    QHash<qint64, quint32> pictureIndex;
+    QList<QImage> pictures;
+    for (const PreparedPage &page : pages)
+        for (const PreparedItem &item : page.items)
+            if (const auto *p = std::get_if<PreparedPicture>(&item);
+                p && !p->image.isNull() && !pictureIndex.contains(p->image.cacheKey())) {
+                pictureIndex.insert(p->image.cacheKey(), quint32(pictures.size()));
+                pictures.append(p->image);
+            }
     QByteArray bytes;
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_4);
-    s << kMagic << kVersion << name << warnings << quint32(pages.size());
+    s << kMagic << kVersion << name << warnings << quint32(pictures.size());
+    for (const QImage &image : std::as_const(pictures)) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, "png").write(image))
+            s.setStatus(QDataStream::WriteFailed);
+        s << png;
+    }
+    s << quint32(pages.size());
     for (const PreparedPage &page : pages) {
         s << page.size << quint32(page.items.size());
         for (const PreparedItem &item : page.items)
-            std::visit(Writer{s}, item);
+            std::visit(Writer{s, pictureIndex}, item);
     }
+    // What could not be opened again is not written.
+    if (bytes.size() > kMaxPreparedBytes)
+        throw ReportError(QStringLiteral("O relatório \"%1\" passa dos limites: %2.")
+                              .arg(path, fileTooLarge(kMaxPreparedBytes)));
     QString erro;
     if (s.status() != QDataStream::Ok ||
         !rtl::writeFileAtomically(path, bytes, rtl::Replace::Contents, &erro))
@@ -264,27 +365,17 @@ void PreparedReport::save(const QString &path) const
 
 PreparedReport PreparedReport::load(const QString &path)
 {
-    // Read whole, and only a regular file: a FIFO or a device chosen here would block the window.
+    // The first bytes first: a file that is no report is refused without being read whole.
     QByteArray bytes;
-    switch (const os::FileRead result = os::readRegularFile(path, kMaxPreparedBytes, &bytes)) {
-    case os::FileRead::Ok:
-        break;
-    case os::FileRead::TooLarge:
-        throw ReportError(QStringLiteral("O relatório \"%1\" passa dos limites: %2.")
-                              .arg(path, fileTooLarge(kMaxPreparedBytes)));
-    default:
-        throw ReportError(
-            QStringLiteral("Não foi possível abrir o relatório \"%1\": %2.").arg(path, os::describe(result)));
+    readFile(path, kHeaderBytes, &bytes);
+    {
+        QDataStream head(bytes);
+        readHeader(head, path);
     }
+    readFile(path, kMaxPreparedBytes + 1, &bytes);
     QDataStream s(bytes);
     s.setVersion(QDataStream::Qt_6_4);
-    quint32 magic = 0, version = 0, pageCount = 0;
-    s >> magic >> version;
-    if (magic != kMagic)
-        throw ReportError(QStringLiteral("\"%1\" não é um relatório preparado.").arg(path));
-    if (version != kVersion)
-        throw ReportError(
-            QStringLiteral("O relatório \"%1\" tem a versão %2, não suportada.").arg(path).arg(version));
+    const quint32 version = readHeader(s, path); // the file may have changed in between
     // Beyond the bounds of a template: refused before it takes the time and memory to draw.
     auto refuse = [&](const QString &problem, quint32 page) {
         if (problem.isEmpty() || s.status() != QDataStream::Ok)
@@ -296,9 +387,27 @@ PreparedReport PreparedReport::load(const QString &path)
                        .arg(problem)
                  : QStringLiteral("O relatório \"%1\" passa dos limites: %2.").arg(path, problem));
     };
+    // Each distinct picture is decoded once and shared by the pages that show it.
+    PictureDecoder decoder;
+    auto decode = [&](const QByteArray &png, quint32 page) {
+        QImage image;
+        QString why;
+        switch (decoder.decode(png, "png", &image, &why)) {
+        case PictureDecoder::Result::Ok:
+            break;
+        case PictureDecoder::Result::TooLarge:
+        case PictureDecoder::Result::BeyondBounds:
+            refuse(why, page);
+            break;
+        case PictureDecoder::Result::Unreadable:
+            s.setStatus(QDataStream::ReadCorruptData);
+            break;
+        }
+        return image;
+    };
     PreparedReport report;
     QStringList warnings;
-    s >> report.name >> warnings >> pageCount;
+    s >> report.name >> warnings;
     refuse(checkTextLength(report.name.size()), 0);
     for (const QString &warning : std::as_const(warnings)) {
         refuse(checkTextLength(warning.size()), 0);
@@ -307,8 +416,41 @@ PreparedReport PreparedReport::load(const QString &path)
     // A report of ours saved its first warnings and the one that counted the rest: that one stays.
     if (warnings.size() == kMaxWarnings + 1)
         report.warnings.last() = shortWarning(warnings.last());
+    QList<QImage> pictures;
+    if (version >= 2) {
+        quint32 count = 0;
+        s >> count;
+        refuse(checkPictures(qsizetype(count), 0), 0);
+        for (quint32 i = 0; i < count && s.status() == QDataStream::Ok; ++i) {
+            QByteArray png;
+            s >> png;
+            if (s.status() == QDataStream::Ok)
+                pictures.append(decode(png, 0));
+        }
+    }
+    QHash<QByteArray, QImage> inlinePictures; // the first version's, by their PNG
+    quint32 pageCount = 0;
+    s >> pageCount;
     refuse(checkPageCount(pageCount), 0);
     for (quint32 p = 0; p < pageCount && s.status() == QDataStream::Ok; ++p) {
+        auto picture = [&]() -> QImage {
+            if (version < 2) {
+                const QByteArray png = readInlinePng(s);
+                if (png.isEmpty() || s.status() != QDataStream::Ok)
+                    return {};
+                auto it = inlinePictures.constFind(png);
+                if (it == inlinePictures.constEnd())
+                    it = inlinePictures.insert(png, decode(png, p + 1));
+                return *it;
+            }
+            quint32 index = kNoPicture;
+            s >> index;
+            if (index == kNoPicture)
+                return {};
+            if (index >= quint32(pictures.size()))
+                s.setStatus(QDataStream::ReadCorruptData);
+            return pictures.value(qsizetype(index));
+        };
         PreparedPage page;
         quint32 count = 0;
         s >> page.size >> count;
@@ -320,8 +462,8 @@ PreparedReport PreparedReport::load(const QString &path)
         for (quint32 i = 0; i < count && s.status() == QDataStream::Ok; ++i) {
             quint8 tag = 0;
             s >> tag;
-            page.items.push_back(readItem(s, tag));
-            refuse(std::visit(Bounds{}, page.items.back()), p + 1);
+            page.items.push_back(readItem(s, tag, picture));
+            refuse(checkItem(page.items.back()), p + 1);
             addWork(work, page.items.back());
             refuse(checkPageWork(work), p + 1);
         }

@@ -70,6 +70,9 @@ struct PreparedPage {
 
 // Adds what `item` draws to a page's work (ReportLimits.h).
 void addWork(PageWork &work, const PreparedItem &item);
+// Why `item` is beyond what a template may give (ReportLimits.h), or an empty text: what prepare() checks in
+// the pages it makes and load() in the pages it reads.
+QString checkItem(const PreparedItem &item);
 
 class PreparedReport
 {
@@ -85,7 +88,9 @@ public:
     // them, one last warning counts how many more there were.
     void addWarning(const QString &text);
 
-    // Our own file format ("ZVRP", versioned). Errors raise ReportError naming the file.
+    // Our own file format ("ZVRP", versioned): each distinct picture is stored once and, when loaded,
+    // decoded once and shared by the pages that show it. Errors raise ReportError naming the file; save()
+    // refuses a report that load() would refuse for its size.
     void save(const QString &path) const;
     static PreparedReport load(const QString &path);
 

@@ -57,6 +57,7 @@ public:
     void run()
     {
         const Page &page = m_report.page();
+        refuse(checkTextLength(m_report.name().size()), 0);
         m_area = page.printableRect();
         m_flowTop = m_area.top() + page.bandsTop();
         m_free = compile(page);
@@ -162,6 +163,7 @@ private:
 
     void newPage()
     {
+        refuse(checkPageCount(qsizetype(m_out.pages.size()) + 1), 0);
         m_out.pages.push_back(PreparedPage{m_report.page().size(), {}});
         m_work = PageWork();
         m_y = m_flowTop;
@@ -198,6 +200,7 @@ private:
     void emitObjects(const std::vector<CompiledObject> &objects, const QPointF &origin)
     {
         PreparedPage &page = m_out.pages.back();
+        const qsizetype number = qsizetype(m_out.pages.size());
         for (const CompiledObject &c : objects) {
             const ReportObject &o = *c.object;
             const QRectF rect = o.rect.translated(origin);
@@ -223,31 +226,36 @@ private:
                 page.items.push_back(barcode(static_cast<const BarcodeObject &>(o), rect, c.text.evaluate()));
                 break;
             }
+            refuse(checkItem(page.items.back()), number);
             addWork(m_work, page.items.back());
-            checkPage(checkObjectCount(qsizetype(page.items.size())));
-            checkPage(checkPageWork(m_work));
+            refuse(checkObjectCount(qsizetype(page.items.size())), number);
+            refuse(checkPageWork(m_work), number);
         }
     }
 
-    // The pages made stay within what a saved prepared report may hold: with its data a page may draw
-    // more than its template let see (long texts, many rows of a small band).
-    void checkPage(const QString &problem) const
+    // The pages made stay within what a saved prepared report may hold (the same checks as its loading): with
+    // its data a page may draw more than its template let see (long texts, many rows of a small band), and
+    // margins, bands and objects add up to places beyond a page. `page` 0: the report as a whole.
+    void refuse(const QString &problem, qsizetype page) const
     {
         if (problem.isEmpty())
             return;
         const QString &file = m_report.templateFile();
         if (file.isEmpty())
-            throw ReportError(QStringLiteral("O relatório \"%1\" passa dos limites na página %2: %3.")
-                                  .arg(m_report.name())
-                                  .arg(m_out.pages.size())
-                                  .arg(problem));
-        throw TemplateError(QStringLiteral("Erro no modelo \"%1\": a página %2 passa dos limites: %3.")
-                                .arg(file)
-                                .arg(m_out.pages.size())
-                                .arg(problem),
+            throw ReportError(page ? QStringLiteral("O relatório \"%1\" passa dos limites na página %2: %3.")
+                                         .arg(m_report.name())
+                                         .arg(page)
+                                         .arg(problem)
+                                   : QStringLiteral("O relatório \"%1\" passa dos limites: %2.")
+                                         .arg(m_report.name(), problem));
+        throw TemplateError(page ? QStringLiteral("Erro no modelo \"%1\": a página %2 passa dos limites: %3.")
+                                       .arg(file)
+                                       .arg(page)
+                                       .arg(problem)
+                                 : QStringLiteral("Erro no modelo \"%1\": o relatório passa dos limites: %2.")
+                                       .arg(file, problem),
                             file);
     }
-
     PreparedBarcode barcode(const BarcodeObject &b, const QRectF &rect, const QString &data)
     {
         PreparedBarcode out;

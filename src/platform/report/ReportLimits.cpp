@@ -8,7 +8,7 @@ namespace report
 
 bool isValidPageSize(const QSizeF &mm)
 {
-    auto ok = [](double side) { return side > 0 && side <= kMaxPageMm; }; // false for NaN
+    auto ok = [](double side) { return side >= kMinPageMm && side <= kMaxPageMm; }; // false for NaN
     return ok(mm.width()) && ok(mm.height());
 }
 
@@ -64,6 +64,15 @@ QString checkPictureSize(const QSize &pixels)
         .arg(pixels.height())
         .arg(kMaxPictureSide)
         .arg(kMaxPicturePixels);
+}
+
+QString checkPictures(qsizetype count, qint64 decodedBytes)
+{
+    if (count > kMaxPictures)
+        return QStringLiteral("mais de %1 imagens").arg(kMaxPictures);
+    if (decodedBytes > kMaxPictureBytes)
+        return QStringLiteral("mais de %1 MB de imagens decodificadas").arg(kMaxPictureBytes / (1024 * 1024));
+    return {};
 }
 
 QString checkRotation(int degrees)

@@ -9,9 +9,10 @@
 namespace report
 {
 
-// Page sizes: more than 0, at most this many millimetres a side. Lengths inside a template (positions,
-// sizes, widths) lie within the same bound either side of 0.
+// Page sizes: at least kMinPageMm and at most this many millimetres a side. Lengths inside a template
+// (positions, sizes, widths) lie within the same bound either side of 0.
 constexpr double kMaxPageMm = 1000;
+constexpr double kMinPageMm = 1; // a smaller page draws no pixel at screen resolution
 // On a prepared page an object lies at its band's place plus its own: within twice that bound.
 constexpr double kMaxPositionMm = 2 * kMaxPageMm;
 // Font sizes: more than 0, at most this many points (the engine turns points into whole pixels).
@@ -20,8 +21,8 @@ constexpr double kMaxFontPoints = 1000;
 constexpr qsizetype kMaxTextLength = 1000000;
 // Objects of a template's page (free and in bands), items of a prepared page, bars of a barcode.
 constexpr qsizetype kMaxObjects = 10000;
-// Pages of a prepared report.
-constexpr qsizetype kMaxPages = 10000;
+// Pages of a prepared report: a run of 20,000 labels, a page each, is prepared and saved whole.
+constexpr qsizetype kMaxPages = 20000;
 // Warnings a prepared report keeps (refused barcodes, missing fonts): the first ones, each of at most so many
 // characters, then one that says how many more there were.
 constexpr qsizetype kMaxWarnings = 100;
@@ -29,6 +30,10 @@ constexpr qsizetype kMaxWarningLength = 500;
 // Pictures: pixels a side and in all.
 constexpr int kMaxPictureSide = 10000;
 constexpr qint64 kMaxPicturePixels = 25000000;
+// Pictures decoded, all told: a template's (each file once) and a prepared report's (each distinct picture
+// once). One picture at the most pixels takes 100 MB (200 MB at 16 bits a channel); a label's logo a few.
+constexpr qsizetype kMaxPictures = 10000;
+constexpr qint64 kMaxPictureBytes = 256 * 1024 * 1024;
 
 // A page's drawing work, summed over what it draws. At screen resolution (96 dpi) drawing costs up to about
 // 0.3 µs per millimetre of line, 40 ns per mm² of picture, 1 µs per mm² of text at 50 points (drawn as
@@ -83,7 +88,8 @@ QString checkTextLength(qsizetype characters);
 QString checkObjectCount(qsizetype objects);
 QString checkPageCount(qsizetype pages);
 QString checkPictureSize(const QSize &pixels);
-QString checkRotation(int degrees); // 0 or 90
+QString checkPictures(qsizetype count, qint64 decodedBytes); // distinct pictures and their decoded bytes
+QString checkRotation(int degrees);                          // 0 or 90
 QString checkPageWork(const PageWork &work);
 // Why a file was not read: "arquivo de mais de 8 MB" for one beyond `maxBytes`.
 QString fileTooLarge(qint64 maxBytes);

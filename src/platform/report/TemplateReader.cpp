@@ -2,15 +2,14 @@
 
 #include "platform/os/RegularFile.h"
 #include "platform/report/Barcode.h"
+#include "platform/report/Pictures.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLimits.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QSet>
+#include <QHash>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -197,7 +196,8 @@ private:
         double w = number("width", 0, true);
         double h = number("height", 0, true);
         if (!isValidPageSize(QSizeF(w, h)))
-            fail(QStringLiteral("tamanho de página inválido (cada lado de mais de 0 a %1 mm)")
+            fail(QStringLiteral("tamanho de página inválido (cada lado de %1 a %2 mm)")
+                     .arg(kMinPageMm)
                      .arg(kMaxPageMm));
         const QString orientation = text("orientation").trimmed().toLower();
         if (orientation == QLatin1String("landscape")) {
@@ -438,6 +438,9 @@ private:
             fail(QStringLiteral("imagem \"%1\" não encontrada").arg(file));
         if (base.isEmpty() || !path.startsWith(base + QLatin1Char('/')))
             fail(QStringLiteral("a imagem \"%1\" está fora da pasta do modelo").arg(file));
+        // Each file is decoded once, however many pictures show it.
+        if (const auto it = m_pictures.constFind(path); it != m_pictures.constEnd())
+            return *it;
         QByteArray bytes;
         switch (const os::FileRead result = readFile(path, kMaxPictureFileBytes, &bytes)) {
         case os::FileRead::Ok:
@@ -450,20 +453,19 @@ private:
         default:
             fail(QStringLiteral("imagem \"%1\" ilegível: %2").arg(file, os::describe(result)));
         }
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        auto checkSize = [&](const QSize &pixels) {
-            const QString problem = checkPictureSize(pixels);
-            if (!problem.isEmpty())
-                fail(QStringLiteral("a imagem \"%1\" é grande demais: %2").arg(file, problem));
-        };
-        if (reader.size().isValid()) // known before decoding for most formats
-            checkSize(reader.size());
-        const QImage image = reader.read();
-        if (image.isNull())
-            fail(QStringLiteral("imagem \"%1\" ilegível: %2").arg(file, reader.errorString()));
-        checkSize(image.size());
+        QImage image;
+        QString why;
+        switch (m_decoder.decode(bytes, nullptr, &image, &why)) {
+        case PictureDecoder::Result::Ok:
+            break;
+        case PictureDecoder::Result::TooLarge:
+            fail(QStringLiteral("a imagem \"%1\" é grande demais: %2").arg(file, why));
+        case PictureDecoder::Result::BeyondBounds:
+            fail(QStringLiteral("a imagem \"%1\" passa dos limites do modelo: %2").arg(file, why));
+        case PictureDecoder::Result::Unreadable:
+            fail(QStringLiteral("imagem \"%1\" ilegível: %2").arg(file, why));
+        }
+        m_pictures.insert(path, image);
         return image;
     }
 
@@ -473,6 +475,8 @@ private:
     qsizetype m_objects = 0; // read so far, free and in bands
     double m_copies = 1;     // how many times the objects being read print on a page
     PageWork m_work;         // what a page draws at most, of the objects read so far
+    PictureDecoder m_decoder;
+    QHash<QString, QImage> m_pictures; // by canonical path
 };
 
 } // namespace

@@ -65,4 +65,37 @@ TEST(RegularFileTest, ReadsOnlyRegularFilesUpToTheMost)
     }
 }
 
+// The start of a file is read alone, within the same checks as the whole.
+TEST(RegularFileTest, ReadsTheStartOfARegularFile)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.filePath(QStringLiteral("arquivo"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("conteudo");
+    f.close();
+    ASSERT_EQ(mkfifo(QFile::encodeName(pasta.filePath(QStringLiteral("fila"))).constData(), 0666), 0);
+
+    const struct {
+        QString caminho;
+        qint64 maximo, quantos;
+        os::FileRead lido;
+        QByteArray dados;
+    } casos[] = {
+        {arquivo, 8, 4, os::FileRead::Ok, "cont"},
+        {arquivo, 100, 50, os::FileRead::Ok, "conteudo"},
+        {arquivo, 8, 0, os::FileRead::Ok, ""},
+        {arquivo, 7, 4, os::FileRead::TooLarge, "antes"},
+        {pasta.filePath(QStringLiteral("fila")), 8, 4, os::FileRead::NotRegular, "antes"},
+        {pasta.filePath(QStringLiteral("nenhum")), 8, 4, os::FileRead::Missing, "antes"},
+    };
+    for (const auto &c : casos) {
+        QByteArray dados("antes");
+        EXPECT_EQ(os::readRegularFileStart(c.caminho, c.maximo, c.quantos, &dados), c.lido)
+            << c.caminho.toStdString() << " " << c.quantos;
+        EXPECT_EQ(dados, c.dados) << c.caminho.toStdString() << " " << c.quantos;
+    }
+}
+
 } // namespace

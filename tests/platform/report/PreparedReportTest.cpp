@@ -1,4 +1,6 @@
 #include "platform/report/PreparedReport.h"
+#include "platform/report/MemoryDataSource.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLimits.h"
 
@@ -128,7 +130,19 @@ const Crafted kCrafted[] = {
      [](PreparedReport &r) {
          r.pages.resize(kMaxPages + 1, PreparedPage{QSizeF(10, 10), {}});
      },
-     "passa dos limites: mais de 10000 páginas."},
+     "passa dos limites: mais de 20000 páginas."},
+    {"ManyPictures",
+     [](PreparedReport &r) {
+         // Distinct pictures of a pixel, over pages that each hold as many objects as they may.
+         for (qsizetype i = 0; i <= kMaxPictures; ++i) {
+             if (i % kMaxObjects == 0)
+                 r.pages.push_back(PreparedPage{QSizeF(10, 10), {}});
+             QImage pixel(1, 1, QImage::Format_Mono);
+             pixel.fill(0);
+             r.pages.back().items.push_back(PreparedPicture{QRectF(0, 0, 1, 1), pixel});
+         }
+     },
+     "passa dos limites: mais de 10000 imagens."},
     {"SecondPage",
      [](PreparedReport &r) {
          r.pages.push_back(r.pages.front());
@@ -194,5 +208,86 @@ TEST(PreparedReportBounds, ReportsWithinTheBoundsLoad)
     EXPECT_EQ(loaded.pages[0].items.size(), size_t(kMaxObjects));
     EXPECT_EQ(loaded.pages[0].texts().front().size(), kMaxTextLength);
 }
+
+// What prepare() makes, "Abrir" opens again: a template whose pages would pass the bounds of a saved report
+// is refused when prepared, before anything prints.
+struct PrepareRun {
+    const char *name;
+    QByteArray xml; // a template "m.fr3" with a master band over the dataset "D"
+    int rows;
+    const char *refusal; // what follows "Erro no modelo "m.fr3": "; nullptr: prepared, saved and opened
+};
+
+void PrintTo(const PrepareRun &r, std::ostream *os)
+{
+    *os << r.name;
+}
+
+QByteArray labelTemplate(const QByteArray &page, const QByteArray &objects, const QByteArray &name = "m")
+{
+    return R"(<report version="1" name=")" + name + R"("><page )" + page +
+           R"(><bands><masterdata dataset="D" height="100">)" + objects +
+           "</masterdata></bands></page></report>";
+}
+
+const QByteArray kLabelPage = R"(width="100" height="100")";
+const QByteArray kLabelText = R"(<text x="0" y="0" w="50" h="10">[D."NOME"]</text>)";
+
+const PrepareRun kRuns[] = {
+    // Margins, the bands' top and an object's place add up to 3000 mm from the page's corner.
+    {"BandObjectBeyondThePage",
+     labelTemplate(R"(width="1000" height="1000" left="1000" top="1000")",
+                   R"(<text x="0" y="1000" w="10" h="10">[D."NOME"]</text>)")
+         .replace("<bands>", R"(<bands top="1000">)"),
+     1, "a página 1 passa dos limites: posição fora da página (entre -2000 e 2000 mm)."},
+    {"FreeLineBeyondThePage",
+     labelTemplate(R"(width="100" height="100" left="1000")", kLabelText)
+         .replace("<bands>", R"(<line x="1000" y="0" w="1000" h="0"/><bands>)"),
+     1, "a página 1 passa dos limites: posição fora da página (entre -2000 e 2000 mm)."},
+    {"ObjectsAtTheEdge",
+     labelTemplate(R"(width="1000" height="1000" left="1000" top="1000")",
+                   R"(<text x="1000" y="0" w="10" h="10">[D."NOME"]</text>)")
+         .replace("<bands>", R"(<line x="1000" y="-1000" w="-1000" h="1000"/><bands>)"),
+     1, nullptr},
+    {"LongName", labelTemplate(kLabelPage, kLabelText, QByteArray(kMaxTextLength + 1, 'n')), 1,
+     "o relatório passa dos limites: texto de mais de 1000000 caracteres."},
+    {"MorePagesThanTheBound", labelTemplate(kLabelPage, kLabelText), int(kMaxPages) + 1,
+     "o relatório passa dos limites: mais de 20000 páginas."},
+    {"PagesAtTheBound", labelTemplate(kLabelPage, kLabelText), int(kMaxPages), nullptr},
+};
+
+class PreparedRuns : public ::testing::TestWithParam<PrepareRun>
+{
+};
+
+TEST_P(PreparedRuns, WhatIsPreparedOpensAgain)
+{
+    const PrepareRun &run = GetParam();
+    QTemporaryDir dir;
+    Report report;
+    report.loadFromXml(run.xml, QString(), QStringLiteral("m.fr3"));
+    auto rows = std::make_shared<MemoryDataSource>(QStringList{"NOME"});
+    for (int i = 0; i < run.rows; ++i)
+        rows->appendRow({QStringLiteral("Produto %1").arg(i)});
+    report.setDataSource("D", rows);
+    if (run.refusal) {
+        try {
+            report.prepare();
+            ADD_FAILURE() << "prepared";
+        } catch (const TemplateError &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Erro no modelo \"m.fr3\": ") + QString::fromUtf8(run.refusal));
+        }
+        return;
+    }
+    const PreparedReport &prepared = report.prepare();
+    ASSERT_EQ(prepared.pages.size(), size_t(run.rows));
+    const QString path = dir.filePath("r.zvrp");
+    prepared.save(path);
+    EXPECT_EQ(PreparedReport::load(path).pages.size(), size_t(run.rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PreparedRuns, ::testing::ValuesIn(kRuns),
+                         [](const auto &r) { return std::string(r.param.name); });
 
 } // namespace

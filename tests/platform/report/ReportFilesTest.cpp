@@ -126,4 +126,46 @@ TEST_P(ReportFiles, AFileBeyondTheCapIsRefusedUnread)
 INSTANTIATE_TEST_SUITE_P(Files, ReportFiles, ::testing::ValuesIn(kFiles),
                          [](const auto &c) { return std::string(c.param.name); });
 
+// The bytes this process has read from files so far.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    return -1;
+}
+
+// A file as large as a saved report may be (sparse) is refused by its first bytes, without being read.
+TEST(ReportFiles, AFileThatIsNoReportIsRefusedByItsFirstBytes)
+{
+    const struct {
+        QByteArray start;
+        const char *error;
+    } cases[] = {
+        {QByteArray(8, '\0'), "\" não é um relatório preparado."},
+        {QByteArray("ZVRP\0\0\0\x63", 8), "\" tem a versão 99, não suportada."},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.zvrp");
+    for (const auto &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.start);
+        ASSERT_TRUE(file.resize(kMaxPreparedBytes));
+        file.close();
+        const qint64 before = bytesRead();
+        ASSERT_GE(before, 0);
+        try {
+            PreparedReport::load(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.message().endsWith(QString::fromUtf8(c.error))) << e.what();
+        }
+        EXPECT_LT(bytesRead() - before, 1024 * 1024);
+    }
+}
+
 } // namespace

@@ -230,6 +230,50 @@ TEST(Template, PreparedReportsWithImpossiblePagesAreRefused)
     }
 }
 
+// Page sides from 1 to 1000 mm, in a template and in a saved prepared report: a smaller page draws no pixel.
+TEST(Template, PageSizesAreBounded)
+{
+    const struct {
+        QSizeF size;
+        bool accepted;
+    } cases[] = {
+        {{0.001, 0.001}, false}, {{0.999, 50}, false}, {{50, 0.5}, false},   {{0, 10}, false},
+        {{-5, 10}, false},       {{1, 1}, true},       {{1000, 1000}, true}, {{1000.5, 10}, false},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const std::string name =
+            QStringLiteral("%1 x %2").arg(c.size.width()).arg(c.size.height()).toStdString();
+        const QString path = dir.filePath("m.fr3");
+        writeFile(path, QStringLiteral(R"(<report version="1"><page width="%1" height="%2"/></report>)")
+                            .arg(c.size.width())
+                            .arg(c.size.height())
+                            .toUtf8());
+        Report report;
+        try {
+            report.loadFromFile(path);
+            EXPECT_TRUE(c.accepted) << name;
+        } catch (const TemplateError &e) {
+            EXPECT_FALSE(c.accepted) << name;
+            EXPECT_TRUE(e.message().endsWith("tamanho de página inválido (cada lado de 1 a 1000 mm)."))
+                << e.what();
+        }
+
+        PreparedReport r;
+        r.pages.push_back(PreparedPage{c.size, {}});
+        const QString saved = dir.filePath("r.zvrp");
+        r.save(saved);
+        try {
+            PreparedReport::load(saved);
+            EXPECT_TRUE(c.accepted) << name;
+        } catch (const ReportError &e) {
+            EXPECT_FALSE(c.accepted) << name;
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("O relatório \"%1\" tem uma página de tamanho inválido.").arg(saved));
+        }
+    }
+}
+
 TEST(Template, RefusesPicturesOutsideItsFolder)
 {
     QTemporaryDir root;
