@@ -1,9 +1,9 @@
 #include "platform/report/PreparedReport.h"
 
-#include "platform/os/RegularFile.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLimits.h"
 #include "platform/report/ReportObjects.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/SafeWrite.h"
 
 #include <QDataStream>
@@ -245,15 +245,15 @@ PreparedReport PreparedReport::load(const QString &path)
 {
     // Read whole, and only a regular file: a FIFO or a device chosen here would block the window.
     QByteArray bytes;
-    switch (const os::FileRead result = os::readRegularFile(path, kMaxPreparedBytes, &bytes)) {
-    case os::FileRead::Ok:
+    switch (const rtl::FileRead result = rtl::readRegularFile(path, kMaxPreparedBytes, &bytes)) {
+    case rtl::FileRead::Ok:
         break;
-    case os::FileRead::TooLarge:
+    case rtl::FileRead::TooLarge:
         throw ReportError(QStringLiteral("O relatório \"%1\" passa dos limites: %2.")
                               .arg(path, fileTooLarge(kMaxPreparedBytes)));
     default:
-        throw ReportError(
-            QStringLiteral("Não foi possível abrir o relatório \"%1\": %2.").arg(path, os::describe(result)));
+        throw ReportError(QStringLiteral("Não foi possível abrir o relatório \"%1\": %2.")
+                              .arg(path, rtl::describe(result)));
     }
     QDataStream s(bytes);
     s.setVersion(QDataStream::Qt_6_4);
