@@ -1,12 +1,12 @@
 #include "platform/db/AliasFile.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/rtl/FileLookup.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace db
 {
@@ -20,16 +20,23 @@ QString &explicitPath()
     return path;
 }
 
-// Sections of the file: name -> lines, names upper-cased.
+// Sections of the file: name -> lines, names upper-cased. Only a regular file of at most
+// rtl::kMaxSettingsFileSize is read, never blocking; anything else there throws, naming it and why.
 QList<QPair<QString, QStringList>> readSections()
 {
     QList<QPair<QString, QStringList>> sections;
-    QFile file(AliasFile::path());
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return sections;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
+    const QString path = AliasFile::path();
+    QByteArray bytes;
+    if (const rtl::FileRead read = rtl::readRegularFile(path, rtl::kMaxSettingsFileSize, &bytes);
+        read != rtl::FileRead::Ok) {
+        if (read == rtl::FileRead::Missing)
+            return sections;
+        throw DatabaseError(rtl::readFailure(path, read, rtl::kMaxSettingsFileSize));
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    for (const QString &raw : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -62,7 +69,7 @@ QString AliasFile::path()
 
 bool AliasFile::exists()
 {
-    return QFileInfo(path()).isFile();
+    return QFileInfo::exists(path());
 }
 
 QString AliasFile::notFoundMessage()
