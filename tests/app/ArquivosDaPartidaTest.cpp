@@ -16,7 +16,9 @@ enum class Tipo { Fila, Grande, Pasta };
 
 struct CasoArquivo {
     const char *nome;
-    const char *pasta; // "usuario" ($XDG_CONFIG_HOME/zirovuzur), "sistema" ($XDG_CONFIG_DIRS/zirovuzur), "atual"
+    // "usuario" ($XDG_CONFIG_HOME/zirovuzur), "sistema" ($XDG_CONFIG_DIRS/zirovuzur), "atual" (the current
+    // one)
+    const char *pasta;
     const char *arquivo;
     Tipo tipo;
 };

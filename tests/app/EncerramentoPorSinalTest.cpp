@@ -31,6 +31,17 @@ void PrintTo(const CasoSinal &c, std::ostream *os)
     *os << c.nome;
 }
 
+// Waits until the running program connects to `servidor` (a minute at most: a bound, not a measure of
+// speed); false when the program ended or the minute passed first.
+bool esperaConexao(QTcpServer &servidor, const QProcess &programa)
+{
+    const QDeadlineTimer limite(60000);
+    while (!limite.hasExpired() && programa.state() == QProcess::Running)
+        if (servidor.waitForNewConnection(200))
+            return true;
+    return false;
+}
+
 // The program runs as a child process on the demo database, with its login window up (modal).
 class EncerramentoPorSinalTest : public BaseBancoLogin, public ::testing::WithParamInterface<CasoSinal>
 {
@@ -132,12 +143,7 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramHeldInADatabaseCall)
     filho.start(QStringLiteral(ZV_PROGRAMA_FILHO), {pasta.filePath(QStringLiteral("programa"))});
     ASSERT_TRUE(filho.waitForStarted(10000));
     // The program is in the connect once its connection came.
-    const QDeadlineTimer limite(60000);
-    bool chegou = false;
-    while (!(chegou = mudo.waitForNewConnection(200)) && !limite.hasExpired() &&
-           filho.state() == QProcess::Running) {
-    }
-    ASSERT_TRUE(chegou) << filho.readAllStandardError().toStdString();
+    ASSERT_TRUE(esperaConexao(mudo, filho)) << filho.readAllStandardError().toStdString();
 
     ASSERT_EQ(::kill(pid_t(filho.processId()), GetParam().sinal), 0);
     // A bound for a program that ignores the signal, not a measure of speed.
@@ -259,12 +265,7 @@ TEST_P(PartidaPorSinalTest, EndsTheProgramWhileTheApplicationIsMade)
     programa.start(QStringLiteral(ZV_PROGRAMA), {QStringLiteral("-platform"), QStringLiteral("xcb")});
     ASSERT_TRUE(programa.waitForStarted(10000));
     // The program is in the making of its application once its connection came.
-    const QDeadlineTimer limite(60000);
-    bool chegou = false;
-    while (!(chegou = tela.waitForNewConnection(200)) && !limite.hasExpired() &&
-           programa.state() == QProcess::Running) {
-    }
-    ASSERT_TRUE(chegou) << programa.readAllStandardError().toStdString();
+    ASSERT_TRUE(esperaConexao(tela, programa)) << programa.readAllStandardError().toStdString();
 
     ASSERT_EQ(::kill(pid_t(programa.processId()), GetParam().sinal), 0);
     ASSERT_TRUE(esperaOuMata(programa, 30000)) << "the program is still running";

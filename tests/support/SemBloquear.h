@@ -11,7 +11,8 @@
 // measure of speed). Past it, the FIFO at `fila` is opened for writing until the read returns (which lets a
 // reader blocked on it go on), and the answer is false: the read blocked.
 template <typename Leitura>
-bool semBloquear(Leitura &&leitura, const QString &fila, std::chrono::seconds prazo = std::chrono::seconds(60))
+bool semBloquear(Leitura &&leitura, const QString &fila,
+                 std::chrono::seconds prazo = std::chrono::seconds(60))
 {
     auto feita = std::async(std::launch::async, std::forward<Leitura>(leitura));
     if (feita.wait_for(prazo) == std::future_status::ready) {
