@@ -90,7 +90,52 @@ void vigiaEncerramento(std::chrono::steady_clock::time_point fim, int codigo, lo
     encerraJa(codigo, texto, std::min(n, int(sizeof texto) - 1));
 }
 
+// The start-up's thread (tomaSinaisNaPartida), until the first object takes over.
+std::mutex g_partidaTrava;
+bool g_partidaAtiva = false;
+pthread_t g_partida;
+std::atomic<bool> g_partidaEntregue{false};
+
+void *tomaNaPartida(void *)
+{
+    const sigset_t conjunto = conjuntoSinais();
+    for (;;) {
+        siginfo_t info = {};
+        const int sinal = sigwaitinfo(&conjunto, &info);
+        if (sinal < 0)
+            continue;
+        if (!g_partidaEntregue)
+            ::_exit(128 + sinal);
+        // Handed over: the wake-up sent from this process ends it; a signal from outside taken just before
+        // is raised again, for the object's thread.
+        if (info.si_pid != ::getpid())
+            ::kill(::getpid(), sinal);
+        return nullptr;
+    }
+}
+
+// The object takes over from the start-up's thread, if there is one.
+void encerraPartida()
+{
+    const std::lock_guard<std::mutex> trava(g_partidaTrava);
+    if (!g_partidaAtiva)
+        return;
+    g_partidaEntregue = true;
+    pthread_kill(g_partida, SIGHUP);
+    pthread_join(g_partida, nullptr);
+    g_partidaAtiva = false;
+    g_partidaEntregue = false;
+}
+
 } // namespace
+
+void EncerramentoPorSinal::tomaSinaisNaPartida()
+{
+    bloqueiaSinais();
+    const std::lock_guard<std::mutex> trava(g_partidaTrava);
+    if (!g_partidaAtiva)
+        g_partidaAtiva = pthread_create(&g_partida, nullptr, &tomaNaPartida, nullptr) == 0;
+}
 
 void EncerramentoPorSinal::bloqueiaSinais()
 {
@@ -114,6 +159,7 @@ EncerramentoPorSinal::EncerramentoPorSinal(std::function<void()> encerra, QObjec
     FNotificador = new QSocketNotifier(FPar[0], QSocketNotifier::Read, this);
     connect(FNotificador, &QSocketNotifier::activated, this, &EncerramentoPorSinal::recebe);
     bloqueiaSinais();
+    encerraPartida();
     db::setShutdownOnSignals(false);
     FEspera = std::thread([this] { espera(); });
     g_instancia = this;

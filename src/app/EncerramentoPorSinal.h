@@ -49,6 +49,12 @@ public:
     // the child of a fork made elsewhere (by a library) has these three unblocked too.
     static void bloqueiaSinais();
 
+    // For the start-up, before this object exists: blocks the three signals (as bloqueiaSinais) and starts
+    // a thread that takes them, each ending the process at once with _exit(128 + signal) (no window, no
+    // connection is there yet). The first EncerramentoPorSinal takes over from it; a signal that comes
+    // meanwhile waits for the object's thread. Call it first in the program.
+    static void tomaSinaisNaPartida();
+
     static constexpr int Sinais[] = {SIGTERM, SIGINT, SIGHUP};
 
     // The program's ending began (see above); once per process. Does nothing while no object lives (the

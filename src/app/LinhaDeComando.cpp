@@ -77,6 +77,7 @@ struct Leitura {
     QString erro;
     bool ajuda = false;
     bool versao = false;
+    bool plataforma = false; // -platform names one
 };
 
 // An option is "-nome" or "--nome"; "--" ends the options. `comOpcoesQt`: Qt's options are still there.
@@ -110,6 +111,8 @@ Leitura le(const QStringList &argumentos, bool comOpcoesQt)
                 l.erro = QStringLiteral("Faltando valor após '%1'.").arg(a);
                 return l;
             }
+            if (nome == QLatin1String("platform"))
+                l.plataforma = !argumentos.at(i).isEmpty();
             continue;
         }
         if (kAjuda.names().contains(nome))
@@ -142,8 +145,15 @@ void TrataLinhaDeComando(int &argc, char **argv)
     const Leitura l = le(argumentosDe(argc, argv), true);
     if (!l.erro.isEmpty())
         recusa(l.erro);
-    if (!l.ajuda && !l.versao)
+    if (!l.ajuda && !l.versao) {
+        // Without a display Qt's default platform would abort the program.
+        if (!l.plataforma && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+            qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            recusa(QStringLiteral("Nenhuma tela: DISPLAY e WAYLAND_DISPLAY não estão definidas e nenhuma "
+                                  "plataforma foi indicada (-platform ou QT_QPA_PLATFORM, por exemplo "
+                                  "-platform offscreen)."));
         return;
+    }
 
     // A Core application names the program in the usage line and loads Qt's translations; neither needs a
     // display.

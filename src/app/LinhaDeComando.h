@@ -8,7 +8,9 @@ class QCoreApplication;
 // Reads the whole command line before the application is made, so that nothing here needs a display:
 // -h/--help and -v/--version print their text on standard output and end the process with 0; an unknown
 // option, an option's missing or unexpected value, or any other argument end it with 1 and the message on
-// standard error. Call it first; it returns when the program is to run.
+// standard error. So does a start without a display: neither -platform nor QT_QPA_PLATFORM names a
+// platform and neither DISPLAY nor WAYLAND_DISPLAY is set. Call it first; it returns when the program is
+// to run.
 void TrataLinhaDeComando(int &argc, char **argv);
 
 // Once the application has taken its own options: what it left (an option of another platform, such as

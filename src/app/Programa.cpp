@@ -99,10 +99,11 @@ TTelaImp *CriaTelaImp(TMenuPrin &menu)
 
 int ExecutaPrograma(int &argc, char **argv)
 {
+    // First, before any other thread starts, so that every thread inherits the block (see
+    // EncerramentoPorSinal); until the signal object below takes over, a signal ends the process at once.
+    EncerramentoPorSinal::tomaSinaisNaPartida();
     TrataLinhaDeComando(argc, argv);
     TAplicacao::InstalaFormatoLog();
-    // Before any thread starts, so that every thread inherits the block (see EncerramentoPorSinal).
-    EncerramentoPorSinal::bloqueiaSinais();
     IniciaFuncoes();
     VersaoSistema = QStringLiteral("v.25.09ri0(RL)");
     RegistraDisponibilizaNFe();

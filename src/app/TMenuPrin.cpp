@@ -431,13 +431,13 @@ QString TMenuPrin::caminhoDbQuorian()
 }
 
 // "Caminho.Dir" in the current directory names the native database; a wrong path falls back to the
-// alias's folder.
+// alias's folder. A file there that cannot be read stops the start-up with its message.
 void TMenuPrin::conectaDbQuorian()
 {
     if (rtl::findFileNoCase(QDir::currentPath(), QStringLiteral("Caminho.Dir")).isEmpty())
         return;
+    const QString caminho = caminhoDbQuorian();
     try {
-        const QString caminho = caminhoDbQuorian();
         FDbQuorian->close();
         FDbQuorian->params().setValue(QStringLiteral("SERVER NAME"), caminho);
         FDbQuorian->open();
@@ -467,7 +467,7 @@ void TMenuPrin::PConectaBanco()
     try {
         const QString arquivo = arquivoCaminhoIni();
         if (!arquivo.isEmpty()) {
-            const rtl::IniFile ini(arquivo);
+            const rtl::IniFile ini(arquivo, rtl::IniFile::IfRefused::Throw);
             const QString secao = QStringLiteral("DATABASEESTOQUE");
             const QString caminho = ini.readString(secao, QStringLiteral("CAMINHO"));
             const QString usuario = ini.readString(secao, QStringLiteral("USUARIO"));

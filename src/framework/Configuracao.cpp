@@ -54,11 +54,8 @@ void Configuracao::recarrega()
 const rtl::IniFile &Configuracao::ini() const
 {
     if (!m_ini) {
+        // A file that is there but cannot be read is logged by the reader and gives the defaults.
         m_ini = std::make_unique<rtl::IniFile>(arquivo());
-        if (!m_ini->error().isEmpty())
-            qCWarning(lcFramework).noquote()
-                << QStringLiteral("configurações não lidas de %1 (%2): valem os valores padrão")
-                       .arg(m_ini->path(), m_ini->error());
     }
     return *m_ini;
 }

@@ -112,7 +112,7 @@ TConexao::Parametros TConexao::LeParametros(const QString &pastaPrograma, const 
     const QString caminhoIni = rtl::findFileNoCase(pastaPrograma, QStringLiteral("Caminho.ini"));
     const QString caminhoDir = rtl::findFileNoCase(pastaPrograma, QStringLiteral("Caminho.Dir"));
     if (!caminhoIni.isEmpty()) {
-        const rtl::IniFile ini(caminhoIni);
+        const rtl::IniFile ini(caminhoIni, rtl::IniFile::IfRefused::Throw);
         auto leSecao = [&](const QString &secao) {
             p.caminho = ini.readString(secao, QStringLiteral("Caminho"), QString());
             p.usuario = ini.readString(secao, QStringLiteral("Usuario"), QString());
@@ -133,7 +133,7 @@ TConexao::Parametros TConexao::LeParametros(const QString &pastaPrograma, const 
 
     const QString quorianIni = rtl::findFileNoCase(pastaPrograma, QStringLiteral("Quorian.ini"));
     if (!quorianIni.isEmpty()) {
-        const rtl::IniFile ini(quorianIni);
+        const rtl::IniFile ini(quorianIni, rtl::IniFile::IfRefused::Throw);
         const QString usuario =
             ini.readString(QStringLiteral("Conexao"), QStringLiteral("Usuario"), QString());
         const QString senha = ini.readString(QStringLiteral("Conexao"), QStringLiteral("Senha"), QString());
@@ -143,7 +143,7 @@ TConexao::Parametros TConexao::LeParametros(const QString &pastaPrograma, const 
 
     const QString checkoutIni = rtl::findFileNoCase(pastaPrograma, QStringLiteral("QuorianCheckout.ini"));
     if (!checkoutIni.isEmpty()) {
-        const rtl::IniFile ini(checkoutIni);
+        const rtl::IniFile ini(checkoutIni, rtl::IniFile::IfRefused::Throw);
         p.caminho = ini.readString(QStringLiteral("CONEXAO"), QStringLiteral("Caminho"), QString());
         p.usuario = ini.readString(QStringLiteral("CONEXAO"), QStringLiteral("Usuario"), QString());
         const QString senha = ini.readString(QStringLiteral("CONEXAO"), QStringLiteral("Senha"), QString());

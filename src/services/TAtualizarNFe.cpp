@@ -8,8 +8,8 @@
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/os/FileVersion.h"
-#include "platform/os/RegularFile.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/SafeWrite.h"
 #include "services/Log.h"
 
@@ -224,12 +224,12 @@ QByteArray TAtualizarNFe::leRecurso(const QString &Recurso, const QString &Tipo,
 {
     const QString origem = juntaCaminho(juntaCaminho(FPastaRecursos, Tipo), Recurso);
     QByteArray dados;
-    if (const os::FileRead lido = os::readRegularFile(origem, Maximo, &dados); lido != os::FileRead::Ok) {
-        if (lido == os::FileRead::TooLarge)
+    if (const rtl::FileRead lido = rtl::readRegularFile(origem, Maximo, &dados); lido != rtl::FileRead::Ok) {
+        if (lido == rtl::FileRead::TooLarge)
             qCWarning(lcServices) << "recurso" << origem << "passa dos" << kMaxPacote / (1024 * 1024)
                                   << "MB que os arquivos de uma etapa podem ter juntos";
-        else if (lido != os::FileRead::Missing)
-            qCWarning(lcServices) << "recurso" << origem << os::describe(lido);
+        else if (lido != rtl::FileRead::Missing)
+            qCWarning(lcServices) << "recurso" << origem << rtl::describe(lido);
         throw rtl::Exception(QStringLiteral("Recurso não encontrado: %1").arg(origem));
     }
     return dados;
@@ -242,16 +242,16 @@ bool TAtualizarNFe::coloca(const QString &Arquivo, bool Sobrescreve, const std::
         throw ErroGravacao(QStringLiteral("Não foi possível criar o diretório %1.").arg(pasta));
     // Only a regular file counts as a file there; anything else planted at the name is replaced, a
     // folder (which a file cannot replace) is left out.
-    const os::EntryType havia = os::entryType(Arquivo);
-    if (havia == os::EntryType::Regular && !Sobrescreve)
+    const rtl::EntryType havia = rtl::entryType(Arquivo);
+    if (havia == rtl::EntryType::Regular && !Sobrescreve)
         return true;
-    if (havia == os::EntryType::Folder) {
+    if (havia == rtl::EntryType::Folder) {
         qCWarning(lcServices) << "arquivo" << Arquivo << "não gravado: há uma pasta com esse nome";
         FIncompleto = true;
         return false;
     }
     const QByteArray dados = Dados();
-    if (havia == os::EntryType::Link || havia == os::EntryType::Other)
+    if (havia == rtl::EntryType::Link || havia == rtl::EntryType::Other)
         qCWarning(lcServices) << "arquivo" << Arquivo << "não era um arquivo comum: substituído";
     escreve(Arquivo, dados);
     return true;
@@ -290,7 +290,7 @@ bool TAtualizarNFe::substituiExecutavel(const QString &Tipo, bool Forca, const Q
 {
     const QString esperada = VersaoExeBanco(Tipo);
     // Only a regular file is a program there (and only it is read for its version).
-    const bool havia = os::entryType(Arquivo) == os::EntryType::Regular;
+    const bool havia = rtl::entryType(Arquivo) == rtl::EntryType::Regular;
     const QString versao = havia ? VersaoArquivo(Arquivo) : QString();
     return Forca || (esperada.isEmpty() ? !havia : versao != esperada);
 }
@@ -312,7 +312,7 @@ void TAtualizarNFe::gravaExecutavel(const QString &Arquivo, const QByteArray &Pr
     } catch (const ErroGravacao &) {
         throw falha;
     }
-    if (gravado && os::entryType(Arquivo) != os::EntryType::Regular)
+    if (gravado && rtl::entryType(Arquivo) != rtl::EntryType::Regular)
         throw falha;
 }
 

@@ -56,6 +56,17 @@ void PrintTo(const CasoSinal &c, std::ostream *os)
     *os << c.nome;
 }
 
+// Waits until the running program connects to `servidor` (a minute at most: a bound, not a measure of
+// speed); false when the program ended or the minute passed first.
+bool esperaConexao(QTcpServer &servidor, const QProcess &programa)
+{
+    const QDeadlineTimer limite(60000);
+    while (!limite.hasExpired() && programa.state() == QProcess::Running)
+        if (servidor.waitForNewConnection(200))
+            return true;
+    return false;
+}
+
 // The program runs as a child process on the demo database, with its login window up (modal).
 class EncerramentoPorSinalTest : public BaseBancoLogin, public ::testing::WithParamInterface<CasoSinal>
 {
@@ -400,9 +411,43 @@ TEST(EncerramentoPorSinal, AProgramStartedDetachedHasNoSignalBlocked)
         << linha.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sinais, EncerramentoPorSinalTest,
-                         ::testing::Values(CasoSinal{"SIGTERM", SIGTERM}, CasoSinal{"SIGINT", SIGINT},
-                                           CasoSinal{"SIGHUP", SIGHUP}),
+const CasoSinal kSinais[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+
+INSTANTIATE_TEST_SUITE_P(Sinais, EncerramentoPorSinalTest, ::testing::ValuesIn(kSinais),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
+
+class PartidaPorSinalTest : public ::testing::TestWithParam<CasoSinal>
+{
+};
+
+// From the start of the program, before its signal object exists: here the application is being made, on an
+// X display that accepts the connection and never answers. The signal ends the program at once, with its
+// status.
+TEST_P(PartidaPorSinalTest, EndsTheProgramWhileTheApplicationIsMade)
+{
+    QTcpServer tela; // X display n listens on port 6000 + n; nothing is ever sent back
+    ASSERT_TRUE(tela.listen(QHostAddress::LocalHost));
+    ASSERT_GE(tela.serverPort(), 6000);
+    QTemporaryDir casa;
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    ambiente.insert(QStringLiteral("HOME"), casa.path());
+    ambiente.insert(QStringLiteral("DISPLAY"), QStringLiteral("127.0.0.1:%1").arg(tela.serverPort() - 6000));
+    QProcess programa;
+    programa.setProcessEnvironment(ambiente);
+    programa.setWorkingDirectory(casa.path());
+    programa.start(QStringLiteral(ZV_PROGRAMA), {QStringLiteral("-platform"), QStringLiteral("xcb")});
+    ASSERT_TRUE(programa.waitForStarted(10000));
+    // The program is in the making of its application once its connection came.
+    ASSERT_TRUE(esperaConexao(tela, programa)) << programa.readAllStandardError().toStdString();
+
+    ASSERT_EQ(::kill(pid_t(programa.processId()), GetParam().sinal), 0);
+    ASSERT_TRUE(esperaOuMata(programa, 30000)) << "the program is still running";
+    EXPECT_EQ(codigoDeSaida(programa), 128 + GetParam().sinal)
+        << programa.readAllStandardError().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinais, PartidaPorSinalTest, ::testing::ValuesIn(kSinais),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
 } // namespace

@@ -155,6 +155,56 @@ TEST(LinhaDeComando, AnOptionTheApplicationLeavesIsRefused)
     EXPECT_TRUE(e.saida.isEmpty()) << e.saida.toStdString();
 }
 
+// Without a display, unless a platform is named, the program says so and ends before the application is
+// made; a named platform reaches the application (up to the start-up check's message: no database here).
+struct CasoTela {
+    const char *nome;
+    QStringList argumentos;
+    QStringList ambiente;
+    bool recusado;
+};
+
+void PrintTo(const CasoTela &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class SemTelaTest : public ::testing::TestWithParam<CasoTela>
+{
+};
+
+TEST_P(SemTelaTest, WithoutADisplayOnlyANamedPlatformRuns)
+{
+    const CasoTela &c = GetParam();
+    const Execucao e =
+        executa(c.argumentos, c.ambiente + QStringList{QStringLiteral("ZIROVUZUR_TESTE_PARTIDA=1")});
+    if (c.recusado) {
+        EXPECT_EQ(e.codigo, 1) << e.erros.toStdString();
+        EXPECT_TRUE(
+            e.erros.startsWith(QStringLiteral("zirovuzur: Nenhuma tela: DISPLAY e WAYLAND_DISPLAY não "
+                                              "estão definidas")))
+            << e.erros.toStdString();
+        EXPECT_TRUE(e.saida.isEmpty()) << e.saida.toStdString();
+    } else {
+        EXPECT_EQ(e.saida, QStringLiteral("zirovuzur: mensagem antes da janela de login\n"))
+            << e.erros.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SemTelaTest,
+    ::testing::Values(
+        CasoTela{"NadaIndicado", {}, {}, true},
+        CasoTela{"VariaveisVazias",
+                 {},
+                 {QStringLiteral("QT_QPA_PLATFORM="), QStringLiteral("DISPLAY="),
+                  QStringLiteral("WAYLAND_DISPLAY=")},
+                 true},
+        CasoTela{"PlataformaVazia", {QStringLiteral("-platform"), QString()}, {}, true},
+        CasoTela{"OpcaoPlatform", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, {}, false},
+        CasoTela{"VariavelDaPlataforma", {}, {QStringLiteral("QT_QPA_PLATFORM=offscreen")}, false}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
 // Qt logs while the application is made (here: no runtime folder); that line has the time and level of
 // the program's own lines.
 TEST(LinhaDeComando, TheFirstLogLineHasTheTimeAndLevel)

@@ -71,7 +71,10 @@ TEST_F(ConfiguracaoTest, AFileThatCannotBeReadIsLoggedAndGivesTheDefaults)
     EXPECT_EQ(c.codigoAcessoTotal(), "38976");
     EXPECT_EQ(c.valor("Outra", "Chave", "padrão"), "padrão");
     const QString linhas = LogCapturado::texto();
-    EXPECT_EQ(linhas.count("configurações não lidas de " + arquivo + " ("), 1) << linhas.toStdString();
+    EXPECT_EQ(
+        linhas.count(QStringLiteral("Não foi possível ler o arquivo \"%1\". Lido como vazio.").arg(arquivo)),
+        1)
+        << linhas.toStdString();
 }
 
 TEST_F(ConfiguracaoTest, ReadsTheSettingsOfTheFile)

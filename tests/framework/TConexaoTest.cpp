@@ -2,6 +2,7 @@
 
 #include "ErrorText.h"
 #include "FixtureDb.h"
+#include "SemBloquear.h"
 #include "framework/Configuracao.h"
 #include "framework/TCriptografia.h"
 #include "platform/db/AliasFile.h"
@@ -9,6 +10,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -204,6 +208,50 @@ TEST_F(TConexaoSettings, FailuresNameTheirCauseButNoSecret)
             EXPECT_FALSE(message.contains(row.secret)) << message.toStdString();
         }
     }
+}
+
+// A settings file there that is no regular file up to the most (a FIFO, one over the most) is refused at
+// once, naming it and why; a folder at the name of a file of the program's folder is passed over, and one at
+// the alias file's path is refused.
+TEST_F(TConexaoSettings, AFileThatCannotBeReadIsRefusedAtOnce)
+{
+    enum class Tipo { Fila, Grande, Pasta };
+    for (const char *arquivo :
+         {"Caminho.ini", "Caminho.Dir", "Quorian.ini", "QuorianCheckout.ini", "Aliases.ini"})
+        for (const Tipo tipo : {Tipo::Fila, Tipo::Grande, Tipo::Pasta}) {
+            SCOPED_TRACE(std::string(arquivo) + " " + std::to_string(int(tipo)));
+            QTemporaryDir folder;
+            db::AliasFile::setPath(folder.filePath(QStringLiteral("Aliases.ini")));
+            const QString path = folder.filePath(QString::fromLatin1(arquivo));
+            if (path != db::AliasFile::path())
+                writeFile(db::AliasFile::path(), "[Quorian]\nSERVER NAME=/db/alias.fdb\n");
+            switch (tipo) {
+            case Tipo::Fila:
+                ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+                break;
+            case Tipo::Grande: {
+                writeFile(path, "[Conexao]\n");
+                QFile f(path);
+                ASSERT_TRUE(f.resize(rtl::kMaxSettingsFileSize + 1));
+                break;
+            }
+            case Tipo::Pasta:
+                ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(arquivo)));
+                break;
+            }
+            QString message;
+            EXPECT_TRUE(semBloquear(
+                [&] { message = errorOf([&] { TConexao::LeParametros(folder.path(), env({})); }); }, path))
+                << "blocked";
+            if (tipo == Tipo::Pasta && path != db::AliasFile::path()) {
+                EXPECT_EQ(message, QStringLiteral("(no error)"));
+                continue;
+            }
+            EXPECT_EQ(message,
+                      QStringLiteral("O arquivo \"%1\" foi recusado: %2.")
+                          .arg(path, tipo == Tipo::Grande ? QStringLiteral("tem mais de 1024 KB")
+                                                          : QStringLiteral("não é um arquivo comum")));
+        }
 }
 
 namespace

@@ -4,11 +4,10 @@
 #include "platform/db/Log.h"
 #include "platform/rtl/FileLookup.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace db
 {
@@ -22,19 +21,28 @@ QString &explicitPath()
     return path;
 }
 
-// Sections of the file: name -> lines, names upper-cased. Why the file could not be read goes to `error`.
+// Sections of the file: name -> lines, names upper-cased. Only a regular file of at most
+// rtl::kMaxSettingsFileSize is read, never blocking. Why a file there is not read goes to `error`;
+// without it, that text is thrown.
 QList<QPair<QString, QStringList>> readSections(QString *error = nullptr)
 {
     QList<QPair<QString, QStringList>> sections;
-    QFile file(AliasFile::path());
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        if (error)
-            *error = file.errorString();
+    const QString path = AliasFile::path();
+    QByteArray bytes;
+    if (const rtl::FileRead read = rtl::readRegularFile(path, rtl::kMaxSettingsFileSize, &bytes);
+        read != rtl::FileRead::Ok) {
+        if (read == rtl::FileRead::Missing)
+            return sections;
+        const QString failure = rtl::readFailure(path, read, rtl::kMaxSettingsFileSize);
+        if (!error)
+            throw DatabaseError(failure);
+        *error = failure;
         return sections;
     }
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    for (const QString &raw : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -67,7 +75,7 @@ QString AliasFile::path()
 
 bool AliasFile::exists()
 {
-    return QFileInfo(path()).isFile();
+    return QFileInfo::exists(path());
 }
 
 QString AliasFile::notFoundMessage()

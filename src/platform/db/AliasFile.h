@@ -11,13 +11,14 @@ namespace db
 // The native face's alias file: INI-like, one "[ALIAS]" section per alias (names not case-sensitive) holding
 // "SERVER NAME=/path/db.fdb", "USER NAME=SYSDBA", ... lines. By default the first "Aliases.ini" that
 // rtl::locateFile finds (the program's folder, then the user's and the system's folders; its name found
-// whatever its case). Read on every lookup.
+// whatever its case). Read on every lookup; a file there that is not read (not a regular file, larger than
+// rtl::kMaxSettingsFileSize, unreadable) makes each lookup throw DatabaseError naming it and why.
 class AliasFile
 {
 public:
     static void setPath(const QString &path); // an empty path restores the default
     static QString path();
-    // The file is there (a regular file, or a link to one).
+    // Something is there (a link followed): a regular file, or what a lookup refuses.
     static bool exists();
     // What to say when it is not: its name and every folder it was looked for in.
     static QString notFoundMessage();

@@ -1,6 +1,6 @@
 #include "platform/os/FileVersion.h"
 
-#include "platform/os/RegularFile.h"
+#include "platform/rtl/RegularFile.h"
 
 #include <QList>
 #include <optional>
@@ -149,7 +149,7 @@ QString fileVersionOf(const QByteArray &bytes)
 QString fileVersion(const QString &path)
 {
     QByteArray image;
-    if (readRegularFile(path, kMaxSize, &image) != FileRead::Ok)
+    if (rtl::readRegularFile(path, kMaxSize, &image) != rtl::FileRead::Ok)
         return {};
     return fileVersionOf(image);
 }

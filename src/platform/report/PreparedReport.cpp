@@ -1,10 +1,10 @@
 #include "platform/report/PreparedReport.h"
 
-#include "platform/os/RegularFile.h"
 #include "platform/report/Pictures.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLimits.h"
 #include "platform/report/ReportObjects.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/SafeWrite.h"
 
 #include <QBuffer>
@@ -274,18 +274,18 @@ quint32 readHeader(QDataStream &s, const QString &path)
 void readFile(const QString &path, qint64 count, QByteArray *bytes)
 {
     // Only a regular file: a FIFO or a device chosen here would block the window.
-    const os::FileRead result = count > kMaxPreparedBytes
-                                    ? os::readRegularFile(path, kMaxPreparedBytes, bytes)
-                                    : os::readRegularFileStart(path, kMaxPreparedBytes, count, bytes);
+    const rtl::FileRead result = count > kMaxPreparedBytes
+                                     ? rtl::readRegularFile(path, kMaxPreparedBytes, bytes)
+                                     : rtl::readRegularFileStart(path, kMaxPreparedBytes, count, bytes);
     switch (result) {
-    case os::FileRead::Ok:
+    case rtl::FileRead::Ok:
         return;
-    case os::FileRead::TooLarge:
+    case rtl::FileRead::TooLarge:
         throw ReportError(QStringLiteral("O relatório \"%1\" passa dos limites: %2.")
                               .arg(path, fileTooLarge(kMaxPreparedBytes)));
     default:
-        throw ReportError(
-            QStringLiteral("Não foi possível abrir o relatório \"%1\": %2.").arg(path, os::describe(result)));
+        throw ReportError(QStringLiteral("Não foi possível abrir o relatório \"%1\": %2.")
+                              .arg(path, rtl::describe(result)));
     }
 }
 

@@ -1,10 +1,10 @@
 #include "platform/report/TemplateReader.h"
 
-#include "platform/os/RegularFile.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/Pictures.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLimits.h"
+#include "platform/rtl/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,17 +24,17 @@ namespace
 
 // Reads a file whole without blocking on what stands at its path (a FIFO, a device): only a regular file
 // of at most `maxBytes` is read. Resources built into the program (":/...") are read as they are.
-os::FileRead readFile(const QString &path, qint64 maxBytes, QByteArray *data)
+rtl::FileRead readFile(const QString &path, qint64 maxBytes, QByteArray *data)
 {
     if (!path.startsWith(QLatin1Char(':')))
-        return os::readRegularFile(path, maxBytes, data);
+        return rtl::readRegularFile(path, maxBytes, data);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return os::FileRead::Missing;
+        return rtl::FileRead::Missing;
     if (file.size() > maxBytes)
-        return os::FileRead::TooLarge;
+        return rtl::FileRead::TooLarge;
     *data = file.readAll();
-    return os::FileRead::Ok;
+    return rtl::FileRead::Ok;
 }
 
 class Reader
@@ -442,16 +442,16 @@ private:
         if (const auto it = m_pictures.constFind(path); it != m_pictures.constEnd())
             return *it;
         QByteArray bytes;
-        switch (const os::FileRead result = readFile(path, kMaxPictureFileBytes, &bytes)) {
-        case os::FileRead::Ok:
+        switch (const rtl::FileRead result = readFile(path, kMaxPictureFileBytes, &bytes)) {
+        case rtl::FileRead::Ok:
             break;
-        case os::FileRead::Missing:
+        case rtl::FileRead::Missing:
             fail(QStringLiteral("imagem \"%1\" não encontrada").arg(file));
-        case os::FileRead::TooLarge:
+        case rtl::FileRead::TooLarge:
             fail(QStringLiteral("a imagem \"%1\" é grande demais: %2")
                      .arg(file, fileTooLarge(kMaxPictureFileBytes)));
         default:
-            fail(QStringLiteral("imagem \"%1\" ilegível: %2").arg(file, os::describe(result)));
+            fail(QStringLiteral("imagem \"%1\" ilegível: %2").arg(file, rtl::describe(result)));
         }
         QImage image;
         QString why;
@@ -495,10 +495,10 @@ Page readTemplate(const QByteArray &xml, const QString &baseDir, const QString &
 Page readTemplateFile(const QString &path, QString *name)
 {
     QByteArray xml;
-    if (const os::FileRead result = readFile(path, kMaxTemplateBytes, &xml); result != os::FileRead::Ok)
+    if (const rtl::FileRead result = readFile(path, kMaxTemplateBytes, &xml); result != rtl::FileRead::Ok)
         throw TemplateError(QStringLiteral("Não foi possível abrir o modelo \"%1\": %2.")
-                                .arg(path, result == os::FileRead::TooLarge ? fileTooLarge(kMaxTemplateBytes)
-                                                                            : os::describe(result)),
+                                .arg(path, result == rtl::FileRead::TooLarge ? fileTooLarge(kMaxTemplateBytes)
+                                                                             : rtl::describe(result)),
                             path);
     const QFileInfo info(path);
     Page page = readTemplate(xml, info.absolutePath(), path, name);

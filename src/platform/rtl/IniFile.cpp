@@ -1,12 +1,13 @@
 #include "platform/rtl/IniFile.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/SafeWrite.h"
 #include "platform/rtl/Win1252.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -33,7 +34,7 @@ QString decodeText(const QByteArray &bytes, bool *utf8 = nullptr)
 
 } // namespace
 
-IniFile::IniFile(const QString &path) : m_path(path)
+IniFile::IniFile(const QString &path, IfRefused ifRefused) : m_path(path), m_ifRefused(ifRefused)
 {
     reload();
 }
@@ -51,13 +52,17 @@ void IniFile::reload()
     m_bom = false;
     m_error.clear();
 
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (QFileInfo::exists(m_path))
-            m_error = f.errorString();
+    QByteArray bytes;
+    if (const FileRead read = readRegularFile(m_path, kMaxSettingsFileSize, &bytes); read != FileRead::Ok) {
+        if (read == FileRead::Missing)
+            return;
+        const QString failure = readFailure(m_path, read, kMaxSettingsFileSize);
+        m_error = failure;
+        if (m_ifRefused == IfRefused::Throw)
+            throw Exception(failure);
+        qCWarning(lcRtl).noquote() << failure << "Lido como vazio.";
         return;
     }
-    QByteArray bytes = f.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         m_bom = true;
         bytes.remove(0, 3);
@@ -215,19 +220,27 @@ QString findFileNoCase(const QString &dir, const QString &name)
         return QString();
     if (QFileInfo(d.filePath(name)).isFile())
         return d.filePath(name);
-    const QStringList entries = d.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &e : entries)
-        if (sameName(e, name))
-            return d.filePath(e);
+    // Whatever else stands at the name but a folder (a FIFO, a device) is found, and its reader refuses it.
+    const QFileInfoList entries =
+        d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &e : entries) {
+        if (!sameName(e.fileName(), name))
+            continue;
+        if (!e.isDir())
+            return d.filePath(e.fileName());
+        qCWarning(lcRtl).noquote()
+            << QStringLiteral("\"%1\" é uma pasta, não um arquivo: ignorada.").arg(d.filePath(e.fileName()));
+    }
     return QString();
 }
 
 QString readFirstLine(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path));
-    QByteArray line = f.readLine();
+    QByteArray bytes;
+    if (const FileRead read = readRegularFile(path, kMaxSettingsFileSize, &bytes); read != FileRead::Ok)
+        throw Exception(readFailure(path, read, kMaxSettingsFileSize));
+    const qsizetype end = bytes.indexOf('\n');
+    QByteArray line = end < 0 ? bytes : bytes.left(end);
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return decodeText(line);

@@ -7,6 +7,9 @@
 namespace rtl
 {
 
+// The most a settings, alias or path file may have: real ones have a few KB.
+constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
+
 // A Windows-style INI file: "[Section]" headers and "Key=Value" lines, ";" comments.
 // Section and key names are not case-sensitive; values are taken raw (trimmed, never unescaped;
 // only one pair of enclosing quotes is dropped, as Windows does), so Windows paths with backslashes
@@ -14,10 +17,17 @@ namespace rtl
 // object is made; every write goes straight to disk and keeps the other lines, their order and the
 // file's line endings. Files from Windows are Windows-1252; a file that is valid UTF-8 is read as
 // UTF-8. A write keeps the encoding the file was read with (new files are UTF-8).
+// Only a regular file of at most kMaxSettingsFileSize bytes is read, never blocking (readRegularFile);
+// a missing file reads as empty.
 class IniFile
 {
 public:
-    explicit IniFile(const QString &path);
+    // What a file that is there but is not read (not a regular file, too large, unreadable) gives:
+    // Skip reads it as empty, with a warning in the log naming it and why; Throw throws rtl::Exception
+    // with that text.
+    enum class IfRefused { Skip, Throw };
+
+    explicit IniFile(const QString &path, IfRefused ifRefused = IfRefused::Skip);
 
     const QString &path() const { return m_path; }
     bool exists() const;
@@ -52,6 +62,7 @@ private:
 
     QString m_path;
     QString m_error;
+    IfRefused m_ifRefused;
     std::vector<Line> m_lines;
     bool m_crlf = false;
     bool m_utf8 = true;
@@ -60,7 +71,9 @@ private:
 
 // The path of the file called `name` in `dir`, whatever the case of the name on disk (Windows file
 // names are not case-sensitive). An exact match wins; otherwise the first match in name order.
-// Empty when there is none. An empty `dir` means the current directory.
+// Empty when there is none. An empty `dir` means the current directory. A folder of that name is no file
+// (passed over, with a warning in the log); anything else there (a FIFO, a device) is returned, for its
+// reader to refuse.
 QString findFileNoCase(const QString &dir, const QString &name);
 
 // The folder of the running program.
@@ -69,7 +82,8 @@ QString programDir();
 void setProgramDir(const QString &dir);
 
 // The first line of a text file, without its line end, decoded as IniFile decodes files (UTF-8 when
-// valid, else Windows-1252). Throws rtl::Exception when the file cannot be read.
+// valid, else Windows-1252). Throws rtl::Exception naming the file and why when it cannot be read: it is
+// missing, not a regular file or larger than kMaxSettingsFileSize (never blocking, see readRegularFile).
 QString readFirstLine(const QString &path);
 
 } // namespace rtl

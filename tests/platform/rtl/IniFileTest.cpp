@@ -1,4 +1,7 @@
 #include "platform/rtl/IniFile.h"
+#include "ErrorText.h"
+#include "LogCapturado.h"
+#include "SemBloquear.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <utility>
 
 namespace
 {
@@ -184,3 +189,76 @@ TEST(ProgramDir, IsTheFolderOfTheRunningProgram)
     EXPECT_EQ(rtl::programDir(), QCoreApplication::applicationDirPath());
     EXPECT_TRUE(QFileInfo(rtl::programDir()).isDir());
 }
+
+namespace
+{
+
+// What may stand at a settings file's name, read by each reader without ever blocking: a regular file up to
+// the most is read; anything else is not: an INI file reads as empty with a warning in the log, or throws
+// when asked to, and readFirstLine throws, each naming the file and why.
+TEST(SettingsFiles, OnlyARegularFileUpToTheMostIsRead)
+{
+    QTemporaryDir dir;
+    const QString fila = dir.filePath("fila");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fila).constData(), 0666), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("pasta"));
+    for (const auto &[name, size] : {std::pair{"limite", rtl::kMaxSettingsFileSize},
+                                     std::pair{"grande", rtl::kMaxSettingsFileSize + 1}}) {
+        QFile f(write(dir, name, "[S]\nK=v\n"));
+        ASSERT_TRUE(f.resize(size));
+    }
+
+    const struct {
+        const char *name;
+        const char *why; // after "O arquivo "<path>" "; nullptr: read
+    } cases[] = {
+        {"limite", nullptr},
+        {"grande", "foi recusado: tem mais de 1024 KB."},
+        {"fila", "foi recusado: não é um arquivo comum."},
+        {"pasta", "foi recusado: não é um arquivo comum."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        const LogCapturado log;
+        QString value, line, thrownByIni, thrownByLine;
+        EXPECT_TRUE(semBloquear(
+            [&] {
+                value = rtl::IniFile(path).readString("S", "K");
+                thrownByIni =
+                    errorOf([&] { const rtl::IniFile strict(path, rtl::IniFile::IfRefused::Throw); });
+                thrownByLine = errorOf([&] { line = rtl::readFirstLine(path); });
+            },
+            fila))
+            << "blocked";
+        if (!c.why) {
+            EXPECT_EQ(value, "v");
+            EXPECT_EQ(line, "[S]");
+            EXPECT_EQ(thrownByIni, "(no error)");
+            EXPECT_EQ(thrownByLine, "(no error)");
+            EXPECT_EQ(log.texto(), QString());
+            continue;
+        }
+        const QString failure = QStringLiteral("O arquivo \"%1\" %2").arg(path, QString::fromUtf8(c.why));
+        EXPECT_EQ(value, QString());
+        EXPECT_TRUE(log.texto().contains(failure)) << log.texto().toStdString();
+        EXPECT_EQ(thrownByIni, failure);
+        EXPECT_EQ(thrownByLine, failure);
+    }
+}
+
+// A folder is passed over by the lookup of a name, with a warning; a FIFO is found, for its reader to refuse.
+TEST(FindFileNoCase, PassesOverAFolderWithAWarning)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Caminho.Dir"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("CAMINHO.INI")).constData(), 0666), 0);
+    const LogCapturado log;
+    EXPECT_EQ(rtl::findFileNoCase(dir.path(), "caminho.dir"), QString());
+    EXPECT_TRUE(log.texto().contains(
+        QStringLiteral("\"%1\" é uma pasta, não um arquivo: ignorada.").arg(dir.filePath("Caminho.Dir"))))
+        << log.texto().toStdString();
+    EXPECT_EQ(rtl::findFileNoCase(dir.path(), "Caminho.ini"), dir.filePath("CAMINHO.INI"));
+}
+
+} // namespace

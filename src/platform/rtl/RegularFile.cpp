@@ -1,4 +1,4 @@
-#include "platform/os/RegularFile.h"
+#include "platform/rtl/RegularFile.h"
 
 #include <QFile>
 
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace os
+namespace rtl
 {
 
 namespace
@@ -124,4 +124,22 @@ QString describe(FileRead result)
     return QStringLiteral("não pode ser lido");
 }
 
-} // namespace os
+QString readFailure(const QString &path, FileRead result, qint64 maxSize)
+{
+    switch (result) {
+    case FileRead::Missing:
+        return QStringLiteral("O arquivo \"%1\" não existe.").arg(path);
+    case FileRead::NotRegular:
+        return QStringLiteral("O arquivo \"%1\" foi recusado: não é um arquivo comum.").arg(path);
+    case FileRead::TooLarge:
+        return QStringLiteral("O arquivo \"%1\" foi recusado: tem mais de %2 KB.")
+            .arg(path)
+            .arg(maxSize / 1024);
+    case FileRead::Ok:
+    case FileRead::Unreadable:
+        break;
+    }
+    return QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path);
+}
+
+} // namespace rtl

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace os
+namespace rtl
 {
 
 // What readRegularFile found at a path.
@@ -31,4 +31,8 @@ EntryType entryType(const QString &path);
 // The result as a short text for the log ("não é um arquivo comum", ...).
 QString describe(FileRead result);
 
-} // namespace os
+// What to tell the user when the file at `path` was not read (`result` is not Ok), naming it and why;
+// `maxSize` is the most the reader took.
+QString readFailure(const QString &path, FileRead result, qint64 maxSize);
+
+} // namespace rtl
