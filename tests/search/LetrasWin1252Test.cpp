@@ -37,7 +37,8 @@ class LetrasWin1252Test : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        base = new BasePesquisa(TFConfPesq::SqlCriaTabela() + QStringLiteral(";\n") + QString::fromUtf8(kDados));
+        base =
+            new BasePesquisa(TFConfPesq::SqlCriaTabela() + QStringLiteral(";\n") + QString::fromUtf8(kDados));
     }
     static void TearDownTestSuite()
     {
@@ -91,7 +92,8 @@ TEST_F(LetrasWin1252Test, EveryCriterionFindsTheProductsWithThoseLetters)
         pedido.criterio = c.criterio;
         pedido.texto = QString::fromUtf8(c.texto);
         pesquisa->Pesquisa(pedido);
-        EXPECT_EQ(codigos(pesquisa->Resultado(), "CODPROD").join(QLatin1Char(',')), QString::fromUtf8(c.esperado));
+        EXPECT_EQ(codigos(pesquisa->Resultado(), "CODPROD").join(QLatin1Char(',')),
+                  QString::fromUtf8(c.esperado));
         EXPECT_EQ(base->mensagens.textos(), QStringList());
         base->mensagens.clear();
     }

@@ -50,7 +50,8 @@ TEST_F(UpperCaseTest, EveryLetterOfTheCodePageAsWindowsAndAsTheEngine)
         EXPECT_TRUE(rtl::Win1252::canEncode(upper)) << qPrintable(QString(ch));
 
         conn().execute(QStringLiteral("delete from LETRA"));
-        conn().execute(QStringLiteral("insert into LETRA (C) values (:C)"), {{QStringLiteral("C"), QString(ch)}});
+        conn().execute(QStringLiteral("insert into LETRA (C) values (:C)"),
+                       {{QStringLiteral("C"), QString(ch)}});
         q.close();
         QString engine;
         try {
