@@ -1,5 +1,5 @@
 // zirovuzur-mkdb: creates a Firebird database (dialect 1, WIN1252) and runs SQL scripts on it.
-//   zirovuzur-mkdb [--replace] <database path> <script> [<script>...]
+//   zirovuzur-mkdb [--replace] [--] <database path> <script> [<script>...]
 // A plain path is made with the embedded engine; "host:path" goes to a server, with the credentials of
 // the environment variables ISC_USER / ISC_PASSWORD. A file made here is removed again unless every script
 // ran, also when SIGINT, SIGTERM or SIGHUP ends the run. With --replace over an existing file the new one is
@@ -33,7 +33,7 @@
 namespace
 {
 
-const char kUso[] = "uso: zirovuzur-mkdb [--replace] <banco.fdb> <script.sql> [<script.sql>...]\n";
+const char kUso[] = "uso: zirovuzur-mkdb [--replace] [--] <banco.fdb> <script.sql> [<script.sql>...]\n";
 
 bool isLocalPath(const QString &database)
 {
