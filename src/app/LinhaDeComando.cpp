@@ -1,6 +1,7 @@
 #include "app/LinhaDeComando.h"
 
 #include "app/TAplicacao.h"
+#include "platform/rtl/CommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,61 +18,40 @@ const QCommandLineOption kAjuda({QStringLiteral("h"), QStringLiteral("help")},
 const QCommandLineOption kVersao({QStringLiteral("v"), QStringLiteral("version")},
                                  QStringLiteral("Mostra a versão e termina."));
 
-enum class Forma {
-    Sozinha,  // -opcao
-    ComValor, // -opcao valor
-    ComIgual, // -opcao valor or -opcao=valor
-};
-
-struct Opcao {
-    const char *nome;
-    Forma forma;
-};
+using Opcao = rtl::CommandLineOption;
 
 const Opcao kOpcoes[] = {
-    {"h", Forma::Sozinha}, {"help", Forma::Sozinha}, {"v", Forma::Sozinha}, {"version", Forma::Sozinha}};
+    {"h", Opcao::Alone}, {"help", Opcao::Alone}, {"v", Opcao::Alone}, {"version", Opcao::Alone}};
 
 // The options the Qt application takes out of the command line (Qt 6.4: its GUI and widget modules and the
 // X11 platform), each in the forms it takes. With another platform the X11 ones stay and are refused once
 // the application is made.
 const Opcao kOpcoesQt[] = {
-    {"platform", Forma::ComValor},
-    {"platformpluginpath", Forma::ComValor},
-    {"platformtheme", Forma::ComValor},
-    {"plugin", Forma::ComValor},
-    {"qwindowgeometry", Forma::ComValor},
-    {"qwindowicon", Forma::ComValor},
-    {"qwindowtitle", Forma::ComValor},
-    {"session", Forma::ComValor},
-    {"style", Forma::ComIgual},
-    {"stylesheet", Forma::ComIgual},
-    {"qmljsdebugger", Forma::ComIgual},
-    {"reverse", Forma::Sozinha},
-    {"testability", Forma::Sozinha},
-    {"widgetcount", Forma::Sozinha},
-    {"qdebug", Forma::Sozinha},
-    {"qdevel", Forma::Sozinha},
-    {"display", Forma::ComValor},
-    {"geometry", Forma::ComValor},
-    {"title", Forma::ComValor},
-    {"icon", Forma::ComValor},
-    {"name", Forma::ComValor},
-    {"visual", Forma::ComValor},
-    {"nograb", Forma::Sozinha},
-    {"dograb", Forma::Sozinha},
+    {"platform", Opcao::WithValue},
+    {"platformpluginpath", Opcao::WithValue},
+    {"platformtheme", Opcao::WithValue},
+    {"plugin", Opcao::WithValue},
+    {"qwindowgeometry", Opcao::WithValue},
+    {"qwindowicon", Opcao::WithValue},
+    {"qwindowtitle", Opcao::WithValue},
+    {"session", Opcao::WithValue},
+    {"style", Opcao::WithEquals},
+    {"stylesheet", Opcao::WithEquals},
+    {"qmljsdebugger", Opcao::WithEquals},
+    {"reverse", Opcao::Alone},
+    {"testability", Opcao::Alone},
+    {"widgetcount", Opcao::Alone},
+    {"qdebug", Opcao::Alone},
+    {"qdevel", Opcao::Alone},
+    {"display", Opcao::WithValue},
+    {"geometry", Opcao::WithValue},
+    {"title", Opcao::WithValue},
+    {"icon", Opcao::WithValue},
+    {"name", Opcao::WithValue},
+    {"visual", Opcao::WithValue},
+    {"nograb", Opcao::Alone},
+    {"dograb", Opcao::Alone},
 };
-
-const Opcao *procura(const QString &nome, bool comOpcoesQt)
-{
-    for (const Opcao &o : kOpcoes)
-        if (nome == QLatin1String(o.nome))
-            return &o;
-    if (comOpcoesQt)
-        for (const Opcao &o : kOpcoesQt)
-            if (nome == QLatin1String(o.nome))
-                return &o;
-    return nullptr;
-}
 
 struct Leitura {
     QString erro;
@@ -80,45 +60,22 @@ struct Leitura {
     bool plataforma = false; // -platform names one
 };
 
-// An option is "-nome" or "--nome"; "--" ends the options. `comOpcoesQt`: Qt's options are still there.
+// `comOpcoesQt`: Qt's options are still there.
 Leitura le(const QStringList &argumentos, bool comOpcoesQt)
 {
+    const rtl::CommandLine linha = rtl::readCommandLine(
+        argumentos, kOpcoes, comOpcoesQt ? std::span<const Opcao>(kOpcoesQt) : std::span<const Opcao>());
     Leitura l;
-    bool fimDasOpcoes = false;
-    for (qsizetype i = 1; i < argumentos.size(); ++i) {
+    l.erro = linha.error;
+    l.ajuda = linha.has("h") || linha.has("help");
+    l.versao = linha.has("v") || linha.has("version");
+    // -platform naming one (the line was read, so its value follows it).
+    for (qsizetype i = 1; comOpcoesQt && l.erro.isEmpty() && i + 1 < argumentos.size(); ++i) {
         const QString &a = argumentos.at(i);
-        if (!fimDasOpcoes && a == QLatin1String("--")) {
-            fimDasOpcoes = true;
-            continue;
-        }
-        if (fimDasOpcoes || !a.startsWith(QLatin1Char('-')) || a.size() == 1) {
-            l.erro = QStringLiteral("Argumento inesperado '%1'.").arg(a);
-            return l;
-        }
-        const QString nome = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
-        const qsizetype igual = nome.indexOf(QLatin1Char('='));
-        const Opcao *opcao = procura(igual < 0 ? nome : nome.left(igual), comOpcoesQt);
-        if (!opcao || (igual >= 0 && opcao->forma == Forma::ComValor)) {
-            l.erro = QStringLiteral("Opção desconhecida '%1'.").arg(nome);
-            return l;
-        }
-        if (igual >= 0 && opcao->forma == Forma::Sozinha) {
-            l.erro = QStringLiteral("Valor inesperado após '%1'.").arg(a.left(a.indexOf(QLatin1Char('='))));
-            return l;
-        }
-        if (igual < 0 && opcao->forma != Forma::Sozinha) {
-            if (++i == argumentos.size()) {
-                l.erro = QStringLiteral("Faltando valor após '%1'.").arg(a);
-                return l;
-            }
-            if (nome == QLatin1String("platform"))
-                l.plataforma = !argumentos.at(i).isEmpty();
-            continue;
-        }
-        if (kAjuda.names().contains(nome))
-            l.ajuda = true;
-        else if (kVersao.names().contains(nome))
-            l.versao = true;
+        if (a == QLatin1String("--"))
+            break;
+        if (a == QLatin1String("-platform") || a == QLatin1String("--platform"))
+            l.plataforma = !argumentos.at(++i).isEmpty();
     }
     return l;
 }

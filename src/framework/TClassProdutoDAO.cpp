@@ -6,6 +6,7 @@
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/Win1252.h"
 
 namespace
 {
@@ -86,7 +87,7 @@ bool TClassProdutoDAO::BuscaPorChaves(TClassProdutoBaseComGrade &Produto, QStrin
     TClassParaPesq chaves(Conexao());
     if (chaves.Chave1 == 2 && temReferenciaAtual)
         Texto = referenciaAtual;
-    Texto = Texto.toUpper();
+    Texto = rtl::Win1252::toUpper(Texto);
 
     if (Modo != 0) {
         chaves.Chave1 = 1;
@@ -195,8 +196,8 @@ bool TClassProdutoDAO::BuscaPorCodigo(TClassProdutoBaseComGrade &Produto, const 
         return false;
     const QString sql = ColunasProduto.arg(QStringLiteral("Referencia")) +
                         QStringLiteral(" Where Upper(Produto.CodProd) = :CodProd ") + CondicaoRegra(Regra);
-    return BuscaProdutoPor(Produto, sql, QStringLiteral("CodProd"), ZerosEsquerda(Texto.toUpper(), 6), Regra,
-                           1);
+    return BuscaProdutoPor(Produto, sql, QStringLiteral("CodProd"),
+                           ZerosEsquerda(rtl::Win1252::toUpper(Texto), 6), Regra, 1);
 }
 
 bool TClassProdutoDAO::BuscaPorReferencia(TClassProdutoBaseComGrade &Produto, const QString &Texto,
@@ -211,7 +212,8 @@ bool TClassProdutoDAO::BuscaPorReferencia(TClassProdutoBaseComGrade &Produto, co
                         QStringLiteral(" Where Upper(Produto.Referencia) = Cast(:Referencia As VarChar(%1)) ")
                             .arg(TamanhoMaximo) +
                         CondicaoRegra(Regra) + QStringLiteral(" Order By Produto.Ativo Desc ");
-    return BuscaProdutoPor(Produto, sql, QStringLiteral("Referencia"), Texto.toUpper(), Regra, 2);
+    return BuscaProdutoPor(Produto, sql, QStringLiteral("Referencia"), rtl::Win1252::toUpper(Texto), Regra,
+                           2);
 }
 
 bool TClassProdutoDAO::BuscaPorRefFabricante(TClassProdutoBaseComGrade &Produto, const QString &Texto,
@@ -222,12 +224,13 @@ bool TClassProdutoDAO::BuscaPorRefFabricante(TClassProdutoBaseComGrade &Produto,
     const QString sql = ColunasProduto.arg(QStringLiteral("RefFabricante")) +
                         QStringLiteral(" Where Upper(Produto.RefFabricante) = :RefFabricante ") +
                         CondicaoRegra(Regra) + QStringLiteral(" Order By Produto.Ativo Desc ");
-    return BuscaProdutoPor(Produto, sql, QStringLiteral("RefFabricante"), Texto.toUpper(), Regra, 3);
+    return BuscaProdutoPor(Produto, sql, QStringLiteral("RefFabricante"), rtl::Win1252::toUpper(Texto), Regra,
+                           3);
 }
 
 bool TClassProdutoDAO::BuscaPorCodigoReduzido(TClassProdutoBaseComGrade &Produto, const QString &Texto)
 {
-    const QString texto = Texto.toUpper();
+    const QString texto = rtl::Win1252::toUpper(Texto);
     if (texto.trimmed().isEmpty() || texto.size() > 5 ||
         !(texto.startsWith(QLatin1Char('P')) || texto.startsWith(QLatin1Char('S'))))
         return false;
@@ -271,7 +274,7 @@ bool TClassProdutoDAO::BuscaPorCodBarraGrade(TClassProdutoBaseComGrade &Produto,
 
     TQueryBdeDbExpress q(Conexao());
     q.setSQL(sql);
-    q.ParamByName(QStringLiteral("CodBarra")).setAsString(Texto.toUpper());
+    q.ParamByName(QStringLiteral("CodBarra")).setAsString(rtl::Win1252::toUpper(Texto));
     if (!AbreComRegra(q, Regra))
         return false;
     preencheEncontrado(Produto, q, QStringLiteral("CodBarra"), QStringLiteral("Ativa"));
@@ -299,5 +302,6 @@ bool TClassProdutoDAO::BuscaPorCodBarraUnidade(TClassProdutoBaseComGrade &Produt
                        " From Produto Left Join ProdUnid On ProdUnid.CodProd = Produto.CodProd"
                        " Where Upper(ProdUnid.CodBarra) = :CodBarra And ProdUnid.CodEmpresa = :CodEmpresa ") +
         CondicaoRegra(Regra) + QStringLiteral(" Order By Produto.Ativo Desc ");
-    return BuscaProdutoPor(Produto, sql, QStringLiteral("CodBarra"), Texto.toUpper(), Regra, 4, codEmpresa);
+    return BuscaProdutoPor(Produto, sql, QStringLiteral("CodBarra"), rtl::Win1252::toUpper(Texto), Regra, 4,
+                           codEmpresa);
 }

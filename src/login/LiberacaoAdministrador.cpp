@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/Win1252.h"
 
 LiberacaoAdministrador::LiberacaoAdministrador(db::Connection *CnQuorian)
     : FCadUsua(std::make_unique<db::SqlQuery>(CnQuorian)), FParaCad(std::make_unique<db::SqlQuery>(CnQuorian))
@@ -35,7 +36,7 @@ LiberacaoAdministrador::Resposta LiberacaoAdministrador::Verifica(const QString 
     FCadUsua->open();
     if (FCadUsua->isEmpty())
         return Resposta::UsuarioNaoCadastrado;
-    if (Usuario.toUpper() != QLatin1String("ADMIN"))
+    if (rtl::Win1252::toUpper(Usuario) != QLatin1String("ADMIN"))
         return Resposta::NaoAdministrador;
     if (!AutenticacaoLogin::SenhaConfere(FCadUsua->fieldByName(QStringLiteral("Senha")).asString(), Senha))
         return Resposta::SenhaInvalida;

@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/rtl/Win1252.h"
 
 OpcoesMeuMenu::OpcoesMeuMenu(db::Connection *Conexao, const QString &Usuario, const QString &Sistema)
     : FConexao(Conexao), FUsuario(Usuario), FSistema(Sistema)
@@ -34,7 +35,7 @@ QList<OpcoesMeuMenu::Opcao> OpcoesMeuMenu::PAbreMeuMenu(const QString &OpcaoMenu
 // The user's rows are read, added and deleted by the same key.
 QString OpcoesMeuMenu::chaveUsuario() const
 {
-    return FUsuario.left(10).toUpper();
+    return rtl::Win1252::toUpper(FUsuario.left(10));
 }
 
 QString OpcoesMeuMenu::chaveSistema() const

@@ -2,6 +2,7 @@
 
 #include "framework/funcoes.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/Win1252.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -202,7 +203,7 @@ QString SqlPesqProduto::SqlColunasProduto()
 
 QString SqlPesqProduto::TextoDoCriterio(int criterio, const QString &texto)
 {
-    const QString maiusculo = texto.toUpper();
+    const QString maiusculo = rtl::Win1252::toUpper(texto);
     switch (criterio) {
     case 1:
         return maiusculo.left(20).trimmed();
@@ -214,7 +215,7 @@ QString SqlPesqProduto::TextoDoCriterio(int criterio, const QString &texto)
     case 7: {
         QString t = texto;
         t.replace(QLatin1Char(' '), QLatin1Char('%'));
-        return t.trimmed().toUpper().left(50);
+        return rtl::Win1252::toUpper(t.trimmed()).left(50);
     }
     case 8:
         return maiusculo.left(8);

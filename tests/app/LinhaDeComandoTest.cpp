@@ -106,7 +106,13 @@ const CasoLinha kCasosLinha[] = {
     {"mkdb", "-h", 0, true, "uso: zirovuzur-mkdb "},
     {"mkdb", "--version", 0, true, "zirovuzur-mkdb " ZV_VERSION "\n"},
     {"mkdb", "-v", 0, true, "zirovuzur-mkdb " ZV_VERSION "\n"},
-    {"mkdb", "banco.fdb", 64, false, "uso: zirovuzur-mkdb "},
+    {"mkdb", "banco.fdb", 64, false, "zirovuzur-mkdb: Faltando o script.\nuso: zirovuzur-mkdb "},
+    {"mkdb", "--replace", 64, false, "zirovuzur-mkdb: Faltando o banco e o script.\n"},
+    {"mkdb", "-- -v", 64, false, "zirovuzur-mkdb: Faltando o script.\n"},
+    {"mkdb", "-v junk", 64, false, "zirovuzur-mkdb: Argumento inesperado 'junk'.\n"},
+    {"mkdb", "--help banco.fdb", 64, false, "zirovuzur-mkdb: Argumento inesperado 'banco.fdb'.\n"},
+    {"mkdb", "--bogus banco.fdb a.sql", 64, false, "zirovuzur-mkdb: Opção desconhecida 'bogus'.\n"},
+    {"mkdb", "--version=1", 64, false, "zirovuzur-mkdb: Valor inesperado após '--version'.\n"},
 };
 
 class LinhaTest : public ::testing::TestWithParam<CasoLinha>

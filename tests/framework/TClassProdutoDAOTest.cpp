@@ -121,6 +121,26 @@ TEST_F(TClassProdutoDAOTest, SalesUnitBarcodeOfTheLoggedBranchWhenPricesArePerBr
               QString());
 }
 
+// Letters that upper-case to themselves in Windows-1252, typed and stored in either case.
+TEST_F(TClassProdutoDAOTest, ReferencesWithMicroSignAndSharpS)
+{
+    base->executa(
+        QString::fromUtf8("INSERT INTO PRODUTO (CODPROD, DESCRICAO, REFERENCIA, REFFABRICANTE, ATIVO, GRADE) "
+                          "VALUES ('000090', 'Vitamina', '10µg', 'straße', 'S', 0)"));
+    const struct {
+        const char *texto;
+        quint8 encontradoPor;
+    } casos[] = {{"10µg", 2}, {"10µG", 2}, {"STRAßE", 3}, {"straße", 3}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto p =
+            TClassProdutoDAO::PesquisaProduto(&base->conexao(), QString::fromUtf8(c.texto), false, 0);
+        EXPECT_EQ(p->CodProd(), QStringLiteral("000090"));
+        EXPECT_EQ(p->EncontradoPor, c.encontradoPor);
+    }
+    base->executa(QStringLiteral("DELETE FROM PRODUTO WHERE CODPROD = '000090'"));
+}
+
 TEST_F(TClassProdutoDAOTest, EmptyTextQueriesNothing)
 {
     // No connection at all: any query would fail.

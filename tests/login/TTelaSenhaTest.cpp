@@ -416,6 +416,20 @@ INSTANTIATE_TEST_SUITE_P(Casos, TelaSenhaSaidaTest,
 
 // Before its boxes are up no control has the focus and the key reaches the window itself: Esc ends the
 // program there too.
+// A user name is upper-cased inside the database's code page: "µ" and "ß" stay, and the name is looked up.
+TEST_F(TelaSenhaTest, AUserNameWithMicroSignAndSharpSIsLookedUp)
+{
+    inicia();
+    mostra();
+    QLineEdit *usuario = tela().Usuario();
+    usuario->setFocus();
+    QTest::keyClicks(usuario, QString::fromUtf8("straßeµÿ"));
+    EXPECT_EQ(usuario->text(), QString::fromUtf8("STRAßEµŸ"));
+    QTest::keyClick(usuario, Qt::Key_Return);
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().texto, QStringLiteral("Usuário inválido."));
+}
+
 TEST_F(TelaSenhaTest, EscWithNoBoxUpEndsTheProgram)
 {
     inicia();

@@ -1,6 +1,7 @@
 #include "platform/rtl/Format.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Win1252.h"
 
 #include <QList>
 #include <cmath>
@@ -713,7 +714,7 @@ QList<Slot> maskSlots(const QString &body)
 
 QChar cased(QChar c, int mode)
 {
-    return mode > 0 ? c.toUpper() : mode < 0 ? c.toLower() : c;
+    return mode > 0 ? Win1252::toUpper(c) : mode < 0 ? c.toLower() : c;
 }
 
 } // namespace

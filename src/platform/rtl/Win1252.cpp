@@ -53,6 +53,23 @@ bool Win1252::canEncode(QStringView text, qsizetype *badIndex)
     return true;
 }
 
+QChar Win1252::toUpper(QChar ch)
+{
+    // Unicode's simple mapping, one character for one; where it leaves the code page (µ to Greek Mu, ƒ to
+    // U+0191) the character stays.
+    const QChar upper = ch.toUpper();
+    return byteFor(upper.unicode()) < 0 && byteFor(ch.unicode()) >= 0 ? ch : upper;
+}
+
+QString Win1252::toUpper(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        dst[i] = toUpper(text[i]);
+    return out;
+}
+
 QByteArray Win1252::encode(QStringView text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);

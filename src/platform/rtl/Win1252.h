@@ -24,6 +24,12 @@ public:
     // True when every character of `text` has a Windows-1252 byte; otherwise false and *badIndex is the first
     // offending position.
     static bool canEncode(QStringView text, qsizetype *badIndex = nullptr);
+
+    // Upper case as Windows gives it for this code page: one character for one, and a character of the code
+    // page stays inside it ("µ" and "ß" stay as they are, "ÿ" becomes "Ÿ", "š" "Š", "œ" "Œ", "ž" "Ž").
+    // The upper-casing of text typed for the database or for a comparison with its data.
+    static QChar toUpper(QChar ch);
+    static QString toUpper(QStringView text);
 };
 
 } // namespace rtl

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace
 {
@@ -217,10 +218,54 @@ TEST_P(MkdbSinalTest, AnInterruptedRunLeavesNoNewFile)
 
 INSTANTIATE_TEST_SUITE_P(Sinais, MkdbSinalTest,
                          ::testing::Values(CasoSinal{SIGINT, false}, CasoSinal{SIGTERM, false},
-                                           CasoSinal{SIGTERM, true}),
+                                           CasoSinal{SIGTERM, true}, CasoSinal{SIGHUP, false},
+                                           CasoSinal{SIGHUP, true}),
                          [](const auto &caso) {
-                             return std::string(caso.param.sinal == SIGINT ? "INT" : "TERM") +
+                             const int s = caso.param.sinal;
+                             return std::string(s == SIGINT    ? "INT"
+                                                : s == SIGTERM ? "TERM"
+                                                               : "HUP") +
                                     (caso.param.substitui ? "Substituindo" : "");
                          });
+
+// A database another program has open is not replaced: the tool says so, ends with 73 and leaves the
+// folder as it was.
+TEST_F(MkdbTest, ReplaceRefusesADatabaseInUse)
+{
+    const QString banco = caminho("banco.fdb");
+    const Execucao velho = executa({banco, script("velho.sql", kBom)});
+    ASSERT_EQ(velho.codigo, 0) << velho.saida.toStdString();
+    {
+        db::Connection emUso;
+        emUso.setParam(QStringLiteral("Database"), banco);
+        emUso.setParam(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+        emUso.open();
+        const Execucao e =
+            executa({QStringLiteral("--replace"), banco,
+                     script("novo.sql", "CREATE TABLE NOVA (A INTEGER);\nINSERT INTO NOVA VALUES (8);\n")});
+        EXPECT_EQ(e.codigo, 73) << e.saida.toStdString();
+        EXPECT_TRUE(e.saida.contains(QStringLiteral("em uso por outro programa"))) << e.saida.toStdString();
+        EXPECT_FALSE(e.saida.contains(QStringLiteral("substituído"))) << e.saida.toStdString();
+        EXPECT_EQ(arquivos(), QStringList{QStringLiteral("banco.fdb")});
+    }
+    EXPECT_EQ(valorNova(banco), QStringLiteral("7"));
+}
+
+// The new database takes the permission bits of the one it replaces.
+TEST_F(MkdbTest, ReplaceKeepsThePermissionBits)
+{
+    const QString banco = caminho("banco.fdb");
+    const Execucao velho = executa({banco, script("velho.sql", "CREATE TABLE VELHA (A INTEGER);\n")});
+    ASSERT_EQ(velho.codigo, 0) << velho.saida.toStdString();
+    for (const mode_t bits : {mode_t(0640), mode_t(0600)}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(banco).constData(), bits), 0);
+        const Execucao e = executa({QStringLiteral("--replace"), banco, script("novo.sql", kBom)});
+        EXPECT_EQ(e.codigo, 0) << e.saida.toStdString();
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(banco).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, bits);
+        EXPECT_EQ(valorNova(banco), QStringLiteral("7"));
+    }
+}
 
 } // namespace

@@ -162,6 +162,8 @@ TEST(FormatMaskText, InsertsLiteralsOrKeepsThem)
         {"!99/99/9999;1;_", "07/03/2025", "07/03/2025"},
         {"(99) 9999-9999;0;_", "1133334444", "(11) 3333-4444"},
         {">LL-0000;0;_", "ab1234", "AB-1234"},
+        {">cccc-LLLLLL;0;_", "10µgstraße", "10µG-STRAßE"},
+        {">ccc;0;_", "ÿšœ", "ŸŠŒ"},
         {"\\C\\E\\P 99999;0; ", "12345", "CEP 12345"},
     };
     for (const auto &[mask, value, expected] : cases)
@@ -190,6 +192,20 @@ TEST(Win1252, MapsAllBytesBothWaysAndRefusesOthers)
     } catch (const Exception &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("\"✓\" (U+2713)"))) << e.message().toStdString();
     }
+}
+
+// One character for one, inside the code page, as Windows upper-cases it.
+TEST(Win1252, UpperCaseKeepsTheCodePage)
+{
+    const struct {
+        const char *from;
+        const char *to;
+    } cases[] = {
+        {"10µg", "10µG"}, {"straße", "STRAßE"}, {"ÿ", "Ÿ"},         {"š", "Š"},         {"œ", "Œ"},
+        {"ž", "Ž"},       {"àéîõüç", "ÀÉÎÕÜÇ"}, {"ƒ ª º", "ƒ ª º"}, {"÷ 1/2", "÷ 1/2"}, {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rtl::Win1252::toUpper(QString::fromUtf8(c.from)), QString::fromUtf8(c.to)) << c.from;
 }
 
 } // namespace
