@@ -50,7 +50,11 @@ Database *Database::find(const QString &name)
 
 ParamList Database::aliasParams() const
 {
-    return m_aliasName.isEmpty() ? ParamList() : AliasFile::params(m_aliasName);
+    // An alias file that cannot serve the alias gives nothing here; connectOptions() says why when it needs
+    // it.
+    if (m_aliasName.isEmpty() || !AliasFile::problem(m_aliasName).isEmpty())
+        return ParamList();
+    return AliasFile::params(m_aliasName);
 }
 
 ConnectOptions Database::connectOptions() const
