@@ -4,6 +4,7 @@
 #include "platform/report/MemoryDataSource.h"
 #include "platform/report/ReportError.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Win1252.h"
 
 #include <QDateTime>
 
@@ -153,7 +154,7 @@ struct Call : TextTemplate::Node {
             return textValue(s.mid(from, qMin<qint64>(count, s.size() - from)));
         }
         case UpperCase:
-            return textValue(args[0]->eval(obj).text.toUpper());
+            return textValue(rtl::Win1252::toUpper(args[0]->eval(obj).text));
         case Trim:
             return textValue(args[0]->eval(obj).text.trimmed());
         case IIF: {

@@ -77,6 +77,8 @@ TEST_F(ExpressionTest, EvaluatesFieldsVariablesAndFunctions)
         {"[Copy('abc', 0, 2)]", "ab"},
         {"[COPY('abc', 2, 0)]", ""},
         {"[UpperCase('açúcar mascavo')]", "AÇÚCAR MASCAVO"},
+        // One letter to one inside Windows-1252: the micro sign and ß stay.
+        {"[UpperCase('10µg straße œÿ')]", "10µG STRAßE ŒŸ"},
         {"[Trim('  x y  ')]", "x y"},
         {"[IIF(FRDBRotulos.\"CONTEMGLUTEN\" = 'S', 'CONTÉM GLÚTEN', 'NÃO CONTÉM GLÚTEN')]",
          "NÃO CONTÉM GLÚTEN"},
