@@ -50,11 +50,13 @@ Database *Database::find(const QString &name)
 
 ParamList Database::aliasParams() const
 {
-    // An alias file that cannot serve the alias gives nothing here; connectOptions() says why when it needs
-    // it.
-    if (m_aliasName.isEmpty() || !AliasFile::problem(m_aliasName).isEmpty())
+    if (m_aliasName.isEmpty())
         return ParamList();
-    return AliasFile::params(m_aliasName);
+    try {
+        return AliasFile::params(m_aliasName);
+    } catch (const DatabaseError &) {
+        return ParamList(); // a file that cannot be read: connectOptions() says why when it needs the alias
+    }
 }
 
 ConnectOptions Database::connectOptions() const

@@ -50,14 +50,12 @@ void IniFile::reload()
     m_crlf = false;
     m_utf8 = true;
     m_bom = false;
-    m_error.clear();
 
     QByteArray bytes;
     if (const FileRead read = readRegularFile(m_path, kMaxSettingsFileSize, &bytes); read != FileRead::Ok) {
         if (read == FileRead::Missing)
             return;
         const QString failure = readFailure(m_path, read, kMaxSettingsFileSize);
-        m_error = failure;
         if (m_ifRefused == IfRefused::Throw)
             throw Exception(failure);
         qCWarning(lcRtl).noquote() << failure << "Lido como vazio.";

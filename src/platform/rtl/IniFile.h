@@ -31,8 +31,6 @@ public:
 
     const QString &path() const { return m_path; }
     bool exists() const;
-    // Why the file there could not be read (it then reads as empty); empty when it was read or is missing.
-    const QString &error() const { return m_error; }
 
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     // Decimal or "0x"/"$" hexadecimal; anything else gives def.
@@ -61,7 +59,6 @@ private:
     void save() const;
 
     QString m_path;
-    QString m_error;
     IfRefused m_ifRefused;
     std::vector<Line> m_lines;
     bool m_crlf = false;
