@@ -69,14 +69,7 @@ Leitura le(const QStringList &argumentos, bool comOpcoesQt)
     l.erro = linha.error;
     l.ajuda = linha.has("h") || linha.has("help");
     l.versao = linha.has("v") || linha.has("version");
-    // -platform naming one (the line was read, so its value follows it).
-    for (qsizetype i = 1; comOpcoesQt && l.erro.isEmpty() && i + 1 < argumentos.size(); ++i) {
-        const QString &a = argumentos.at(i);
-        if (a == QLatin1String("--"))
-            break;
-        if (a == QLatin1String("-platform") || a == QLatin1String("--platform"))
-            l.plataforma = !argumentos.at(++i).isEmpty();
-    }
+    l.plataforma = !linha.values.value(QStringLiteral("platform")).isEmpty();
     return l;
 }
 

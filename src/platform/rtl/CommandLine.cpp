@@ -52,6 +52,8 @@ CommandLine readCommandLine(const QStringList &line, std::span<const CommandLine
             r.error = QStringLiteral("Faltando valor após '%1'.").arg(a);
             return r;
         }
+        if (option->form != CommandLineOption::Alone)
+            r.values.insert(bare, equals < 0 ? line.at(i) : name.mid(equals + 1));
         if (ownOption)
             r.given << bare;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -21,9 +22,10 @@ struct CommandLineOption {
 
 // A command line as read by readCommandLine.
 struct CommandLine {
-    QString error;         // what was wrong, as a sentence; empty when the line was read
-    QStringList given;     // the program's own options given, by the name used
-    QStringList arguments; // the arguments that are no option, in order
+    QString error;                  // what was wrong, as a sentence; empty when the line was read
+    QStringList given;              // the program's own options given, by the name used
+    QStringList arguments;          // the arguments that are no option, in order
+    QHash<QString, QString> values; // the value of each option given with one, its own or another's, by name
 
     bool has(const char *name) const { return given.contains(QLatin1String(name)); }
 };
