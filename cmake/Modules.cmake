@@ -83,11 +83,12 @@ function(zv_check_layers)
   endforeach()
 endfunction()
 
-# zv_tests(<label> [RESOURCE_LOCK name] [DEPS ...]): one GoogleTest program from the .cpp files of the
-# current folder, every test labelled <label>. A resource lock keeps its tests from running at the same
-# time as other tests holding the same lock (e.g. tests that stop and start the loopback server).
+# zv_tests(<label> [RESOURCE_LOCK name [LOCKED filter]] [DEPS ...]): one GoogleTest program from the .cpp
+# files of the current folder, every test labelled <label>. A resource lock keeps its tests from running at
+# the same time as other tests holding the same lock (e.g. tests that stop and start the loopback server);
+# with LOCKED only the tests the GoogleTest filter names hold it.
 function(zv_tests label)
-  cmake_parse_arguments(T "" "RESOURCE_LOCK" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK;LOCKED" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -97,12 +98,18 @@ function(zv_tests label)
   target_link_libraries(${exe} PRIVATE zv_test_support)
   zv_link(${exe} PRIVATE ${T_DEPS})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(lock)
-  if(T_RESOURCE_LOCK)
-    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  set(properties LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  if(T_RESOURCE_LOCK AND T_LOCKED)
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_LOCKED}"
+      PROPERTIES ${properties})
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_LOCKED}"
+      PROPERTIES ${properties} RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  elseif(T_RESOURCE_LOCK)
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties} RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  else()
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
   endif()
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${lock})
 endfunction()
 
 # zv_check_widget_free(<module>...): these modules link no Qt Widgets (nor Qt PrintSupport, which brings
