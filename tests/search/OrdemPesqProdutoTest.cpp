@@ -19,6 +19,8 @@
 #include <QSet>
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -300,30 +302,45 @@ TEST_F(OrdemPesqProdutoTest, SameRowsInTheSameOrderAsThePlainStatement)
 // A search in an order whose first key alone has an index reads its matches up to the first key of the
 // catalogue's first rows apart from the others: the same rows in the same order wherever that bound falls
 // (on a missing key, inside a tie, past the last product), for every product and for a criterion's part.
-TEST_F(OrdemPesqProdutoTest, ThePartsOfASearchJoinInOrder)
+// One case per filter and order, so that each stays short.
+class PartesDaPesquisaTest : public OrdemPesqProdutoTest,
+                             public ::testing::WithParamInterface<std::tuple<int, int>>
 {
+};
+
+TEST_P(PartesDaPesquisaTest, ThePartsOfASearchJoinInOrder)
+{
+    const Filtro &filtro = Filtros[std::get<0>(GetParam())];
+    const int ordem = std::get<1>(GetParam());
     const Caso casos[] = {{0, ""}, {0, "%"},     {0, "DOCE"}, {0, "DOCE DE"}, {0, "%UVA"},
                           {2, ""}, {2, "FAB1"},  {3, ""},     {5, ""},        {5, "LINHA A"},
                           {6, ""}, {6, "EMB 1"}, {7, ""},     {3, "UVA"}};
-    for (const Filtro &filtro : Filtros)
-        for (const Caso &c : casos)
-            for (int ordem : {2, 3, 5, 6, 7})
-                for (int linhas : {1, 2, 3, 4, 6, 9, 12, 40})
-                    // The NCM order's second part ends at a further bound.
-                    for (int segunda : ordem == 6 ? std::vector<int>{linhas + 1, linhas + 3, linhas + 8}
-                                                  : std::vector<int>{4000}) {
-                        const QString texto = QString::fromLatin1(c.texto);
-                        const QList<Linha> esperado = simples(c.criterio, ordem, texto, filtro);
-                        const QList<Linha> obtido =
-                            pesquisa(c.criterio, ordem, texto, esperado, filtro, linhas, segunda);
-                        SCOPED_TRACE(testing::Message()
-                                     << "filter " << filtro.nome << ", criterion " << c.criterio
-                                     << ", text \"" << c.texto << "\", order " << ordem << ", " << linhas
-                                     << " rows first, " << segunda << " in the first two parts");
-                        EXPECT_EQ(codigosOrdenados(obtido), codigosOrdenados(esperado));
-                        EXPECT_EQ(chaves(obtido), chaves(esperado));
-                    }
+    for (const Caso &c : casos)
+        for (int linhas : {1, 2, 3, 4, 6, 9, 12, 40})
+            // The NCM order's second part ends at a further bound.
+            for (int segunda :
+                 ordem == 6 ? std::vector<int>{linhas + 1, linhas + 3, linhas + 8} : std::vector<int>{4000}) {
+                const QString texto = QString::fromLatin1(c.texto);
+                const QList<Linha> esperado = simples(c.criterio, ordem, texto, filtro);
+                const QList<Linha> obtido =
+                    pesquisa(c.criterio, ordem, texto, esperado, filtro, linhas, segunda);
+                SCOPED_TRACE(testing::Message()
+                             << "criterion " << c.criterio << ", text \"" << c.texto << "\", " << linhas
+                             << " rows first, " << segunda << " in the first two parts");
+                EXPECT_EQ(codigosOrdenados(obtido), codigosOrdenados(esperado));
+                EXPECT_EQ(chaves(obtido), chaves(esperado));
+            }
 }
+
+std::string nomeDoCaso(const ::testing::TestParamInfo<std::tuple<int, int>> &info)
+{
+    static const char *const nomes[] = {"SemFiltro", "Aplicacao", "Filial"};
+    return std::string(nomes[std::get<0>(info.param)]) + "Ordem" + std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(FiltrosEOrdens, PartesDaPesquisaTest,
+                         ::testing::Combine(::testing::Range(0, 3), ::testing::Values(2, 3, 5, 6, 7)),
+                         nomeDoCaso);
 
 // Without any class in CLASFISC no product has an NCM: every product comes first in the NCM order, read
 // by its class's index all the same.
