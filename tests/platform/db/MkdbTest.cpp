@@ -1,5 +1,6 @@
 // The database tool (zirovuzur-mkdb) as a user runs it: a database it made is removed again when a script
-// fails or a signal ends the run, and an existing one is only ever replaced by a finished one.
+// fails or a signal ends the run, an existing one is only ever replaced by a finished one, and what is not a
+// database file is refused before any script runs.
 
 #include "EsperaProcesso.h"
 
@@ -14,8 +15,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace
 {
@@ -70,6 +81,20 @@ protected:
     QStringList arquivos() const
     {
         return QDir(pasta.path()).entryList({QStringLiteral("*.fdb*")}, QDir::Files | QDir::Hidden);
+    }
+
+    // The databases the tool made beside an existing one and left, in `dir` (default: the folder).
+    QStringList novosDeixados(const QString &dir = QString()) const
+    {
+        return QDir(dir.isEmpty() ? pasta.path() : dir)
+            .entryList({QStringLiteral("*.novo-*")}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    }
+
+    // Makes the database `banco` with NOVA = 7.
+    void fazBanco(const QString &banco) const
+    {
+        const Execucao e = executa({banco, script("velho.sql", kBom)});
+        ASSERT_EQ(e.codigo, 0) << e.saida.toStdString();
     }
 
     // The value in NOVA of the database at `banco`; empty when the table is not there.
@@ -267,5 +292,274 @@ TEST_F(MkdbTest, ReplaceKeepsThePermissionBits)
         EXPECT_EQ(valorNova(banco), QStringLiteral("7"));
     }
 }
+
+// What can be at the database's path besides a database file.
+enum class Coisa { Fifo, Socket, Dispositivo, Pasta, LinkParaFifo, LinkSemDestino };
+
+struct CasoNaoComum {
+    const char *nome;
+    Coisa coisa;
+    const char *mensagem; // part of what the tool says
+};
+
+void PrintTo(const CasoNaoComum &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+const CasoNaoComum kCasosNaoComum[] = {
+    {"Fifo", Coisa::Fifo, "é um FIFO, não um arquivo comum"},
+    {"Socket", Coisa::Socket, "é um socket, não um arquivo comum"},
+    {"Dispositivo", Coisa::Dispositivo, "é um dispositivo, não um arquivo comum"},
+    {"Pasta", Coisa::Pasta, "é uma pasta, não um arquivo comum"},
+    {"LinkParaFifo", Coisa::LinkParaFifo, "que é um FIFO, não um arquivo comum"},
+    {"LinkSemDestino", Coisa::LinkSemDestino, "não leva a um arquivo"},
+};
+
+class MkdbNaoComumTest : public MkdbTest, public ::testing::WithParamInterface<CasoNaoComum>
+{
+protected:
+    // Makes the thing of the case at `banco`; false (errno set) when it cannot be made here.
+    bool faz(const QString &banco)
+    {
+        const QByteArray nome = QFile::encodeName(banco);
+        const QByteArray fifo = QFile::encodeName(caminho("fifo"));
+        switch (GetParam().coisa) {
+        case Coisa::Fifo:
+            return ::mkfifo(nome.constData(), 0600) == 0;
+        case Coisa::Socket: {
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un endereco = {};
+            endereco.sun_family = AF_UNIX;
+            if (s < 0 || size_t(nome.size()) >= sizeof endereco.sun_path)
+                return false;
+            std::memcpy(endereco.sun_path, nome.constData(), size_t(nome.size()));
+            const bool feito = ::bind(s, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco) == 0;
+            ::close(s);
+            return feito;
+        }
+        case Coisa::Dispositivo:
+            return ::mknod(nome.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        case Coisa::Pasta:
+            return QDir(pasta.path()).mkdir(QStringLiteral("banco.fdb"));
+        case Coisa::LinkParaFifo:
+            return ::mkfifo(fifo.constData(), 0600) == 0 && ::symlink("fifo", nome.constData()) == 0;
+        case Coisa::LinkSemDestino:
+            return ::symlink("nada.fdb", nome.constData()) == 0;
+        }
+        return false;
+    }
+};
+
+// A FIFO, socket, device or folder at the database's path, or a symbolic link to one or to nothing, is
+// refused at once: status 73, no script run, nothing made, the thing left as it was.
+TEST_P(MkdbNaoComumTest, ReplaceRefusesWhatIsNotADatabaseFileBeforeAnyScript)
+{
+    const QString banco = caminho("banco.fdb");
+    if (!faz(banco)) {
+        if (GetParam().coisa == Coisa::Dispositivo && errno == EPERM)
+            GTEST_SKIP() << "no device node can be made here";
+        FAIL() << std::strerror(errno);
+    }
+    struct stat antes = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(banco).constData(), &antes), 0);
+
+    QProcess p;
+    inicia(p, {QStringLiteral("--replace"), banco, script("novo.sql", kBom)});
+    if (!esperaOuMata(p, 20000))
+        ADD_FAILURE() << "the tool did not end";
+    const int codigo = codigoDeSaida(p);
+    const QString saida = QString::fromUtf8(p.readAll());
+
+    EXPECT_EQ(codigo, 73) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QString::fromUtf8(GetParam().mensagem))) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QStringLiteral("criado:"))) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QStringLiteral("executado:"))) << saida.toStdString();
+    EXPECT_TRUE(novosDeixados().isEmpty()) << novosDeixados().join(QLatin1Char(' ')).toStdString();
+    struct stat depois = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(banco).constData(), &depois), 0);
+    EXPECT_EQ(depois.st_mode & S_IFMT, antes.st_mode & S_IFMT);
+    EXPECT_EQ(depois.st_ino, antes.st_ino);
+    EXPECT_FALSE(QFileInfo::exists(caminho("nada.fdb")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MkdbNaoComumTest, ::testing::ValuesIn(kCasosNaoComum),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
+
+class MkdbLinkTest : public MkdbTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+// A symbolic link at the path: the database it leads to, in another folder, is replaced there (when every
+// script ran; otherwise it stays as it was), and the link stays as it was.
+TEST_P(MkdbLinkTest, ReplaceThroughALinkReplacesTheDatabaseItLeadsTo)
+{
+    const bool falha = GetParam();
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("dados")));
+    const QString dados = caminho("dados");
+    const QString destino = dados + QStringLiteral("/banco.fdb");
+    fazBanco(destino);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(::chmod(QFile::encodeName(destino).constData(), 0640), 0);
+    const QString link = caminho("link.fdb");
+    ASSERT_EQ(::symlink("dados/banco.fdb", QFile::encodeName(link).constData()), 0);
+
+    const Execucao e = executa({QStringLiteral("--replace"), link,
+                                script("novo.sql", falha ? kRuim
+                                                         : "CREATE TABLE NOVA (A INTEGER);\n"
+                                                           "INSERT INTO NOVA VALUES (8);\n")});
+    EXPECT_EQ(e.codigo, falha ? 1 : 0) << e.saida.toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(destino).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(novosDeixados().isEmpty()) << novosDeixados().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(novosDeixados(dados).isEmpty()) << novosDeixados(dados).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(valorNova(destino), QLatin1String(falha ? "7" : "8"));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(destino).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
+    if (!falha) {
+        EXPECT_TRUE(e.saida.contains(QStringLiteral("substituído: ") + QFileInfo(destino).absoluteFilePath()))
+            << e.saida.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MkdbLinkTest, ::testing::Values(false, true), [](const auto &caso) {
+    return std::string(caso.param ? "ScriptFalha" : "Sucesso");
+});
+
+class MkdbSemLeituraTest : public MkdbTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+// A user who cannot read the database (0600, another owner) in a folder the user may write cannot tell
+// whether it is in use (held by its owner, or not): the tool refuses it and leaves it as it was.
+TEST_P(MkdbSemLeituraTest, ReplaceRefusesADatabaseWhoseUseCannotBeChecked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to start the tool as another user";
+    constexpr uid_t kNinguem = 65534;
+    const QString banco = caminho("banco.fdb");
+    fazBanco(banco);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(::chmod(QFile::encodeName(banco).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta.path()).constData(), 0777), 0);
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("lock")));
+    ASSERT_EQ(::chown(QFile::encodeName(caminho("lock")).constData(), kNinguem, kNinguem), 0);
+    struct stat antes = {};
+    ASSERT_EQ(::stat(QFile::encodeName(banco).constData(), &antes), 0);
+    const QString novo = script("novo.sql", "CREATE TABLE NOVA (A INTEGER);\nINSERT INTO NOVA VALUES (8);\n");
+
+    Execucao e;
+    {
+        db::Connection dono;
+        if (GetParam()) {
+            dono.setParam(QStringLiteral("Database"), banco);
+            dono.setParam(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+            dono.open();
+        }
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), caminho("lock"));
+        p.setProcessEnvironment(ambiente);
+        p.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNinguem) != 0 || ::setuid(kNinguem) != 0)
+                ::_exit(125);
+        });
+        inicia(p, {QStringLiteral("--replace"), banco, novo});
+        e = termina(p);
+    }
+
+    EXPECT_EQ(e.codigo, 73) << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("não foi possível verificar se o banco")))
+        << e.saida.toStdString();
+    EXPECT_FALSE(e.saida.contains(QStringLiteral("criado:"))) << e.saida.toStdString();
+    EXPECT_FALSE(e.saida.contains(QStringLiteral("substituído"))) << e.saida.toStdString();
+    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("banco.fdb")});
+    struct stat depois = {};
+    ASSERT_EQ(::stat(QFile::encodeName(banco).constData(), &depois), 0);
+    EXPECT_EQ(depois.st_ino, antes.st_ino);
+    EXPECT_EQ(depois.st_uid, antes.st_uid);
+    EXPECT_EQ(depois.st_mode, antes.st_mode);
+    EXPECT_EQ(valorNova(banco), QStringLiteral("7"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MkdbSemLeituraTest, ::testing::Values(true, false),
+                         [](const auto &caso) { return std::string(caso.param ? "EmUso" : "Livre"); });
+
+// Sets or clears the immutable attribute of `path` (the existing database can then be read and locked, but
+// not replaced); false when this file system or process cannot.
+bool imutavel(const QString &path, bool ligado)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool feito = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (feito) {
+        flags = ligado ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        feito = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return feito;
+}
+
+struct CasoMensagem {
+    const char *nome;
+    bool existente;  // --replace over an existing database
+    bool imutavel;   // which cannot be replaced at the end
+    bool falha;      // the script fails
+    const char *uma; // said exactly once
+    const char *nunca;
+};
+
+void PrintTo(const CasoMensagem &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+const CasoMensagem kCasosMensagem[] = {
+    {"ErroDeSql", false, false, true, "Table unknown", "banco novo"},
+    {"ErroDeSqlApagaIncompleto", false, false, true, "apagado o banco incompleto: ", "banco novo"},
+    {"ErroDeSqlSubstituindo", true, false, true, "Table unknown", "banco novo"},
+    {"RecusadoNoFim", true, true, false, "não foi possível substituir", "incompleto"},
+    {"RecusadoNoFimApagaONovo", true, true, false,
+     "apagado o banco novo, o existente ficou como estava: ", "incompleto"},
+};
+
+class MkdbMensagemTest : public MkdbTest, public ::testing::WithParamInterface<CasoMensagem>
+{
+};
+
+// Each failure is said once, and the file removed is called what it is: incomplete when a script failed,
+// new (the existing one kept) when it was complete but could not take the existing one's place.
+TEST_P(MkdbMensagemTest, SaysEachFailureOnceAndTrue)
+{
+    const CasoMensagem &c = GetParam();
+    const QString banco = caminho("banco.fdb");
+    if (c.existente) {
+        fazBanco(banco);
+        if (HasFatalFailure())
+            return;
+    }
+    if (c.imutavel && !imutavel(banco, true))
+        GTEST_SKIP() << "the immutable attribute cannot be set here";
+    QStringList argumentos;
+    if (c.existente)
+        argumentos << QStringLiteral("--replace");
+    const Execucao e = executa(argumentos << banco << script("novo.sql", c.falha ? kRuim : kBom));
+    if (c.imutavel) {
+        EXPECT_TRUE(imutavel(banco, false));
+    }
+
+    EXPECT_EQ(e.codigo, 1) << e.saida.toStdString();
+    EXPECT_EQ(e.saida.count(QString::fromUtf8(c.uma)), 1) << e.saida.toStdString();
+    EXPECT_FALSE(e.saida.contains(QString::fromUtf8(c.nunca))) << e.saida.toStdString();
+    EXPECT_EQ(arquivos(), c.existente ? QStringList{QStringLiteral("banco.fdb")} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MkdbMensagemTest, ::testing::ValuesIn(kCasosMensagem),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 } // namespace
