@@ -275,9 +275,14 @@ int main(int argc, char **argv)
     const QString database =
         isLocalPath(args.first()) ? QFileInfo(args.first()).absoluteFilePath() : args.first();
     const QStringList scripts = args.mid(1);
+    // Every script is read before anything is made: only a regular file, never waiting on what stands at its
+    // name.
+    QStringList texts;
     for (const QString &script : scripts) {
-        if (!QFileInfo::exists(script)) {
-            err << "script não encontrado: " << script << Qt::endl;
+        try {
+            texts << db::ScriptRunner::readFile(script);
+        } catch (const rtl::Exception &e) {
+            err << "script não lido: " << e.message() << Qt::endl;
             return 66;
         }
     }
@@ -332,10 +337,11 @@ int main(int argc, char **argv)
         connection.setParam(QStringLiteral("Password"), password);
         connection.open();
         db::ScriptRunner runner(&connection);
-        for (const QString &script : scripts) {
+        for (qsizetype i = 0; i < scripts.size(); ++i) {
+            const QString &script = scripts.at(i);
             const int before = runner.statementCount();
             running = script;
-            runner.runFile(script);
+            runner.run(texts.at(i));
             out << "executado: " << script << " (" << runner.statementCount() - before << " comandos)"
                 << Qt::endl;
         }

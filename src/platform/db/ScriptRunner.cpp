@@ -6,8 +6,9 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NamedSql.h"
 #include "platform/db/PasswordMask.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/RegularFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace db
@@ -78,13 +79,13 @@ QStringList ScriptRunner::split(const QString &script)
     return statements;
 }
 
-void ScriptRunner::runFile(const QString &path)
+QString ScriptRunner::readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw rtl::Exception(
-            QStringLiteral("Não foi possível abrir o script %1: %2").arg(path, file.errorString()));
-    run(QString::fromUtf8(file.readAll()));
+    QByteArray data;
+    const rtl::FileRead result = rtl::readRegularFile(path, kMaxScriptSize, &data);
+    if (result != rtl::FileRead::Ok)
+        throw rtl::Exception(rtl::readFailure(path, result, kMaxScriptSize));
+    return QString::fromUtf8(data);
 }
 
 void ScriptRunner::run(const QString &script)

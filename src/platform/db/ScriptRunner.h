@@ -32,7 +32,11 @@ public:
         m_observer = std::move(observer);
     }
 
-    void runFile(const QString &path); // UTF-8 text
+    // The most a script file may hold: a regular file of at most this size is read, never blocking.
+    static constexpr qint64 kMaxScriptSize = 64 * 1024 * 1024;
+    // The UTF-8 text of a script file; throws rtl::Exception naming the file and why it was not read.
+    static QString readFile(const QString &path);
+    void runFile(const QString &path) { run(readFile(path)); }
     void run(const QString &script);
     int statementCount() const { return m_count; } // statements run so far
 

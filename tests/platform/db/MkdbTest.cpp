@@ -386,6 +386,53 @@ TEST_P(MkdbNaoComumTest, ReplaceRefusesWhatIsNotADatabaseFileBeforeAnyScript)
 INSTANTIATE_TEST_SUITE_P(Casos, MkdbNaoComumTest, ::testing::ValuesIn(kCasosNaoComum),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
+struct CasoScript {
+    const char *nome;
+    const char *mensagem;
+};
+
+const CasoScript kCasosScript[] = {
+    {"Fifo", "não é um arquivo comum"},
+    {"Pasta", "não é um arquivo comum"},
+    {"Ausente", "não existe"},
+};
+
+class MkdbScriptTest : public MkdbTest, public ::testing::WithParamInterface<CasoScript>
+{
+};
+
+// A script that is not a regular file (a FIFO, a folder) or is not there is refused before anything is
+// made, with status 66, however the database is given; a FIFO never holds the tool.
+TEST_P(MkdbScriptTest, AScriptThatIsNotARegularFileIsRefusedBeforeAnything)
+{
+    const QString ruim = caminho("ruim.sql");
+    const std::string nome = GetParam().nome;
+    if (nome == "Fifo") {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(ruim).constData(), 0600), 0);
+    } else if (nome == "Pasta") {
+        ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("ruim.sql")));
+    }
+    for (const bool substitui : {false, true}) {
+        SCOPED_TRACE(substitui ? "--replace" : "new database");
+        QStringList argumentos = {caminho("banco.fdb"), script("bom.sql", kBom), ruim};
+        if (substitui)
+            argumentos.prepend(QStringLiteral("--replace"));
+        QProcess p;
+        inicia(p, argumentos);
+        if (!esperaOuMata(p, 20000))
+            ADD_FAILURE() << "the tool did not end";
+        const int codigo = codigoDeSaida(p);
+        const QString saida = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(codigo, 66) << saida.toStdString();
+        EXPECT_TRUE(saida.contains(QString::fromUtf8(GetParam().mensagem))) << saida.toStdString();
+        EXPECT_FALSE(saida.contains(QStringLiteral("criado:"))) << saida.toStdString();
+        EXPECT_TRUE(arquivos().isEmpty()) << arquivos().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MkdbScriptTest, ::testing::ValuesIn(kCasosScript),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
+
 class MkdbLinkTest : public MkdbTest, public ::testing::WithParamInterface<bool>
 {
 };
