@@ -148,5 +148,5 @@ int ExecutaPrograma(int &argc, char **argv)
 
     menuPrin->IniciaPeloLogin();
 
-    return aplicacao.exec();
+    return EncerramentoPorSinal::codigoDeSaida(aplicacao.exec());
 }

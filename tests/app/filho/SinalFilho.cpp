@@ -5,7 +5,7 @@
 //   parado  the loop is free; the orderly end holds for two minutes (as a detach from a server that
 //           stopped answering)
 // Prints "pronto" once it waits for a signal, "encerrando" when the orderly end begins and "fim <code>"
-// after the loop returned.
+// after the loop returned, with the status the program would end with.
 #include "app/EncerramentoPorSinal.h"
 
 #include <QCoreApplication>
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
         if (preso)
             QThread::sleep(120);
     });
-    const int codigo = QCoreApplication::exec();
+    const int codigo = EncerramentoPorSinal::codigoDeSaida(QCoreApplication::exec());
     std::printf("fim %d\n", codigo);
     std::fflush(stdout);
     return codigo;
