@@ -245,9 +245,8 @@ void EncerramentoPorSinal::inicia(int sinal)
     if (g_encerrando.exchange(true))
         return;
     db::setAttachmentsRefused(true);
-    // A box would hold the end until someone answers it: each message gets its default button.
-    msg::defineApresentador(nullptr);
-    msg::defineApresentadorPadrao(nullptr);
+    // No box any more; every question is answered with what changes nothing.
+    msg::defineEncerramento(true);
     auto inicio = std::chrono::steady_clock::now();
     if (sinal > 0) {
         const std::lock_guard<std::mutex> trava(FTrava);

@@ -27,11 +27,11 @@ class QSocketNotifier;
 // with the process.
 //
 // Every ending of the program (a signal, "Sair", the close box, the login window's end) is bounded once it
-// began (`iniciaEncerramento`): no connection is opened any more and no message box shown, a further signal
-// ends the process at once with _exit(128 + signal), and a thread of its own ends it with _exit when it is
-// still running `limite` after the ending began (after the signal, for a signal's end): with the signal's
-// status, else CodigoAoLimite. So a detach that waits for a server that no longer answers holds the end no
-// longer.
+// began (`iniciaEncerramento`): no connection is opened any more, no message box shown and every question
+// answered with what changes nothing (msg::defineEncerramento), a further signal ends the process at once
+// with _exit(128 + signal), and a thread of its own ends it with _exit when it is still running `limite`
+// after the ending began (after the signal, for a signal's end): with the signal's status, else
+// CodigoAoLimite. So a detach that waits for a server that no longer answers holds the end no longer.
 //
 // The status says how the program ended: 128 + the signal for a signal's end, orderly or cut short
 // (`codigoDeSaida`); CodigoAoLimite for another ending cut short at its bound; else what the loop returned.

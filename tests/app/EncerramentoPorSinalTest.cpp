@@ -4,6 +4,7 @@
 #include "ProxyTcp.h"
 
 #include "app/EncerramentoPorSinal.h"
+#include "framework/Mensagens.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -198,6 +199,35 @@ TEST_P(EncerramentoPorSinalTest, EndsWithoutConnectingAgain)
         return;
     EXPECT_TRUE(saida.contains(fimPorSinal())) << saida.toStdString();
     EXPECT_EQ(servidor.conexoes(), 1);
+}
+
+// "Opção de Menu" holds a tick not saved when the signal comes, its question "Deseja salvar as alterações?"
+// not asked yet or up: the ending answers "Não" and nothing reaches MEUMENU.
+TEST_P(EncerramentoPorSinalTest, LeavesTheMenuOptionsUnsaved)
+{
+    preparaBanco();
+    const auto opcoes = [this] {
+        db::SqlQuery q(&conexao());
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM MEUMENU WHERE USUARIO = 'OPERADOR'"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    ASSERT_EQ(opcoes(), 0);
+    for (const char *modo : {"meumenu", "meumenu-pergunta"}) {
+        SCOPED_TRACE(modo);
+        conexao().close(); // the child opens the file with its own engine
+        QByteArray saida;
+        encerraPorSinal(QString::fromLatin1(modo), saida);
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(saida.contains(fimPorSinal())) << saida.toStdString();
+        conexao().open();
+        EXPECT_EQ(opcoes(), 0);
+        // The next case starts from no options, whatever this one did.
+        conexao().startTransaction();
+        conexao().executeDirect(QStringLiteral("DELETE FROM MEUMENU WHERE USUARIO = 'OPERADOR'"));
+        conexao().commit();
+    }
 }
 
 // The program waits in its start-up for a database server that accepts and never answers (its setting lets
@@ -397,6 +427,55 @@ INSTANTIATE_TEST_SUITE_P(
                                 "o encerramento não terminou em 5000 ms"},
                       CasoPrazo{"SegundoSinal", "parado", SIGINT, 128 + SIGINT, false,
                                 "sinal 2 durante o encerramento"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+struct CasoPergunta {
+    const char *nome;
+    msg::Botoes botoes;
+    bool caixa;          // its box is up when the ending begins; else the ending asks it
+    msg::Botao resposta; // the answer it gets
+};
+
+void PrintTo(const CasoPergunta &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class PerguntaNoEncerramentoTest : public ::testing::TestWithParam<CasoPergunta>
+{
+};
+
+// Once the ending began, every message gets the answer that changes nothing, whether its box was up then
+// or the ending asks it (no box is shown then); the program still ends with the signal's status.
+TEST_P(PerguntaNoEncerramentoTest, GetsTheAnswerThatChangesNothing)
+{
+    const CasoPergunta &c = GetParam();
+    QProcess filho;
+    filho.start(QStringLiteral(ZV_SINAL_FILHO), {QStringLiteral("pergunta"), QString::number(int(c.botoes)),
+                                                 c.caixa ? QStringLiteral("1") : QStringLiteral("0")});
+    ASSERT_TRUE(filho.waitForStarted(10000));
+    QByteArray saida;
+    ASSERT_TRUE(esperaLinha(filho, "pronto", saida, 30000)) << filho.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGTERM), 0);
+    // A bound for a child that never ends, not a measure of speed.
+    ASSERT_TRUE(esperaOuMata(filho)) << "the child is still running";
+    saida += filho.readAllStandardOutput();
+    EXPECT_EQ(codigoDeSaida(filho), 128 + SIGTERM) << filho.readAllStandardError().toStdString();
+    EXPECT_TRUE(saida.contains("resposta " + QByteArray::number(int(c.resposta)) + "\nfim 143\n"))
+        << saida.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PerguntaNoEncerramentoTest,
+    ::testing::Values(
+        CasoPergunta{"SimNao", msg::Sim | msg::Nao, false, msg::Nao},
+        CasoPergunta{"SimNaoCancelar", msg::Sim | msg::Nao | msg::Cancelar, false, msg::Cancelar},
+        CasoPergunta{"OKCancelar", msg::OK | msg::Cancelar, false, msg::Cancelar},
+        CasoPergunta{"OK", msg::OK, false, msg::OK},
+        CasoPergunta{"SimNaoNaCaixa", msg::Sim | msg::Nao, true, msg::Nao},
+        CasoPergunta{"SimNaoCancelarNaCaixa", msg::Sim | msg::Nao | msg::Cancelar, true, msg::Cancelar},
+        CasoPergunta{"OKCancelarNaCaixa", msg::OK | msg::Cancelar, true, msg::Cancelar},
+        CasoPergunta{"OKNaCaixa", msg::OK, true, msg::OK}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 // The program keeps the termination signals blocked in every thread; a program started by a fork made
