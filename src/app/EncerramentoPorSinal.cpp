@@ -32,6 +32,8 @@ sigset_t conjuntoSinais()
 std::atomic<bool> g_ativo{false};
 // The ending began: from then on every signal ends the process at once.
 std::atomic<bool> g_encerrando{false};
+// 128 + the signal that began the ending; 0: none did.
+std::atomic<int> g_codigoSinal{0};
 // The live object (used on the GUI thread only).
 EncerramentoPorSinal *g_instancia = nullptr;
 
@@ -232,14 +234,19 @@ void EncerramentoPorSinal::iniciaEncerramento()
         g_instancia->inicia(0);
 }
 
+int EncerramentoPorSinal::codigoDeSaida(int codigoDoLaco)
+{
+    const int codigo = g_codigoSinal;
+    return codigo > 0 ? codigo : codigoDoLaco;
+}
+
 void EncerramentoPorSinal::inicia(int sinal)
 {
     if (g_encerrando.exchange(true))
         return;
     db::setAttachmentsRefused(true);
-    // A box would hold the end until someone answers it: each message gets its default button.
-    msg::defineApresentador(nullptr);
-    msg::defineApresentadorPadrao(nullptr);
+    // No box any more; every question is answered with what changes nothing.
+    msg::defineEncerramento(true);
     auto inicio = std::chrono::steady_clock::now();
     if (sinal > 0) {
         const std::lock_guard<std::mutex> trava(FTrava);
@@ -247,6 +254,9 @@ void EncerramentoPorSinal::inicia(int sinal)
     }
     qCInfo(lcApp).noquote() << (sinal > 0 ? QStringLiteral("encerrando (sinal %1)").arg(sinal)
                                           : QStringLiteral("encerrando"));
-    std::thread(vigiaEncerramento, inicio + FLimite, sinal > 0 ? 128 + sinal : 0, qint64(FLimite.count()))
+    if (sinal > 0)
+        g_codigoSinal = 128 + sinal;
+    std::thread(vigiaEncerramento, inicio + FLimite, sinal > 0 ? 128 + sinal : CodigoAoLimite,
+                qint64(FLimite.count()))
         .detach();
 }

@@ -27,15 +27,21 @@ class QSocketNotifier;
 // with the process.
 //
 // Every ending of the program (a signal, "Sair", the close box, the login window's end) is bounded once it
-// began (`iniciaEncerramento`): no connection is opened any more and no message box shown, a further signal
-// ends the process at once with _exit(128 + signal), and a thread of its own ends it with _exit when it is
-// still running `limite` after the ending began (after the signal, for a signal's end): with the signal's
-// status, else 0. So a detach that waits for a server that no longer answers holds the end no longer.
+// began (`iniciaEncerramento`): no connection is opened any more, no message box shown and every question
+// answered with what changes nothing (msg::defineEncerramento), a further signal ends the process at once
+// with _exit(128 + signal), and a thread of its own ends it with _exit when it is still running `limite`
+// after the ending began (after the signal, for a signal's end): with the signal's status, else
+// CodigoAoLimite. So a detach that waits for a server that no longer answers holds the end no longer.
+//
+// The status says how the program ended: 128 + the signal for a signal's end, orderly or cut short
+// (`codigoDeSaida`); CodigoAoLimite for another ending cut short at its bound; else what the loop returned.
 class EncerramentoPorSinal : public QObject
 {
 public:
     static constexpr std::chrono::milliseconds PrazoPadrao{5000};
     static constexpr std::chrono::milliseconds LimitePadrao{10000};
+    // The status of an ending other than a signal's cut short at its bound (as timeout(1) has).
+    static constexpr int CodigoAoLimite = 124;
 
     explicit EncerramentoPorSinal(std::function<void()> encerra, QObject *parent = nullptr,
                                   std::chrono::milliseconds prazo = PrazoPadrao,
@@ -60,6 +66,10 @@ public:
     // The program's ending began (see above); once per process. Does nothing while no object lives (the
     // windows' own tests).
     static void iniciaEncerramento();
+
+    // The program's status once its loop returned `codigoDoLaco`: 128 + the signal when a signal began the
+    // ending, else `codigoDoLaco`.
+    static int codigoDeSaida(int codigoDoLaco);
 
 private:
     void espera();

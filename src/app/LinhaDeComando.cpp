@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <unistd.h>
 
 namespace
 {
@@ -88,6 +90,42 @@ QStringList argumentosDe(int argc, char **argv)
     std::exit(1);
 }
 
+// What Qt said about its platform while the application is made (VigiaAberturaDaTela).
+std::mutex g_aberturaTrava;
+QtMessageHandler g_anterior = nullptr;
+QStringList g_motivos;
+
+void naAbertura(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
+{
+    if (tipo != QtFatalMsg) {
+        if (tipo != QtDebugMsg && contexto.category &&
+            QLatin1String(contexto.category).startsWith(QLatin1String("qt.qpa"))) {
+            const std::lock_guard<std::mutex> trava(g_aberturaTrava);
+            g_motivos << texto.trimmed();
+        }
+        g_anterior(tipo, contexto, texto);
+        return;
+    }
+    // Qt's own text ends with the platforms there are.
+    static const QLatin1String kDisponiveis("Available platform plugins are:");
+    QString erro;
+    {
+        const std::lock_guard<std::mutex> trava(g_aberturaTrava);
+        erro = g_motivos.isEmpty() ? texto.section(QLatin1Char('\n'), 0, 0).trimmed()
+                                   : g_motivos.join(QStringLiteral("; "));
+    }
+    if (!erro.endsWith(QLatin1Char('.')))
+        erro += QLatin1Char('.');
+    QString mensagem = QStringLiteral("A tela não pôde ser aberta: ") + erro;
+    if (const qsizetype i = texto.indexOf(kDisponiveis); i >= 0)
+        mensagem +=
+            QStringLiteral(" Plataformas disponíveis: ") + texto.mid(i + kDisponiveis.size()).trimmed();
+    std::fprintf(stderr, "zirovuzur: %s\n", mensagem.toLocal8Bit().constData());
+    std::fflush(stderr);
+    // The application is half made: nothing else may run.
+    ::_exit(1);
+}
+
 } // namespace
 
 void TrataLinhaDeComando(int &argc, char **argv)
@@ -127,4 +165,12 @@ void VerificaLinhaDeComando(const QCoreApplication &aplicacao)
     const Leitura l = le(aplicacao.arguments(), false);
     if (!l.erro.isEmpty())
         recusa(l.erro);
+}
+
+void VigiaAberturaDaTela(bool ativa)
+{
+    if (ativa)
+        g_anterior = qInstallMessageHandler(naAbertura);
+    else
+        qInstallMessageHandler(g_anterior);
 }

@@ -16,3 +16,8 @@ void TrataLinhaDeComando(int &argc, char **argv);
 // Once the application has taken its own options: what it left (an option of another platform, such as
 // -display without X11) ends the process with 1 and its message on standard error.
 void VerificaLinhaDeComando(const QCoreApplication &aplicacao);
+
+// Around the making of the application (true before, false after): a fatal message of Qt meanwhile (a
+// platform that does not exist or cannot be opened, such as an X display that cannot be reached) ends the
+// process with 1 and, on standard error, what could not be opened, instead of Qt's abort.
+void VigiaAberturaDaTela(bool ativa);

@@ -111,7 +111,9 @@ int ExecutaPrograma(int &argc, char **argv)
         ~RemoveAoSair() { RemoveDetalheErro(); }
     } removeAoSair;
 
+    VigiaAberturaDaTela(true);
     TAplicacao aplicacao(argc, argv);
+    VigiaAberturaDaTela(false);
     VerificaLinhaDeComando(aplicacao);
     TAplicacao::setApplicationName(QStringLiteral("Zirovuzur"));
     // Families the label layouts name, mapped to fonts installed here.
@@ -146,5 +148,5 @@ int ExecutaPrograma(int &argc, char **argv)
 
     menuPrin->IniciaPeloLogin();
 
-    return aplicacao.exec();
+    return EncerramentoPorSinal::codigoDeSaida(aplicacao.exec());
 }

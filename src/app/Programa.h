@@ -2,7 +2,7 @@
 
 // The process entry: --help and --version (they end here), the log format, the shared unit's
 // initialisation, the system version, the application and its title, the main window, then the message
-// loop until the main window closes.
+// loop until the main window closes. Returns the program's status (EncerramentoPorSinal::codigoDeSaida).
 int ExecutaPrograma(int &argc, char **argv);
 
 class TMenuPrin;

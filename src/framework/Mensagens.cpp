@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <atomic>
 
 namespace msg
 {
@@ -13,6 +14,7 @@ namespace
 
 Apresentador *g_apresentador = nullptr;
 Apresentador *g_padrao = nullptr;
+std::atomic<bool> g_encerrando{false};
 
 // No user interface: every message is answered with its default button.
 class SemCaixa : public Apresentador
@@ -46,10 +48,7 @@ Mensagem monta(const QString &texto, const QString &titulo, Icone icone, Botoes 
     m.icone = icone;
     m.botoes = botoes;
     m.padrao = botoes.testFlag(OK) ? OK : botoes.testFlag(Sim) ? Sim : botoes.testFlag(Nao) ? Nao : Cancelar;
-    m.escape = botoes.testFlag(Cancelar) ? Cancelar
-               : botoes.testFlag(Nao)    ? Nao
-               : botoes.testFlag(OK)     ? OK
-                                         : Sim;
+    m.escape = respostaNeutra(botoes);
     return m;
 }
 
@@ -68,10 +67,19 @@ Botao apresenta(const Mensagem &m)
         qCWarning(lcFramework).noquote() << linha;
     else
         qCInfo(lcFramework).noquote() << linha;
-    return apresentador().apresenta(m);
+    if (g_encerrando)
+        return respostaNeutra(m.botoes);
+    const Botao resposta = apresentador().apresenta(m);
+    // The ending may have begun while the box was up.
+    return g_encerrando ? respostaNeutra(m.botoes) : resposta;
 }
 
 } // namespace
+
+Botao respostaNeutra(Botoes botoes)
+{
+    return botoes.testFlag(Cancelar) ? Cancelar : botoes.testFlag(Nao) ? Nao : botoes.testFlag(OK) ? OK : Sim;
+}
 
 QString tituloDe(Tipo tipo)
 {
@@ -104,6 +112,16 @@ void defineApresentador(Apresentador *a)
 void defineApresentadorPadrao(Apresentador *a)
 {
     g_padrao = a;
+}
+
+void defineEncerramento(bool encerrando)
+{
+    g_encerrando = encerrando;
+}
+
+bool emEncerramento()
+{
+    return g_encerrando;
 }
 
 Apresentador &apresentador()

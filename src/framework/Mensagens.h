@@ -25,8 +25,11 @@ struct Mensagem {
     Icone icone = Icone::Nenhum;
     Botoes botoes = OK;
     Botao padrao = OK; // the button Enter presses
-    Botao escape = OK; // the answer when the box is closed with Esc or its close button
+    Botao escape = OK; // the answer when the box is closed with Esc or its close button (respostaNeutra)
 };
+
+// The answer that changes nothing among `botoes`: "Cancelar", else "Não", else "OK", else "Sim".
+Botao respostaNeutra(Botoes botoes);
 
 class Apresentador
 {
@@ -42,6 +45,12 @@ void defineApresentador(Apresentador *apresentador);
 // presenter at start-up. Without one no box is shown and every message gets its default button.
 void defineApresentadorPadrao(Apresentador *apresentador);
 Apresentador &apresentador();
+
+// The program's ending began: from then on no box is shown (a box would hold the end until someone
+// answers it) and every message gets the answer that changes nothing (respostaNeutra), also one whose box
+// was up when the ending began. Still logged. False goes back (tests).
+void defineEncerramento(bool encerrando);
+bool emEncerramento();
 
 // Message dialog of a kind, with its caption, icon and the given buttons.
 Botao dialogo(const QString &texto, Tipo tipo, Botoes botoes = OK);

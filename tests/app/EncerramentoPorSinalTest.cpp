@@ -4,6 +4,7 @@
 #include "ProxyTcp.h"
 
 #include "app/EncerramentoPorSinal.h"
+#include "framework/Mensagens.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -81,8 +82,8 @@ protected:
     }
 
     // Starts the child program in the given mode, waits until it says it is ready, sends the case's signal
-    // and waits for the program's end; saida gets what it printed. The child's Firebird client has its
-    // server port on a listener of ours, which no connection may reach.
+    // and waits for the program's end, with the signal's status; saida gets what it printed. The child's
+    // Firebird client has its server port on a listener of ours, which no connection may reach.
     void encerraPorSinal(const QString &modo, QByteArray &saida,
                          const std::function<void()> &antesDoSinal = {})
     {
@@ -100,8 +101,11 @@ protected:
         saida += filho.readAllStandardOutput();
         EXPECT_EQ(escuta.conexoes(), 0) << escuta.recebido().toStdString();
         EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(filho.exitCode(), 0) << filho.readAllStandardError().toStdString();
+        EXPECT_EQ(filho.exitCode(), 128 + GetParam().sinal) << filho.readAllStandardError().toStdString();
     }
+
+    // What the child prints once the program returned from its loop, ended by the case's signal.
+    QByteArray fimPorSinal() const { return "fim " + QByteArray::number(128 + GetParam().sinal) + "\n"; }
 
     // The program's database is on the server `servidor` plays (with the settings `configuracao`); once the
     // program's attach reached it and it sent `enviados` bytes, the case's signal ends the program held
@@ -153,7 +157,7 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramAsSairDoes)
     encerraPorSinal(QStringLiteral("transacao"), saida);
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(saida.contains("fim 0\n")) << saida.toStdString(); // the program returned from its loop
+    EXPECT_TRUE(saida.contains(fimPorSinal())) << saida.toStdString(); // the program returned from its loop
 
     // The change written in the open transaction was rolled back.
     conexao().open();
@@ -175,7 +179,7 @@ TEST_P(EncerramentoPorSinalTest, EndsTheProgramAtAMessageOfTheStartUp)
     encerraPorSinal(QStringLiteral("mensagem"), saida);
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(saida.contains("fim 0\n")) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(fimPorSinal())) << saida.toStdString();
 }
 
 // The main window says it cannot connect (the server refused); the signal then ends the program from that
@@ -193,8 +197,37 @@ TEST_P(EncerramentoPorSinalTest, EndsWithoutConnectingAgain)
                     [&servidor] { servidor.defineModo(ProxyTcp::Modo::Muda); });
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(saida.contains("fim 0\n")) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(fimPorSinal())) << saida.toStdString();
     EXPECT_EQ(servidor.conexoes(), 1);
+}
+
+// "Opção de Menu" holds a tick not saved when the signal comes, its question "Deseja salvar as alterações?"
+// not asked yet or up: the ending answers "Não" and nothing reaches MEUMENU.
+TEST_P(EncerramentoPorSinalTest, LeavesTheMenuOptionsUnsaved)
+{
+    preparaBanco();
+    const auto opcoes = [this] {
+        db::SqlQuery q(&conexao());
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM MEUMENU WHERE USUARIO = 'OPERADOR'"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    ASSERT_EQ(opcoes(), 0);
+    for (const char *modo : {"meumenu", "meumenu-pergunta"}) {
+        SCOPED_TRACE(modo);
+        conexao().close(); // the child opens the file with its own engine
+        QByteArray saida;
+        encerraPorSinal(QString::fromLatin1(modo), saida);
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(saida.contains(fimPorSinal())) << saida.toStdString();
+        conexao().open();
+        EXPECT_EQ(opcoes(), 0);
+        // The next case starts from no options, whatever this one did.
+        conexao().startTransaction();
+        conexao().executeDirect(QStringLiteral("DELETE FROM MEUMENU WHERE USUARIO = 'OPERADOR'"));
+        conexao().commit();
+    }
 }
 
 // The program waits in its start-up for a database server that accepts and never answers (its setting lets
@@ -221,8 +254,9 @@ enum class Fim { Sinal, DoisSinais, Sair, CaixaFechar };
 struct CasoFim {
     const char *nome;
     Fim fim;
-    int codigo;         // the status of its end
-    const char *motivo; // what it said on standard error when it was cut short
+    bool servidorParado; // the server stops answering before the end; else it goes on answering
+    int codigo;          // the status of its end
+    const char *motivo;  // what it said on standard error when it was cut short; nullptr: an orderly end
 };
 
 void PrintTo(const CasoFim &c, std::ostream *os)
@@ -231,9 +265,11 @@ void PrintTo(const CasoFim &c, std::ostream *os)
 }
 
 // The program at its login window, connected through a proxy of the test to the test server
-// (FB_TEST_SERVER): the proxy stops forwarding and keeps both sides open, a server that stopped
-// answering. Every ending of the program then finishes within its bound (ten seconds), cut short
-// where it waits for that server, and opens no connection.
+// (FB_TEST_SERVER). When the proxy stops forwarding and keeps both sides open (a server that stopped
+// answering), every ending of the program finishes within its bound (ten seconds), cut short where it
+// waits for that server; with the server answering it ends in order. No ending opens a connection, and
+// the status says how it ended: 128 + the signal for a signal's end either way, 124 for another end cut
+// short, 0 for an orderly "Sair".
 class FimComServidorTest : public BaseBancoLogin, public ::testing::WithParamInterface<CasoFim>
 {
 protected:
@@ -285,7 +321,8 @@ TEST_P(FimComServidorTest, EveryEndingFinishesWithinItsBound)
         return;
     ASSERT_GT(proxy.conexoes(), 0);
 
-    proxy.para();
+    if (c.servidorParado)
+        proxy.para();
     const int conexoes = proxy.conexoes();
     switch (c.fim) {
     case Fim::Sinal:
@@ -307,19 +344,30 @@ TEST_P(FimComServidorTest, EveryEndingFinishesWithinItsBound)
     // A bound for a program that never ends, not a measure of speed.
     ASSERT_TRUE(esperaOuMata(filho)) << "the program is still running";
     const QByteArray erros = filho.readAllStandardError();
+    saida += filho.readAllStandardOutput();
     EXPECT_EQ(codigoDeSaida(filho), c.codigo) << erros.toStdString();
-    EXPECT_TRUE(erros.contains(c.motivo)) << erros.toStdString();
+    if (c.motivo) {
+        EXPECT_TRUE(erros.contains(c.motivo)) << erros.toStdString();
+        EXPECT_FALSE(saida.contains("fim ")) << saida.toStdString();
+    } else {
+        // It returned from its loop, with that status.
+        EXPECT_TRUE(saida.contains("fim " + QByteArray::number(c.codigo) + "\n")) << saida.toStdString();
+        EXPECT_FALSE(erros.contains("encerrado já")) << erros.toStdString();
+    }
     EXPECT_EQ(proxy.conexoes(), conexoes) << "the ending opened a connection";
     EXPECT_EQ(escuta.conexoes(), 0) << escuta.recebido().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fins, FimComServidorTest,
-    ::testing::Values(CasoFim{"Sinal", Fim::Sinal, 128 + SIGTERM, "o encerramento não terminou em 10000 ms"},
-                      CasoFim{"DoisSinais", Fim::DoisSinais, 128 + SIGTERM,
-                              "sinal 15 durante o encerramento"},
-                      CasoFim{"Sair", Fim::Sair, 0, "o encerramento não terminou em 10000 ms"},
-                      CasoFim{"CaixaFechar", Fim::CaixaFechar, 0, "o encerramento não terminou em 10000 ms"}),
+    ::testing::Values(
+        CasoFim{"Sinal", Fim::Sinal, true, 128 + SIGTERM, "o encerramento não terminou em 10000 ms"},
+        CasoFim{"DoisSinais", Fim::DoisSinais, true, 128 + SIGTERM, "sinal 15 durante o encerramento"},
+        CasoFim{"Sair", Fim::Sair, true, 124, "o encerramento não terminou em 10000 ms"},
+        CasoFim{"CaixaFechar", Fim::CaixaFechar, true, 124, "o encerramento não terminou em 10000 ms"},
+        CasoFim{"SinalComServidor", Fim::Sinal, false, 128 + SIGTERM, nullptr},
+        CasoFim{"SairComServidor", Fim::Sair, false, 0, nullptr},
+        CasoFim{"CaixaFecharComServidor", Fim::CaixaFechar, false, 0, nullptr}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 struct CasoPrazo {
@@ -341,8 +389,9 @@ class PrazoEncerramentoTest : public ::testing::TestWithParam<CasoPrazo>
 };
 
 // The grace period bounds the wait for the orderly end to begin: an orderly end longer than the period goes
-// on to its end; a held loop ends with the signal's status. The bound on the ending cuts short an orderly end
-// that does not finish, and a further signal during it ends the process at once, with that signal's status.
+// on to its end, with the signal's status too; a held loop ends with the signal's status. The bound on the
+// ending cuts short an orderly end that does not finish, and a further signal during it ends the process at
+// once, with that signal's status.
 TEST_P(PrazoEncerramentoTest, OnlyAHeldLoopIsCutShort)
 {
     const CasoPrazo &c = GetParam();
@@ -365,19 +414,69 @@ TEST_P(PrazoEncerramentoTest, OnlyAHeldLoopIsCutShort)
     EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
     const QByteArray erros = filho.readAllStandardError();
     EXPECT_EQ(filho.exitCode(), c.codigo) << erros.toStdString();
-    EXPECT_EQ(saida.contains("fim 0\n"), c.ordenado) << saida.toStdString();
+    EXPECT_EQ(saida.contains("fim " + QByteArray::number(c.codigo) + "\n"), c.ordenado)
+        << saida.toStdString();
     EXPECT_TRUE(erros.contains(c.motivo)) << erros.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, PrazoEncerramentoTest,
-                         ::testing::Values(CasoPrazo{"EncerramentoLento", "lento", 0, 0, true, ""},
-                                           CasoPrazo{"LacoPreso", "preso", 0, 128 + SIGTERM, false,
-                                                     "não começou a encerrar"},
-                                           CasoPrazo{"EncerramentoParado", "parado", 0, 128 + SIGTERM, false,
-                                                     "o encerramento não terminou em 5000 ms"},
-                                           CasoPrazo{"SegundoSinal", "parado", SIGINT, 128 + SIGINT, false,
-                                                     "sinal 2 durante o encerramento"}),
-                         [](const auto &caso) { return std::string(caso.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PrazoEncerramentoTest,
+    ::testing::Values(CasoPrazo{"EncerramentoLento", "lento", 0, 128 + SIGTERM, true, ""},
+                      CasoPrazo{"LacoPreso", "preso", 0, 128 + SIGTERM, false, "não começou a encerrar"},
+                      CasoPrazo{"EncerramentoParado", "parado", 0, 128 + SIGTERM, false,
+                                "o encerramento não terminou em 5000 ms"},
+                      CasoPrazo{"SegundoSinal", "parado", SIGINT, 128 + SIGINT, false,
+                                "sinal 2 durante o encerramento"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+struct CasoPergunta {
+    const char *nome;
+    msg::Botoes botoes;
+    bool caixa;          // its box is up when the ending begins; else the ending asks it
+    msg::Botao resposta; // the answer it gets
+};
+
+void PrintTo(const CasoPergunta &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class PerguntaNoEncerramentoTest : public ::testing::TestWithParam<CasoPergunta>
+{
+};
+
+// Once the ending began, every message gets the answer that changes nothing, whether its box was up then
+// or the ending asks it (no box is shown then); the program still ends with the signal's status.
+TEST_P(PerguntaNoEncerramentoTest, GetsTheAnswerThatChangesNothing)
+{
+    const CasoPergunta &c = GetParam();
+    QProcess filho;
+    filho.start(QStringLiteral(ZV_SINAL_FILHO), {QStringLiteral("pergunta"), QString::number(int(c.botoes)),
+                                                 c.caixa ? QStringLiteral("1") : QStringLiteral("0")});
+    ASSERT_TRUE(filho.waitForStarted(10000));
+    QByteArray saida;
+    ASSERT_TRUE(esperaLinha(filho, "pronto", saida, 30000)) << filho.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGTERM), 0);
+    // A bound for a child that never ends, not a measure of speed.
+    ASSERT_TRUE(esperaOuMata(filho)) << "the child is still running";
+    saida += filho.readAllStandardOutput();
+    EXPECT_EQ(codigoDeSaida(filho), 128 + SIGTERM) << filho.readAllStandardError().toStdString();
+    EXPECT_TRUE(saida.contains("resposta " + QByteArray::number(int(c.resposta)) + "\nfim 143\n"))
+        << saida.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PerguntaNoEncerramentoTest,
+    ::testing::Values(
+        CasoPergunta{"SimNao", msg::Sim | msg::Nao, false, msg::Nao},
+        CasoPergunta{"SimNaoCancelar", msg::Sim | msg::Nao | msg::Cancelar, false, msg::Cancelar},
+        CasoPergunta{"OKCancelar", msg::OK | msg::Cancelar, false, msg::Cancelar},
+        CasoPergunta{"OK", msg::OK, false, msg::OK},
+        CasoPergunta{"SimNaoNaCaixa", msg::Sim | msg::Nao, true, msg::Nao},
+        CasoPergunta{"SimNaoCancelarNaCaixa", msg::Sim | msg::Nao | msg::Cancelar, true, msg::Cancelar},
+        CasoPergunta{"OKCancelarNaCaixa", msg::OK | msg::Cancelar, true, msg::Cancelar},
+        CasoPergunta{"OKNaCaixa", msg::OK, true, msg::OK}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 // The program keeps the termination signals blocked in every thread; a program started by a fork made
 // elsewhere than the OS layer (a library's) starts with them unblocked, so that SIGTERM still stops it.

@@ -1,7 +1,12 @@
 #include "EsperaProcesso.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -210,6 +215,116 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTela{"OpcaoPlatform", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, {}, false},
         CasoTela{"VariavelDaPlataforma", {}, {QStringLiteral("QT_QPA_PLATFORM=offscreen")}, false}),
     [](const auto &caso) { return std::string(caso.param.nome); });
+
+// An X display number nobody serves here: no socket of the display, no lock file, no TCP port.
+QString telaLivre()
+{
+    for (int n = 97; n < 200; ++n) {
+        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+            QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        QTcpSocket tcp;
+        tcp.connectToHost(QHostAddress::LocalHost, quint16(6000 + n));
+        if (tcp.waitForConnected(1000))
+            continue;
+        return QStringLiteral(":%1").arg(n);
+    }
+    return QString();
+}
+
+// A platform that does not exist or a display that cannot be reached: the program says what could not be
+// opened and ends with 1 (not Qt's abort).
+struct CasoTelaInacessivel {
+    const char *nome;
+    QStringList argumentos;
+    QStringList ambiente; // "%1": the free display
+    const char *motivo;   // in the message; "%1": the free display
+};
+
+void PrintTo(const CasoTelaInacessivel &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class TelaInacessivelTest : public ::testing::TestWithParam<CasoTelaInacessivel>
+{
+};
+
+TEST_P(TelaInacessivelTest, SaysWhatCouldNotBeOpenedAndEndsWithOne)
+{
+    const CasoTelaInacessivel &c = GetParam();
+    const QString tela = telaLivre();
+    ASSERT_FALSE(tela.isEmpty()) << "no free display number";
+    QStringList ambiente;
+    for (const QString &variavel : c.ambiente)
+        ambiente << (variavel.contains(QLatin1String("%1")) ? variavel.arg(tela) : variavel);
+    const Execucao e = executa(c.argumentos, ambiente);
+    EXPECT_EQ(e.codigo, 1) << e.erros.toStdString();
+    const QString linha = QStringLiteral("zirovuzur: A tela não pôde ser aberta: ");
+    EXPECT_TRUE(e.erros.startsWith(linha) || e.erros.contains(QLatin1Char('\n') + linha))
+        << e.erros.toStdString();
+    const QString motivo = QString::fromUtf8(c.motivo);
+    EXPECT_TRUE(e.erros.contains(motivo.contains(QLatin1String("%1")) ? motivo.arg(tela) : motivo))
+        << e.erros.toStdString();
+    EXPECT_TRUE(e.erros.contains(QStringLiteral("Plataformas disponíveis: "))) << e.erros.toStdString();
+    EXPECT_TRUE(e.saida.isEmpty()) << e.saida.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TelaInacessivelTest,
+    ::testing::Values(CasoTelaInacessivel{"TelaSemServidor",
+                                          {},
+                                          {QStringLiteral("DISPLAY=%1")},
+                                          "could not connect to display %1"},
+                      CasoTelaInacessivel{"XcbSemServidor",
+                                          {QStringLiteral("-platform"), QStringLiteral("xcb")},
+                                          {QStringLiteral("DISPLAY=%1")},
+                                          "could not connect to display %1"},
+                      CasoTelaInacessivel{"XcbSemTela",
+                                          {QStringLiteral("-platform"), QStringLiteral("xcb")},
+                                          {},
+                                          "could not connect to display"},
+                      CasoTelaInacessivel{
+                          "VariavelInexistente", {}, {QStringLiteral("QT_QPA_PLATFORM=bogus")}, "\"bogus\""},
+                      CasoTelaInacessivel{"OpcaoInexistente",
+                                          {QStringLiteral("-platform"), QStringLiteral("bogus")},
+                                          {QStringLiteral("DISPLAY=%1")},
+                                          "\"bogus\""}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+// A display that is there still opens, on the default platform and on xcb named: the program gets past the
+// making of its application (to its login window, or to its start-up's message where no database is set).
+TEST(LinhaDeComando, AnXDisplayThatIsThereOpens)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QProcess xvfb; // it picks a free display and writes its number once it serves it
+    xvfb.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1024x768x24")});
+    ASSERT_TRUE(xvfb.waitForStarted(10000));
+    QByteArray numero;
+    const QDeadlineTimer limite(30000); // a bound, not a measure of speed
+    while (!numero.contains('\n') && !limite.hasExpired() && xvfb.state() == QProcess::Running) {
+        xvfb.waitForReadyRead(200);
+        numero += xvfb.readAllStandardOutput();
+    }
+    ASSERT_TRUE(numero.contains('\n')) << xvfb.readAllStandardError().toStdString();
+    const QString tela = QStringLiteral("DISPLAY=:") + QString::fromLatin1(numero.trimmed());
+    for (const QStringList &argumentos :
+         {QStringList(), QStringList{QStringLiteral("-platform"), QStringLiteral("xcb")}}) {
+        SCOPED_TRACE(argumentos.join(QLatin1Char(' ')).toStdString());
+        const Execucao e = executa(argumentos, {tela, QStringLiteral("ZIROVUZUR_TESTE_PARTIDA=1")});
+        EXPECT_TRUE(e.saida == QStringLiteral("zirovuzur: janela de login aberta\n") ||
+                    e.saida == QStringLiteral("zirovuzur: mensagem antes da janela de login\n"))
+            << e.saida.toStdString() << e.erros.toStdString();
+        EXPECT_FALSE(e.erros.contains(QStringLiteral("zirovuzur: "))) << e.erros.toStdString();
+    }
+    xvfb.terminate();
+    if (!xvfb.waitForFinished(10000))
+        xvfb.kill();
+}
 
 // Qt logs while the application is made (here: no runtime folder); that line has the time and level of
 // the program's own lines.

@@ -143,3 +143,34 @@ TEST(Mensagens, WithoutAPresenterNoBoxIsShownAndTheDefaultButtonAnswers)
     EXPECT_EQ(msg::caixa("b", "t", msg::Icone::Erro, msg::OK | msg::Cancelar), msg::OK);
     EXPECT_TRUE(TMessageUtil::Confirma("c"));
 }
+
+// Once the ending began no presenter is asked and every message gets the answer that changes nothing; a box
+// that was up when it began gets that answer too, whatever was pressed in it.
+TEST(Mensagens, DuringAnEndingEveryQuestionGetsTheAnswerThatChangesNothing)
+{
+    RecordingPresenter rec;
+    struct Caso {
+        msg::Botoes botoes;
+        msg::Botao resposta;
+    } casos[] = {{msg::OK, msg::OK},
+                 {msg::Sim | msg::Nao, msg::Nao},
+                 {msg::Sim | msg::Nao | msg::Cancelar, msg::Cancelar},
+                 {msg::OK | msg::Cancelar, msg::Cancelar}};
+    for (const Caso &c : casos) {
+        // Up when the ending begins; the default button is pressed.
+        rec.aoApresentar = [](const msg::Mensagem &) { msg::defineEncerramento(true); };
+        EXPECT_EQ(msg::dialogo("a", msg::Tipo::Confirmacao, c.botoes), c.resposta);
+        EXPECT_EQ(rec.count(), 1);
+        // Asked during the ending: no box.
+        EXPECT_EQ(msg::dialogo("b", msg::Tipo::Confirmacao, c.botoes), c.resposta);
+        EXPECT_EQ(msg::caixa("c", "t", msg::Icone::Pergunta, c.botoes), c.resposta);
+        EXPECT_EQ(rec.count(), 1);
+        msg::defineEncerramento(false);
+        rec.clear();
+    }
+    rec.aoApresentar = nullptr;
+    EXPECT_TRUE(TMessageUtil::Confirma("d"));
+    msg::defineEncerramento(true);
+    EXPECT_FALSE(TMessageUtil::Confirma("e"));
+    msg::defineEncerramento(false);
+}
