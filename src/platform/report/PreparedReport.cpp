@@ -131,34 +131,48 @@ PreparedItem readItem(QDataStream &s, quint8 tag, const std::function<QImage()> 
     return PreparedLine{};
 }
 
-// Why an item is beyond what a template may give (the same bounds), or an empty text.
+// Why an item is beyond what a template may give (the same bounds), or an empty text: each of its numbers
+// is checked.
 struct Bounds {
     QString operator()(const PreparedText &t) const
     {
-        return first({rect(t.rect), checkFontSize(t.size), texts({&t.objectName, &t.text, &t.family}),
-                      checkRotation(t.rotation), checkLength(t.frameWidth),
+        return first({box(t.rect), checkNumber(Measure::FontSize, t.size),
+                      texts({&t.objectName, &t.text, &t.family}), checkRotation(t.rotation),
+                      checkNumber(Measure::PenWidth, t.frameWidth),
                       enumerated(int(t.hAlign), int(HAlign::Right)),
                       enumerated(int(t.vAlign), int(VAlign::Bottom)), enumerated(t.frame, FrameAll)});
     }
     QString operator()(const PreparedLine &l) const
     {
-        return first({checkPosition(l.from.x()), checkPosition(l.from.y()), checkPosition(l.to.x()),
-                      checkPosition(l.to.y()), checkLength(l.width)});
+        return first({place(l.from), place(l.to), checkNumber(Measure::PenWidth, l.width)});
     }
-    QString operator()(const PreparedRect &r) const { return first({rect(r.rect), checkLength(r.width)}); }
+    QString operator()(const PreparedRect &r) const
+    {
+        return first({box(r.rect), checkNumber(Measure::PenWidth, r.width)});
+    }
     QString operator()(const PreparedPicture &p) const
     {
-        return first({rect(p.rect), checkPictureSize(p.image.size())});
+        return first({box(p.rect), checkPictureSize(p.image.size())});
     }
     QString operator()(const PreparedBarcode &b) const
     {
+        const BarcodeShape &shape = b.shape;
         QString problem =
-            first({rect(b.rect), checkFontSize(b.size), texts({&b.objectName, &b.data, &b.error, &b.family}),
-                   checkRotation(b.rotation), enumerated(int(b.type), int(BarcodeType::Code128)),
-                   checkObjectCount(b.shape.bars.size()), checkObjectCount(b.shape.labels.size())});
-        for (const BarcodeShape::Label &l : b.shape.labels)
+            first({box(b.rect), checkNumber(Measure::FontSize, b.size),
+                   texts({&b.objectName, &b.data, &b.error, &b.family}), checkRotation(b.rotation),
+                   enumerated(int(b.type), int(BarcodeType::Code128)), checkObjectCount(shape.bars.size()),
+                   checkObjectCount(shape.labels.size()), checkNumber(Measure::BarcodeSize, shape.width),
+                   checkNumber(Measure::BarcodeSize, shape.module)});
+        for (const QRectF &bar : shape.bars)
             if (problem.isEmpty())
-                problem = checkTextLength(l.text.size());
+                problem = first({checkNumber(Measure::BarcodePlace, bar.x()),
+                                 checkNumber(Measure::BarcodePlace, bar.y()),
+                                 checkNumber(Measure::BarcodeSize, bar.width()),
+                                 checkNumber(Measure::BarcodeSize, bar.height())});
+        for (const BarcodeShape::Label &l : shape.labels)
+            if (problem.isEmpty())
+                problem = first({checkTextLength(l.text.size()), checkNumber(Measure::BarcodePlace, l.x),
+                                 enumerated(l.halign, 2)});
         return problem;
     }
 
@@ -169,10 +183,14 @@ struct Bounds {
                 return p;
         return {};
     }
-    static QString rect(const QRectF &r)
+    static QString place(const QPointF &p)
     {
-        return first(
-            {checkPosition(r.x()), checkPosition(r.y()), checkLength(r.width()), checkLength(r.height())});
+        return first({checkNumber(Measure::Position, p.x()), checkNumber(Measure::Position, p.y())});
+    }
+    static QString box(const QRectF &r)
+    {
+        return first({place(r.topLeft()), checkNumber(Measure::Size, r.width()),
+                      checkNumber(Measure::Size, r.height())});
     }
     static QString texts(std::initializer_list<const QString *> values)
     {
@@ -221,7 +239,7 @@ struct Work {
         const double along = std::fabs(turned ? b.rect.width() : b.rect.height());
         double covered = 0;
         for (const QRectF &bar : b.shape.bars) {
-            const double part = std::fabs(bar.width()) / b.shape.width;
+            const double part = std::fabs(bar.width()) / std::fabs(b.shape.width);
             covered += part < 1 ? std::min(part * across + kBoundsPixelMm, across) : across; // NaN: across
         }
         work.addBars(double(b.shape.bars.size()), covered * along);
