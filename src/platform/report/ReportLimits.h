@@ -34,6 +34,9 @@ constexpr qint64 kMaxPicturePixels = 25000000;
 // once). One picture at the most pixels takes 100 MB (200 MB at 16 bits a channel); a label's logo a few.
 constexpr qsizetype kMaxPictures = 10000;
 constexpr qint64 kMaxPictureBytes = 256 * 1024 * 1024;
+// Scans of a JPEG picture: a progressive one is decoded in a pass over the whole picture for each (encoders
+// make 10 or so). At the most pixels each takes 25 to 50 ms.
+constexpr int kMaxJpegScans = 32;
 
 // A page's drawing work, summed over what it draws. At screen resolution (96 dpi) drawing costs up to about
 // 0.3 µs per millimetre of line, 40 ns per mm² of picture, 1 µs per mm² of text at 50 points (drawn as
