@@ -201,14 +201,19 @@ public:
     template <class T> void put(T value)
     {
         static_assert(std::is_arithmetic_v<T>);
-        m_out.append(reinterpret_cast<const char *>(&value), sizeof value);
+        raw(&value, sizeof value);
     }
     void put(bool value) { put(quint8(value)); }
     void put(const QString &text)
     {
         put(text.isNull() ? qint64(-1) : qint64(text.size()));
-        m_out.append(reinterpret_cast<const char *>(text.constData()),
-                     text.size() * qsizetype(sizeof(QChar)));
+        raw(text.constData(), text.size() * qsizetype(sizeof(QChar)));
+    }
+    void raw(const void *data, qsizetype size)
+    {
+        const qsizetype at = m_out.size();
+        m_out.resize(at + size);
+        std::memcpy(m_out.data() + at, data, size_t(size));
     }
     void put(const QPointF &p)
     {
@@ -579,6 +584,7 @@ PreparedItems::PreparedItems(std::initializer_list<PreparedItem> items)
 
 void PreparedItems::push_back(const PreparedItem &item)
 {
+    m_last = item;
     m_starts.push_back(m_packed.size());
     Packer out(m_packed);
     out.put(quint8(item.index()));
@@ -625,8 +631,7 @@ void PreparedItems::push_back(const PreparedItem &item)
                 out.put(i.size);
                 out.put(i.bold);
                 out.put(qint32(i.shape.bars.size()));
-                m_packed.append(reinterpret_cast<const char *>(i.shape.bars.constData()),
-                                i.shape.bars.size() * qsizetype(sizeof(QRectF)));
+                out.raw(i.shape.bars.constData(), i.shape.bars.size() * qsizetype(sizeof(QRectF)));
                 out.put(i.shape.width);
                 out.put(i.shape.module);
                 out.put(qint32(i.shape.labels.size()));
@@ -722,6 +727,7 @@ void PreparedItems::squeeze()
     m_starts.shrink_to_fit();
     m_images.shrink_to_fit();
     m_imagePlaces = {};
+    m_last.reset();
 }
 
 void addWork(PageWork &work, const PreparedItem &item)

@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 
 #include <variant>
 #include <vector>
@@ -116,7 +117,7 @@ public:
     PreparedItem operator[](size_t index) const;
     PreparedItem at(size_t index) const; // throws std::out_of_range beyond the last
     PreparedItem front() const { return (*this)[0]; }
-    PreparedItem back() const { return (*this)[size() - 1]; }
+    PreparedItem back() const { return m_last ? *m_last : (*this)[size() - 1]; }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
@@ -125,6 +126,7 @@ private:
     std::vector<qsizetype> m_starts;      // of each item in m_packed
     std::vector<QImage> m_images;         // the pictures' images, each once
     QHash<qint64, quint32> m_imagePlaces; // in m_images, by the image's cache key; while items are added
+    std::optional<PreparedItem> m_last;   // the last added, while items are added (checked as it is added)
 };
 
 struct PreparedPage {
