@@ -212,12 +212,6 @@ PictureDecoder::Result checkJpeg(const QByteArray &jpeg, QString *why)
 PictureDecoder::Result PictureDecoder::decode(const QByteArray &bytes, const char *format, QImage *image,
                                               QString *why)
 {
-    // Qt's own bound on one image (128 MB unless set) would refuse pictures these bounds accept; the decoded
-    // pictures' bound is checked before any is decoded.
-    static const bool limited =
-        (QImageReader::setAllocationLimit(int(kMaxPictureBytes / (1024 * 1024))), true);
-    Q_UNUSED(limited);
-
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     if (const auto it = m_decoded.constFind(digest); it != m_decoded.constEnd()) {
         *image = *it;
@@ -261,7 +255,12 @@ PictureDecoder::Result PictureDecoder::decode(const QByteArray &bytes, const cha
         *why = QStringLiteral("os dados da imagem passam do que o seu cabeçalho declara");
         return Result::Unreadable;
     }
+    // Qt's own bound on one image (128 MB unless set, for the whole program) would refuse pictures these
+    // bounds accept: it is the decoded pictures' bound, checked above, while a picture is read.
+    const int qtLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(int(kMaxPictureBytes / (1024 * 1024)));
     QImage decoded = reader.read();
+    QImageReader::setAllocationLimit(qtLimit);
     if (decoded.isNull()) {
         *why = reader.errorString();
         return Result::Unreadable;
