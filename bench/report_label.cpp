@@ -4,6 +4,10 @@
 // The worst page the page bounds of ReportLimits.h accept, drawn at 96 dpi: goal under 2 s. Pages of thick
 // pens and thin bars at the largest size the bounds accept: at most twice the worst page.
 // A logo on every label saved and opened again; a label run as long as the page bound admits.
+// Files made to hurt, each opened once (its time and the process's peak memory; run one at a time for the
+// peak): reports of about 240 MB of empty warnings, of 6.2 million lines and of bytes 0xFF, PNGs whose data
+// inflates far past their header, a picture of 200 MB decoded, and a page with a barcode of a negative width
+// beside 100 full-page pictures.
 // The first print of a session, as the user waits for it: a fresh process (its windows shown, so the
 // application font is loaded) reads the label template "RL_EF0301.fr3", prepares it and renders its first
 // page for the preview at 100 %; the figures are the median of fresh processes.
@@ -11,6 +15,7 @@
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/ReportLimits.h"
 
 #include <benchmark/benchmark.h>
@@ -25,11 +30,15 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace report;
@@ -495,6 +504,217 @@ void BM_LabelRunAtThePageBound(benchmark::State &state)
     state.counters["file_MB"] = QFileInfo(path).size() / (1024.0 * 1024);
 }
 BENCHMARK(BM_LabelRunAtThePageBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- files made to hurt, each opened once: the time it takes and the process's peak memory ---
+
+// Times `open` once; a refusal is timed too, and its message's end is the benchmark's label.
+void openOnce(benchmark::State &state, const std::function<void()> &open)
+{
+    for (auto _ : state) {
+        try {
+            open();
+        } catch (const ReportError &e) {
+            state.SetLabel(("refused: ..." + e.message().right(70)).toStdString());
+        }
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+// A saved report (the second version) written by `body` after its header, in a file of its own.
+struct CraftedReport {
+    QTemporaryDir dir;
+    QString path = dir.filePath("r.zvrp");
+
+    explicit CraftedReport(const std::function<void(QDataStream &)> &body)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            std::abort();
+        QDataStream s(&file);
+        s.setVersion(QDataStream::Qt_6_4);
+        s << quint32(0x5A565250) << quint32(2);
+        body(s);
+    }
+    double megabytes() const { return QFileInfo(path).size() / (1024.0 * 1024); }
+};
+
+// Reports of 240 to 254 MB: empty warnings only (100 kept), 6.2 million lines on pages of 10,000, and 200 MB
+// of bytes 0xFF after the header.
+void BM_OpenLargeReport(benchmark::State &state)
+{
+    const CraftedReport report([&](QDataStream &s) {
+        switch (state.range(0)) {
+        case 0:
+            s << QString() << quint32(60000000);
+            for (int i = 0; i < 60000000; ++i)
+                s << QString(QLatin1String(""));
+            s << quint32(0) << quint32(0);
+            break;
+        case 1:
+            s << QString() << QStringList() << quint32(0) << quint32(620);
+            for (int p = 0; p < 620; ++p) {
+                s << QSizeF(100, 100) << quint32(10000);
+                for (int i = 0; i < 10000; ++i)
+                    s << quint8(2) << QPointF(i % 100, 1) << QPointF(i % 100, 2) << double(0.1);
+            }
+            break;
+        default: {
+            const QByteArray block(1024 * 1024, '\xFF');
+            for (int i = 0; i < 200; ++i)
+                s.writeRawData(block.constData(), int(block.size()));
+        }
+        }
+    });
+    openOnce(state, [&] { benchmark::DoNotOptimize(PreparedReport::load(report.path).pages.size()); });
+    state.counters["file_MB"] = report.megabytes();
+}
+BENCHMARK(BM_OpenLargeReport)
+    ->ArgName("warnings0_items1_FF2")
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A PNG of one pixel whose data inflates to `megabytes` MB (of zeros, deflated 1000 to 1).
+QByteArray pictureInflatingTo(int megabytes)
+{
+    auto chunk = [](const char *type, const QByteArray &data) {
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), out.data());
+        const QByteArray body = QByteArray(type) + data;
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(
+            quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+            crc.data());
+        return out + body + crc;
+    };
+    QByteArray header(13, '\0');
+    header[3] = 1; // 1 x 1
+    header[7] = 1;
+    header[8] = 8;
+    header[9] = 6; // RGBA
+    z_stream z{};
+    deflateInit(&z, 9);
+    const QByteArray zeros(1024 * 1024, '\0');
+    QByteArray data, out(1024 * 1024, '\0');
+    for (int i = 0; i < megabytes; ++i) {
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        z.avail_in = uInt(zeros.size());
+        const int flush = i + 1 == megabytes ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(out.data());
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush);
+            data.append(out.constData(), out.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) +
+           chunk("IEND", {});
+}
+
+// A PNG of one pixel over 1 MB of data that inflates to 1 GB: in a template (0), and as 1 or 5 entries of a
+// saved report's pictures.
+void BM_PictureInflatingPastItsHeader(benchmark::State &state)
+{
+    const QByteArray png = pictureInflatingTo(1024);
+    const int entries = int(state.range(0));
+    if (entries == 0) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("foto.png"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+            std::abort();
+        file.close();
+        const QString xml = QStringLiteral(R"(<report version="1"><page width="50" height="50">
+<picture x="0" y="0" w="10" h="10" file="foto.png"/></page></report>)");
+        QFile m(dir.filePath("m.fr3"));
+        if (!m.open(QIODevice::WriteOnly) || m.write(xml.toUtf8()) < 0)
+            std::abort();
+        m.close();
+        openOnce(state, [&] {
+            try {
+                Report r;
+                r.loadFromFile(dir.filePath("m.fr3"));
+            } catch (const TemplateError &e) {
+                throw ReportError(e.message());
+            }
+        });
+        return;
+    }
+    const CraftedReport report([&](QDataStream &s) {
+        s << QString() << QStringList() << quint32(entries);
+        for (int i = 0; i < entries; ++i)
+            s << png + QByteArray::number(i); // distinct entries
+        s << quint32(1) << QSizeF(100, 100) << quint32(entries);
+        for (int i = 0; i < entries; ++i)
+            s << quint8(4) << QRectF(0, 0, 10, 10) << quint32(i);
+    });
+    openOnce(state, [&] { benchmark::DoNotOptimize(PreparedReport::load(report.path).pages.size()); });
+    state.counters["file_MB"] = report.megabytes();
+}
+BENCHMARK(BM_PictureInflatingPastItsHeader)
+    ->ArgName("entries")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(5)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A template of one picture of 5000 x 5000 pixels at 16 bits a channel: 200 MB decoded.
+void BM_PictureOf200MB(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    {
+        QImage deep(5000, 5000, QImage::Format_RGBA64);
+        deep.fill(QColor(10, 200, 30));
+        if (!deep.save(dir.filePath("foto.png")))
+            std::abort();
+    }
+    QFile m(dir.filePath("m.fr3"));
+    if (!m.open(QIODevice::WriteOnly) || m.write(R"(<report version="1"><page width="50" height="50">
+<picture x="0" y="0" w="10" h="10" file="foto.png"/></page></report>)") < 0)
+        std::abort();
+    m.close();
+    openOnce(state, [&] {
+        try {
+            Report r;
+            r.loadFromFile(dir.filePath("m.fr3"));
+        } catch (const TemplateError &e) {
+            throw ReportError(e.message());
+        }
+    });
+}
+BENCHMARK(BM_PictureOf200MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A page of 100 full-page pictures of a pixel and one barcode whose width is -1e-10, saved, opened again and
+// drawn at 96 dpi when opened.
+void BM_NegativeBarcodeWidthPage96dpi(benchmark::State &state)
+{
+    PreparedReport report;
+    report.pages.push_back(PreparedPage{QSizeF(1000, 1000), {}});
+    PreparedBarcode b;
+    b.rect = QRectF(0, 0, 10, 10);
+    b.showText = false;
+    b.shape.bars = {QRectF(0, 0, 1, 50)};
+    b.shape.width = -1e-10;
+    b.shape.module = 1;
+    report.pages[0].items.push_back(b);
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(Qt::darkGreen);
+    for (int i = 0; i < 100; ++i)
+        report.pages[0].items.push_back(PreparedPicture{QRectF(0, 0, 1000, 1000), pixel});
+    QTemporaryDir dir;
+    report.save(dir.filePath("r.zvrp"));
+    PreparedReport opened;
+    try {
+        opened = PreparedReport::load(dir.filePath("r.zvrp"));
+    } catch (const ReportError &e) {
+        state.SkipWithError(("refused: " + e.message().right(90)).toStdString().c_str());
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderPage(opened.pages[0], 96).width());
+}
+BENCHMARK(BM_NegativeBarcodeWidthPage96dpi)->Unit(benchmark::kMillisecond);
 
 // --- the first print of a fresh process ---
 

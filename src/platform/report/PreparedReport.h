@@ -3,8 +3,14 @@
 #include "platform/report/Barcode.h"
 #include "platform/report/ReportObjects.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QStringList>
+
+#include <initializer_list>
+#include <iterator>
+#include <optional>
 
 #include <variant>
 #include <vector>
@@ -60,9 +66,72 @@ struct PreparedBarcode {
 
 using PreparedItem = std::variant<PreparedText, PreparedLine, PreparedRect, PreparedPicture, PreparedBarcode>;
 
+// The items of a page in drawing order, each kept packed (its numbers and the characters of its texts one
+// after another, its picture shared) and unpacked whenever it is read: a page takes about what it takes in
+// a saved report, where a PreparedItem takes over 200 bytes. Items are given by value: keep a copy, not a
+// reference into one.
+class PreparedItems
+{
+public:
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = PreparedItem;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = PreparedItem;
+
+        const_iterator() = default;
+        const_iterator(const PreparedItems *items, size_t index) : m_items(items), m_index(index) {}
+        PreparedItem operator*() const { return (*m_items)[m_index]; }
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        bool operator==(const const_iterator &other) const { return m_index == other.m_index; }
+
+    private:
+        const PreparedItems *m_items = nullptr;
+        size_t m_index = 0;
+    };
+
+    PreparedItems() = default;
+    PreparedItems(std::initializer_list<PreparedItem> items);
+
+    void push_back(const PreparedItem &item);
+    // Puts `item` in the place of the one at `index`.
+    void replace(size_t index, const PreparedItem &item);
+    // Gives back the room kept for more items.
+    void squeeze();
+
+    size_t size() const { return m_starts.size(); }
+    bool empty() const { return m_starts.empty(); }
+    PreparedItem operator[](size_t index) const;
+    PreparedItem at(size_t index) const; // throws std::out_of_range beyond the last
+    PreparedItem front() const { return (*this)[0]; }
+    PreparedItem back() const { return m_last ? *m_last : (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    QByteArray m_packed;
+    std::vector<qsizetype> m_starts;      // of each item in m_packed
+    std::vector<QImage> m_images;         // the pictures' images, each once
+    QHash<qint64, quint32> m_imagePlaces; // in m_images, by the image's cache key; while items are added
+    std::optional<PreparedItem> m_last;   // the last added, while items are added (checked as it is added)
+};
+
 struct PreparedPage {
     QSizeF size; // millimetres
-    std::vector<PreparedItem> items;
+    PreparedItems items;
 
     // The texts of the page, in drawing order (what find looks through).
     QStringList texts() const;

@@ -12,25 +12,38 @@ bool isValidPageSize(const QSizeF &mm)
     return ok(mm.width()) && ok(mm.height());
 }
 
-QString checkFontSize(double points)
+QString checkNumber(Measure measure, double value)
 {
-    if (points > 0 && points <= kMaxFontPoints) // false for NaN
-        return {};
-    return QStringLiteral("tamanho de fonte inválido (de mais de 0 a %1 pontos)").arg(kMaxFontPoints);
-}
-
-QString checkLength(double mm)
-{
-    if (std::fabs(mm) <= kMaxPageMm)
-        return {};
-    return QStringLiteral("deve estar entre -%1 e %1 mm").arg(kMaxPageMm);
-}
-
-QString checkPosition(double mm)
-{
-    if (std::fabs(mm) <= kMaxPositionMm)
-        return {};
-    return QStringLiteral("posição fora da página (entre -%1 e %1 mm)").arg(kMaxPositionMm);
+    // Each comparison is false for NaN.
+    auto within = [&](double least, double most) { return value >= least && value <= most; };
+    switch (measure) {
+    case Measure::Offset:
+        if (within(-kMaxPageMm, kMaxPageMm))
+            return {};
+        return QStringLiteral("deve estar entre -%1 e %1 mm").arg(kMaxPageMm);
+    case Measure::Position:
+        if (within(-kMaxPositionMm, kMaxPositionMm))
+            return {};
+        return QStringLiteral("posição fora da página (entre -%1 e %1 mm)").arg(kMaxPositionMm);
+    case Measure::Size:
+    case Measure::PenWidth:
+        if (within(0, kMaxPageMm))
+            return {};
+        return QStringLiteral("deve estar entre 0 e %1 mm").arg(kMaxPageMm);
+    case Measure::FontSize:
+        if (value > 0 && value <= kMaxFontPoints)
+            return {};
+        return QStringLiteral("tamanho de fonte inválido (de mais de 0 a %1 pontos)").arg(kMaxFontPoints);
+    case Measure::BarcodePlace:
+        if (within(-double(kMaxBarcodeUnits), double(kMaxBarcodeUnits)))
+            return {};
+        return QStringLiteral("medida de código de barras inválida (entre -%1 e %1)").arg(kMaxBarcodeUnits);
+    case Measure::BarcodeSize:
+        if (within(0, double(kMaxBarcodeUnits)))
+            return {};
+        return QStringLiteral("medida de código de barras inválida (entre 0 e %1)").arg(kMaxBarcodeUnits);
+    }
+    return QStringLiteral("medida desconhecida");
 }
 
 QString checkTextLength(qsizetype characters)
@@ -82,38 +95,50 @@ QString checkRotation(int degrees)
     return QStringLiteral("rotação %1 não suportada (0 ou 90)").arg(degrees);
 }
 
+namespace
+{
+
+// What a measure adds: nothing for a negative one (NaN stays NaN).
+double counted(double value)
+{
+    return value < 0 ? 0 : value;
+}
+
+} // namespace
+
 void PageWork::addStroke(double lengthMm, double widthMm, int sides)
 {
-    strokeMm += lengthMm;
-    const double width = std::max(widthMm, 0.0);
-    inkMm2 += (lengthMm + sides * width) * width;
+    const double length = counted(lengthMm), width = counted(widthMm);
+    strokeMm += length;
+    inkMm2 += (length + counted(sides) * width) * width;
 }
 
 void PageWork::addArea(double mm2)
 {
-    inkMm2 += mm2;
+    inkMm2 += counted(mm2);
 }
 
 void PageWork::addText(double count, double points, double blockMm2)
 {
-    characters += count;
+    characters += counted(count);
     const double em = points * 25.4 / 72;
-    textMm2 += std::min(blockMm2, count * em * em);
+    textMm2 += counted(std::min(blockMm2, count * em * em));
 }
 
 void PageWork::addBars(double count, double mm2)
 {
-    bars += count;
-    inkMm2 += mm2;
+    bars += counted(count);
+    inkMm2 += counted(mm2);
 }
 
 void PageWork::add(const PageWork &other, double copies)
 {
-    strokeMm += copies * other.strokeMm;
-    inkMm2 += copies * other.inkMm2;
-    textMm2 += copies * other.textMm2;
-    characters += copies * other.characters;
-    bars += copies * other.bars;
+    const double times = counted(copies);
+    strokeMm += times * counted(other.strokeMm);
+    inkMm2 += times * counted(other.inkMm2);
+    textMm2 += times * counted(other.textMm2);
+    characters += times * counted(other.characters);
+    bars += times * counted(other.bars);
 }
 
 // Each comparison is false for NaN: a measure that is no number is beyond the bound.

@@ -34,6 +34,9 @@ constexpr qint64 kMaxPicturePixels = 25000000;
 // once). One picture at the most pixels takes 100 MB (200 MB at 16 bits a channel); a label's logo a few.
 constexpr qsizetype kMaxPictures = 10000;
 constexpr qint64 kMaxPictureBytes = 256 * 1024 * 1024;
+// Scans of a JPEG picture: a progressive one is decoded in a pass over the whole picture for each (encoders
+// make 10 or so). At the most pixels each takes 25 to 50 ms.
+constexpr int kMaxJpegScans = 32;
 
 // A page's drawing work, summed over what it draws. At screen resolution (96 dpi) drawing costs up to about
 // 0.3 µs per millimetre of line, 40 ns per mm² of picture, 1 µs per mm² of text at 50 points (drawn as
@@ -48,7 +51,8 @@ constexpr qint64 kMaxPageBars = 1000000;       // of barcodes
 // a finer resolution, less).
 constexpr double kBoundsPixelMm = 25.4 / 96;
 
-// What a page draws, in the measures the bounds above take.
+// What a page draws, in the measures the bounds above take. What each item adds is never negative, so
+// that no item can pay for another; NaN stays NaN, beyond every bound.
 struct PageWork {
     double strokeMm = 0;
     double inkMm2 = 0;
@@ -80,10 +84,22 @@ constexpr qint64 kMaxPreparedBytes = 256 * 1024 * 1024;
 // True for a page size within the bounds above (NaN and infinity are not).
 bool isValidPageSize(const QSizeF &mm);
 
+// What a number read from a template or a saved report measures, which gives its bounds. Every number
+// either reads is checked here: none is NaN or infinite, and none that cannot be negative is.
+enum class Measure {
+    Offset,       // a length either way from a point, mm (a template's places, a line's extent, margins)
+    Position,     // a place on a prepared page, mm: an object's band's place plus its own
+    Size,         // a side of an object's box, mm
+    PenWidth,     // mm
+    FontSize,     // points, more than 0
+    BarcodePlace, // where a barcode's bar or digits stand, in the barcode's own units
+    BarcodeSize,  // a barcode's width and module, a bar's width and height, in its own units
+};
+// A barcode's own units: a symbol of the most characters zint takes is a few thousand wide.
+constexpr qint64 kMaxBarcodeUnits = 1000000;
+
 // Each check gives why a value is out of bounds (a phrase without a final full stop), or an empty text.
-QString checkFontSize(double points);
-QString checkLength(double mm);   // within kMaxPageMm either side of 0
-QString checkPosition(double mm); // within kMaxPositionMm either side of 0
+QString checkNumber(Measure measure, double value);
 QString checkTextLength(qsizetype characters);
 QString checkObjectCount(qsizetype objects);
 QString checkPageCount(qsizetype pages);

@@ -136,13 +136,13 @@ private:
         return d;
     }
 
-    // A length in millimetres, within kMaxPageMm either side of 0.
-    double length(const char *attr, double def, bool required = false)
+    // A number of `measure`, within its bounds.
+    double measure(const char *attr, Measure measure, double def, bool required = false)
     {
         const double d = number(attr, def, required);
-        const QString problem = checkLength(d);
+        const QString problem = checkNumber(measure, d);
         if (!problem.isEmpty())
-            fail(QStringLiteral("o atributo \"%1\" %2").arg(QLatin1String(attr), problem));
+            fail(QStringLiteral("o atributo \"%1\": %2").arg(QLatin1String(attr), problem));
         return d;
     }
 
@@ -174,19 +174,19 @@ private:
         return r;
     }
 
-    QRectF rect(bool required = true)
+    // An object's box; a line's runs from its first corner to its opposite one, either way.
+    QRectF rect(Measure sides = Measure::Size)
     {
-        return QRectF(length("x", 0, required), length("y", 0, required), length("w", 0, required),
-                      length("h", 0, required));
+        return QRectF(measure("x", Measure::Offset, 0, true), measure("y", Measure::Offset, 0, true),
+                      measure("w", sides, 0, true), measure("h", sides, 0, true));
     }
 
     Font font(const Font &def)
     {
         Font f = def;
         f.family = text("font", def.family);
-        f.size = number("size", def.size);
+        f.size = measure("size", Measure::FontSize, def.size);
         f.bold = boolean("bold", def.bold);
-        check(checkFontSize(f.size));
         return f;
     }
 
@@ -210,7 +210,8 @@ private:
             fail(QStringLiteral("orientação \"%1\" desconhecida (portrait ou landscape)").arg(orientation));
         }
         page.setSize(w, h);
-        page.setMargins(length("left", 0), length("top", 0), length("right", 0), length("bottom", 0));
+        page.setMargins(measure("left", Measure::Offset, 0), measure("top", Measure::Offset, 0),
+                        measure("right", Measure::Offset, 0), measure("bottom", Measure::Offset, 0));
         bool haveBands = false;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == QLatin1String("bands")) {
@@ -229,7 +230,7 @@ private:
     void readBands(Page &page)
     {
         checkAttributes({"top"});
-        page.setBandsTop(length("top", 0));
+        page.setBandsTop(measure("top", Measure::Offset, 0));
         while (m_xml.readNextStartElement()) {
             BandKind kind;
             const auto tag = m_xml.name();
@@ -249,7 +250,7 @@ private:
             } else {
                 checkAttributes({"height"});
             }
-            const double height = length("height", 0, true);
+            const double height = measure("height", Measure::Size, 0, true);
             if (height <= 0)
                 fail(QStringLiteral("altura de banda inválida"));
             Band &band = page.addBand(kind, height, text("dataset").trimmed());
@@ -324,17 +325,17 @@ private:
             t.wordWrap = boolean("wrap", true);
             t.rotation = rotation();
             t.frame = frame(text("frame"));
-            t.frameWidth = length("frameWidth", 0.25);
+            t.frameWidth = measure("frameWidth", Measure::PenWidth, 0.25);
             t.text = elementText();
         } else if (tag == QLatin1String("line")) {
             checkAttributes({"name", "x", "y", "w", "h", "width"});
-            const QRectF r = rect();
-            list.addLine(name, r.topLeft(), r.bottomRight(), length("width", 0.25));
+            const QRectF r = rect(Measure::Offset);
+            list.addLine(name, r.topLeft(), r.bottomRight(), measure("width", Measure::PenWidth, 0.25));
             skipContent();
         } else if (tag == QLatin1String("rect")) {
             checkAttributes({"name", "x", "y", "w", "h", "width"});
             const QRectF r = rect();
-            list.addRect(name, r, length("width", 0.25));
+            list.addRect(name, r, measure("width", Measure::PenWidth, 0.25));
             skipContent();
         } else if (tag == QLatin1String("picture")) {
             checkAttributes({"name", "x", "y", "w", "h", "file"});

@@ -13,23 +13,6 @@ namespace rtl
 namespace
 {
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 FileRead fromErrno()
 {
     return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? FileRead::Missing : FileRead::Unreadable;
@@ -38,35 +21,17 @@ FileRead fromErrno()
 // Reads at most `count` bytes of a regular file of at most `maxSize` (more than `maxSize` to read it whole).
 FileRead readRegular(const QString &path, qint64 maxSize, qint64 count, QByteArray *data)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st = {};
-    if (::stat(name.constData(), &st) != 0)
-        return fromErrno();
-    if (!S_ISREG(st.st_mode))
-        return FileRead::NotRegular;
-    if (st.st_size > maxSize)
-        return FileRead::TooLarge;
-
-    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return fromErrno();
-    if (::fstat(fd.get(), &st) != 0)
-        return FileRead::Unreadable;
-    if (!S_ISREG(st.st_mode))
-        return FileRead::NotRegular;
-    if (st.st_size > maxSize)
-        return FileRead::TooLarge;
-
+    RegularFileReader file;
+    if (const FileRead opened = file.open(path, maxSize); opened != FileRead::Ok)
+        return opened;
     // The size may change while it is read: read until the end or `count`, never past the most taken.
     QByteArray bytes;
-    bytes.resize(qsizetype(qMin<qint64>(st.st_size, count)));
+    bytes.resize(qsizetype(qMin<qint64>(file.size(), count)));
     qint64 total = 0;
     while (total < count) {
         if (total == bytes.size())
             bytes.resize(qsizetype(qMin<qint64>(count, total + 65536)));
-        const ssize_t n = ::read(fd.get(), bytes.data() + total, size_t(bytes.size() - total));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const qint64 n = file.read(bytes.data() + total, bytes.size() - total);
         if (n < 0)
             return FileRead::Unreadable;
         if (n == 0)
@@ -82,6 +47,52 @@ FileRead readRegular(const QString &path, qint64 maxSize, qint64 count, QByteArr
 }
 
 } // namespace
+
+RegularFileReader::~RegularFileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+FileRead RegularFileReader::open(const QString &path, qint64 maxSize)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st = {};
+    if (::stat(name.constData(), &st) != 0)
+        return fromErrno();
+    if (!S_ISREG(st.st_mode))
+        return FileRead::NotRegular;
+    if (st.st_size > maxSize)
+        return FileRead::TooLarge;
+
+    m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0)
+        return fromErrno();
+    if (::fstat(m_fd, &st) != 0)
+        return FileRead::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return FileRead::NotRegular;
+    if (st.st_size > maxSize)
+        return FileRead::TooLarge;
+    m_size = st.st_size;
+    m_max = maxSize;
+    return FileRead::Ok;
+}
+
+qint64 RegularFileReader::read(char *data, qint64 count)
+{
+    if (m_fd < 0)
+        return -1;
+    for (;;) {
+        const ssize_t n = ::read(m_fd, data, size_t(qMin(count, m_max + 1 - m_read)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        m_read += n;
+        return n;
+    }
+}
 
 FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data)
 {

@@ -24,6 +24,30 @@ FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data);
 // file whole. A file of more than `maxSize` is still TooLarge, unread.
 FileRead readRegularFileStart(const QString &path, qint64 maxSize, qint64 count, QByteArray *data);
 
+// A regular file read in parts, opened with readRegularFile's checks: what reads a file too large to hold
+// whole. The file may change while it is read: it reads at most one byte past the most it was opened for,
+// which tells a file grown beyond it.
+class RegularFileReader
+{
+public:
+    RegularFileReader() = default;
+    ~RegularFileReader();
+    RegularFileReader(const RegularFileReader &) = delete;
+    RegularFileReader &operator=(const RegularFileReader &) = delete;
+
+    FileRead open(const QString &path, qint64 maxSize);
+    qint64 size() const { return m_size; } // when opened
+    qint64 position() const { return m_read; }
+    // Reads up to `count` bytes: how many were read (0 at the end), -1 on an error.
+    qint64 read(char *data, qint64 count);
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+    qint64 m_max = 0;
+    qint64 m_read = 0;
+};
+
 // What the entry at `path` itself is (a link is not followed).
 enum class EntryType { None, Regular, Folder, Link, Other };
 EntryType entryType(const QString &path);

@@ -87,7 +87,7 @@ TEST(Barcode, HumanReadableDigitsPrintUnderTheBars)
 {
     Report report;
     const PreparedReport &p = prepareBarcode(kSymbols[0], 0, report);
-    const PreparedBarcode &b = std::get<PreparedBarcode>(p.pages[0].items[0]);
+    const PreparedBarcode b = std::get<PreparedBarcode>(p.pages[0].items[0]);
     QString digits;
     for (const auto &l : b.shape.labels)
         digits += l.text;
@@ -99,7 +99,9 @@ TEST(Barcode, HumanReadableDigitsPrintUnderTheBars)
     const QRect block(px(10, dpi), px(5, dpi), px(40, dpi), px(25, dpi));
     const QImage withText = renderPage(p.pages[0], dpi);
     PreparedReport copy = p;
-    std::get<PreparedBarcode>(copy.pages[0].items[0]).showText = false;
+    PreparedBarcode withoutText = b;
+    withoutText.showText = false;
+    copy.pages[0].items.replace(0, withoutText);
     const QImage without = renderPage(copy.pages[0], dpi);
     // A column through a middle bar-free gap of the text row: dark with text, white without.
     const int textRow = block.bottom() - px(1, dpi);
@@ -121,7 +123,7 @@ TEST(Barcode, RefusedDataDrawsAnEmptyFrameAndANoteWithoutStoppingTheReport)
     EXPECT_TRUE(p.warnings[0].contains("Código de barras \"CodBarras\" (página 1)"))
         << p.warnings[0].toStdString();
     EXPECT_TRUE(p.warnings[0].contains("\"12A4\"")) << p.warnings[0].toStdString();
-    const PreparedBarcode &b = std::get<PreparedBarcode>(p.pages[0].items[1]);
+    const PreparedBarcode b = std::get<PreparedBarcode>(p.pages[0].items[1]);
     EXPECT_FALSE(b.error.isEmpty());
     EXPECT_TRUE(b.shape.isEmpty());
     EXPECT_EQ(p.pages[0].texts(), QStringList({"continua"}));

@@ -50,12 +50,12 @@ protected:
         report.setDataSource("Itens", itens);
     }
 
-    static std::vector<const PreparedText *> texts(const PreparedPage &page)
+    static std::vector<PreparedText> texts(const PreparedPage &page)
     {
-        std::vector<const PreparedText *> out;
+        std::vector<PreparedText> out;
         for (const PreparedItem &item : page.items)
             if (const auto *t = std::get_if<PreparedText>(&item))
-                out.push_back(t);
+                out.push_back(*t);
         return out;
     }
 
@@ -90,10 +90,10 @@ TEST_F(LayoutTest, MasterBandOverflowsOntoASecondPageRepeatingItsHeader)
     };
     for (const Expect &e : expected) {
         bool found = false;
-        for (const PreparedText *t : texts(prepared.pages[size_t(e.page)]))
-            if (t->text == QString::fromUtf8(e.text)) {
+        for (const PreparedText &t : texts(prepared.pages[size_t(e.page)]))
+            if (t.text == QString::fromUtf8(e.text)) {
                 found = true;
-                EXPECT_EQ(t->rect, e.rect) << e.text;
+                EXPECT_EQ(t.rect, e.rect) << e.text;
             }
         EXPECT_TRUE(found) << e.text;
     }
@@ -113,14 +113,14 @@ TEST_F(LayoutTest, MasterBandOverflowsOntoASecondPageRepeatingItsHeader)
 
     // Attributes carried through, fonts mapped to installed families.
     const auto all = texts(prepared.pages[0]);
-    EXPECT_EQ(all[0]->family, "Liberation Sans");
-    EXPECT_TRUE(all[0]->bold);
-    EXPECT_EQ(all[0]->size, 12);
-    EXPECT_EQ(all[1]->family, "DejaVu Sans");
-    EXPECT_EQ(all[1]->rotation, 90);
-    EXPECT_EQ(all[2]->frame, FrameAll);
-    EXPECT_EQ(all[3]->frame, FrameLeft | FrameRight | FrameBottom);
-    EXPECT_EQ(all[3]->hAlign, HAlign::Right);
+    EXPECT_EQ(all[0].family, "Liberation Sans");
+    EXPECT_TRUE(all[0].bold);
+    EXPECT_EQ(all[0].size, 12);
+    EXPECT_EQ(all[1].family, "DejaVu Sans");
+    EXPECT_EQ(all[1].rotation, 90);
+    EXPECT_EQ(all[2].frame, FrameAll);
+    EXPECT_EQ(all[3].frame, FrameLeft | FrameRight | FrameBottom);
+    EXPECT_EQ(all[3].hAlign, HAlign::Right);
 
     // The master dataset is back on its row; a second run replaces the pages.
     EXPECT_EQ(itens->currentRow(), 2);

@@ -415,4 +415,42 @@ TEST_P(InkCount, CoversWhatIsPainted)
 INSTANTIATE_TEST_SUITE_P(Items, InkCount, ::testing::ValuesIn(kInk),
                          [](const auto &c) { return std::string(c.param.name); });
 
+PreparedBarcode barcodeOfWidth(double width)
+{
+    PreparedBarcode b;
+    b.rect = QRectF(0, 0, 100, 50);
+    b.showText = false;
+    b.shape.bars = {QRectF(0, 0, 1, 50), QRectF(2, 0, 1, 50)};
+    b.shape.width = width;
+    b.shape.module = 1;
+    return b;
+}
+
+// Items with numbers no loader lets through (negative widths and boxes).
+const InkCase kNegative[] = {
+    {"ABarcodeOfANegativeWidth", barcodeOfWidth(-1e-10)},
+    {"ALineOfANegativeWidth", PreparedLine{QPointF(0, 0), QPointF(100, 0), -5}},
+    {"ARectangleOfANegativePen", PreparedRect{QRectF(0, 0, 10, 10), -5}},
+    {"AFrameOfANegativePen", framedText(QRectF(0, 0, 10, 10), -5)},
+    {"ARectangleTurnedInsideOut", PreparedRect{QRectF(10, 10, -10, -10), 1}},
+    {"APictureTurnedInsideOut", PreparedPicture{QRectF(10, 10, -10, 10), QImage()}},
+};
+
+class NegativeNumbers : public ::testing::TestWithParam<InkCase>
+{
+};
+
+// What an item counts is never negative, whatever its numbers, so that no item can pay for what others draw:
+// a barcode of a width of -1e-10 counted -1e16 mm² of ink.
+TEST_P(NegativeNumbers, CountNoNegativeWork)
+{
+    PageWork work;
+    addWork(work, GetParam().item);
+    for (const double measure : {work.strokeMm, work.inkMm2, work.textMm2, work.characters, work.bars})
+        EXPECT_GE(measure, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, NegativeNumbers, ::testing::ValuesIn(kNegative),
+                         [](const auto &c) { return std::string(c.param.name); });
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/report/PreparedReport.h"
+#include "platform/report/Barcode.h"
 #include "platform/report/MemoryDataSource.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -16,42 +17,56 @@ using namespace report;
 namespace
 {
 
-// A page with one item of each kind, well inside every bound.
-PreparedReport goodReport()
-{
-    PreparedReport r;
-    r.name = QStringLiteral("Etiqueta");
-    PreparedPage page{QSizeF(100, 50), {}};
-    page.items.push_back(PreparedText{QStringLiteral("Memo1"), QRectF(5, 5, 40, 10), QStringLiteral("Açúcar"),
-                                      QStringLiteral("DejaVu Sans"), 10, true, HAlign::Center, VAlign::Top,
-                                      true, 0, FrameAll, 0.25});
-    page.items.push_back(PreparedLine{QPointF(0, 20), QPointF(100, 20), 0.5});
-    page.items.push_back(PreparedRect{QRectF(1, 1, 98, 48), 0.25});
-    QImage image(8, 4, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    page.items.push_back(PreparedPicture{QRectF(60, 5, 20, 10), image});
+// A report of one page with one item of each kind, well inside every bound, made of its parts: a case
+// changes them first.
+struct Draft {
+    PreparedText text{QStringLiteral("Memo1"),
+                      QRectF(5, 5, 40, 10),
+                      QStringLiteral("Açúcar"),
+                      QStringLiteral("DejaVu Sans"),
+                      10,
+                      true,
+                      HAlign::Center,
+                      VAlign::Top,
+                      true,
+                      0,
+                      FrameAll,
+                      0.25};
+    PreparedLine line{QPointF(0, 20), QPointF(100, 20), 0.5};
+    PreparedRect rect{QRectF(1, 1, 98, 48), 0.25};
+    PreparedPicture picture{QRectF(60, 5, 20, 10), QImage()};
     PreparedBarcode barcode;
-    barcode.objectName = QStringLiteral("Barra");
-    barcode.rect = QRectF(5, 25, 60, 15);
-    barcode.type = BarcodeType::Ean13;
-    barcode.data = QStringLiteral("7891234567895");
-    barcode.family = QStringLiteral("DejaVu Sans");
-    page.items.push_back(barcode);
-    r.pages.push_back(page);
-    return r;
-}
+    std::vector<PreparedItem> more; // after them on the first page
+    PreparedReport report;          // its name, and the pages after the first
 
-template <class T> T &item(PreparedReport &r)
-{
-    for (PreparedItem &i : r.pages.front().items)
-        if (auto *t = std::get_if<T>(&i))
-            return *t;
-    throw std::logic_error("no such item");
-}
+    Draft()
+    {
+        report.name = QStringLiteral("Etiqueta");
+        picture.image = QImage(8, 4, QImage::Format_RGB32);
+        picture.image.fill(Qt::blue);
+        barcode.objectName = QStringLiteral("Barra");
+        barcode.rect = QRectF(5, 25, 60, 15);
+        barcode.type = BarcodeType::Ean13;
+        barcode.data = QStringLiteral("7891234567895");
+        barcode.family = QStringLiteral("DejaVu Sans");
+        QString refusal;
+        barcode.shape = encodeBarcode(barcode.type, barcode.data, &refusal);
+    }
+
+    PreparedReport make() const
+    {
+        PreparedReport r = report;
+        PreparedPage first{QSizeF(100, 50), {text, line, rect, picture, barcode}};
+        for (const PreparedItem &item : more)
+            first.items.push_back(item);
+        r.pages.insert(r.pages.begin(), first);
+        return r;
+    }
+};
 
 struct Crafted {
     const char *name;
-    std::function<void(PreparedReport &)> change;
+    std::function<void(Draft &)> change;
     const char *message; // what the error says, after the file's name
 };
 
@@ -63,90 +78,105 @@ void PrintTo(const Crafted &c, std::ostream *os)
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const Crafted kCrafted[] = {
-    {"HugeFont", [](PreparedReport &r) { item<PreparedText>(r).size = 100000; },
+    {"HugeFont", [](Draft &d) { d.text.size = 100000; },
      "passa dos limites na página 1: tamanho de fonte inválido (de mais de 0 a 1000 pontos)."},
-    {"ZeroFont", [](PreparedReport &r) { item<PreparedText>(r).size = 0; }, "tamanho de fonte inválido"},
-    {"NaNFont", [](PreparedReport &r) { item<PreparedText>(r).size = kNaN; }, "tamanho de fonte inválido"},
-    {"HugeBarcodeFont", [](PreparedReport &r) { item<PreparedBarcode>(r).size = 1e30; },
-     "tamanho de fonte inválido"},
-    {"LongText", [](PreparedReport &r) { item<PreparedText>(r).text = QString(kMaxTextLength + 1, 'x'); },
+    {"ZeroFont", [](Draft &d) { d.text.size = 0; }, "tamanho de fonte inválido"},
+    {"NaNFont", [](Draft &d) { d.text.size = kNaN; }, "tamanho de fonte inválido"},
+    {"HugeBarcodeFont", [](Draft &d) { d.barcode.size = 1e30; }, "tamanho de fonte inválido"},
+    {"LongText", [](Draft &d) { d.text.text = QString(kMaxTextLength + 1, 'x'); },
      "passa dos limites na página 1: texto de mais de 1000000 caracteres."},
-    {"LongFamily", [](PreparedReport &r) { item<PreparedText>(r).family = QString(kMaxTextLength + 1, 'x'); },
+    {"LongFamily", [](Draft &d) { d.text.family = QString(kMaxTextLength + 1, 'x'); },
      "texto de mais de 1000000 caracteres"},
-    {"LongBarcodeData",
-     [](PreparedReport &r) { item<PreparedBarcode>(r).data = QString(kMaxTextLength + 1, '1'); },
+    {"LongBarcodeData", [](Draft &d) { d.barcode.data = QString(kMaxTextLength + 1, '1'); },
      "texto de mais de 1000000 caracteres"},
-    {"LongName", [](PreparedReport &r) { r.name = QString(kMaxTextLength + 1, 'x'); },
+    {"LongName", [](Draft &d) { d.report.name = QString(kMaxTextLength + 1, 'x'); },
      "passa dos limites: texto de mais de 1000000 caracteres."},
-    {"FarText", [](PreparedReport &r) { item<PreparedText>(r).rect.moveLeft(1e9); },
+    {"FarText", [](Draft &d) { d.text.rect.moveLeft(1e9); },
      "posição fora da página (entre -2000 e 2000 mm)"},
-    {"NaNPosition", [](PreparedReport &r) { item<PreparedText>(r).rect.moveTop(kNaN); },
-     "posição fora da página"},
-    {"WideText", [](PreparedReport &r) { item<PreparedText>(r).rect.setWidth(5000); },
-     "deve estar entre -1000 e 1000 mm"},
-    {"FarLine", [](PreparedReport &r) { item<PreparedLine>(r).to = QPointF(1e300, 0); },
-     "posição fora da página"},
-    {"ThickLine", [](PreparedReport &r) { item<PreparedLine>(r).width = 1e6; },
-     "deve estar entre -1000 e 1000 mm"},
-    {"ThickFrame", [](PreparedReport &r) { item<PreparedText>(r).frameWidth = 1e6; },
-     "deve estar entre -1000 e 1000 mm"},
-    {"TallRect", [](PreparedReport &r) { item<PreparedRect>(r).rect.setHeight(-3000); },
-     "deve estar entre -1000 e 1000 mm"},
-    {"Rotation", [](PreparedReport &r) { item<PreparedText>(r).rotation = 45; },
-     "rotação 45 não suportada (0 ou 90)"},
-    {"BarcodeRotation", [](PreparedReport &r) { item<PreparedBarcode>(r).rotation = 180; },
-     "rotação 180 não suportada"},
-    {"Alignment", [](PreparedReport &r) { item<PreparedText>(r).hAlign = HAlign(7); },
-     "valor 7 desconhecido"},
-    {"Frame", [](PreparedReport &r) { item<PreparedText>(r).frame = 99; }, "valor 99 desconhecido"},
-    {"BarcodeType", [](PreparedReport &r) { item<PreparedBarcode>(r).type = BarcodeType(42); },
-     "valor 42 desconhecido"},
+    {"NaNPosition", [](Draft &d) { d.text.rect.moveTop(kNaN); }, "posição fora da página"},
+    {"WideText", [](Draft &d) { d.text.rect.setWidth(5000); }, "deve estar entre 0 e 1000 mm"},
+    {"FarLine", [](Draft &d) { d.line.to = QPointF(1e300, 0); }, "posição fora da página"},
+    {"ThickLine", [](Draft &d) { d.line.width = 1e6; }, "deve estar entre 0 e 1000 mm"},
+    {"ThickFrame", [](Draft &d) { d.text.frameWidth = 1e6; }, "deve estar entre 0 e 1000 mm"},
+    {"TallRect", [](Draft &d) { d.rect.rect.setHeight(3000); }, "deve estar entre 0 e 1000 mm"},
+    // No number that cannot be negative is: a barcode of a negative width counted its page's work as about
+    // -1e16 mm², which let the rest of the page (here six pictures over the whole page) pass every bound.
+    {"NegativeBarcodeWidth",
+     [](Draft &d) {
+         d.barcode.shape.width = -1e-10;
+         for (int i = 0; i < 6; ++i)
+             d.more.push_back(PreparedPicture{QRectF(0, 0, 1000, 1000), QImage()});
+     },
+     "passa dos limites na página 1: medida de código de barras inválida (entre 0 e 1000000)."},
+    {"NegativeModule", [](Draft &d) { d.barcode.shape.module = -1; },
+     "medida de código de barras inválida (entre 0 e 1000000)"},
+    {"NegativeBar", [](Draft &d) { d.barcode.shape.bars.last().setWidth(-5); },
+     "medida de código de barras inválida (entre 0 e 1000000)"},
+    {"NaNBar", [](Draft &d) { d.barcode.shape.bars.first().moveLeft(kNaN); },
+     "medida de código de barras inválida (entre -1000000 e 1000000)"},
+    {"FarDigits",
+     [](Draft &d) { d.barcode.shape.labels.first().x = std::numeric_limits<double>::infinity(); },
+     "medida de código de barras inválida (entre -1000000 e 1000000)"},
+    {"DigitsAlignment", [](Draft &d) { d.barcode.shape.labels.first().halign = 3; }, "valor 3 desconhecido"},
+    {"NegativeLineWidth", [](Draft &d) { d.line.width = -0.5; }, "deve estar entre 0 e 1000 mm"},
+    {"NegativeRectWidth", [](Draft &d) { d.rect.width = -1; }, "deve estar entre 0 e 1000 mm"},
+    {"NegativeFrameWidth", [](Draft &d) { d.text.frameWidth = -1e-9; }, "deve estar entre 0 e 1000 mm"},
+    {"NegativeTextHeight", [](Draft &d) { d.text.rect.setHeight(-10); }, "deve estar entre 0 e 1000 mm"},
+    {"NegativePictureWidth", [](Draft &d) { d.picture.rect.setWidth(-20); }, "deve estar entre 0 e 1000 mm"},
+    {"NegativeBarcodeHeight", [](Draft &d) { d.barcode.rect.setHeight(-15); },
+     "deve estar entre 0 e 1000 mm"},
+    {"Rotation", [](Draft &d) { d.text.rotation = 45; }, "rotação 45 não suportada (0 ou 90)"},
+    {"BarcodeRotation", [](Draft &d) { d.barcode.rotation = 180; }, "rotação 180 não suportada"},
+    {"Alignment", [](Draft &d) { d.text.hAlign = HAlign(7); }, "valor 7 desconhecido"},
+    {"Frame", [](Draft &d) { d.text.frame = 99; }, "valor 99 desconhecido"},
+    {"BarcodeType", [](Draft &d) { d.barcode.type = BarcodeType(42); }, "valor 42 desconhecido"},
     {"WidePicture",
-     [](PreparedReport &r) {
-         item<PreparedPicture>(r).image = QImage(kMaxPictureSide + 1, 1, QImage::Format_Mono);
-         item<PreparedPicture>(r).image.fill(0);
+     [](Draft &d) {
+         d.picture.image = QImage(kMaxPictureSide + 1, 1, QImage::Format_Mono);
+         d.picture.image.fill(0);
      },
      "imagem de 10001 x 1 pixels (até 10000 por lado e 25000000 no total)"},
     {"LargePicture",
-     [](PreparedReport &r) {
-         item<PreparedPicture>(r).image = QImage(5001, 5000, QImage::Format_Mono);
-         item<PreparedPicture>(r).image.fill(0);
+     [](Draft &d) {
+         d.picture.image = QImage(5001, 5000, QImage::Format_Mono);
+         d.picture.image.fill(0);
      },
      "imagem de 5001 x 5000 pixels"},
     {"ManyBars",
-     [](PreparedReport &r) {
-         BarcodeShape &shape = item<PreparedBarcode>(r).shape;
+     [](Draft &d) {
+         BarcodeShape &shape = d.barcode.shape;
          for (qsizetype i = 0; i <= kMaxObjects; ++i)
              shape.bars.append(QRectF(double(i), 0, 1, 10));
      },
      "mais de 10000 objetos na página"},
     {"ManyItems",
-     [](PreparedReport &r) {
+     [](Draft &d) {
          for (qsizetype i = 0; i < kMaxObjects; ++i)
-             r.pages.front().items.push_back(PreparedRect{QRectF(1, 1, 2, 2), 0.1});
+             d.more.push_back(PreparedRect{QRectF(1, 1, 2, 2), 0.1});
      },
      "passa dos limites na página 1: mais de 10000 objetos na página."},
     {"ManyPages",
-     [](PreparedReport &r) {
-         r.pages.resize(kMaxPages + 1, PreparedPage{QSizeF(10, 10), {}});
+     [](Draft &d) {
+         d.report.pages.resize(kMaxPages, PreparedPage{QSizeF(10, 10), {}});
      },
      "passa dos limites: mais de 20000 páginas."},
     {"ManyPictures",
-     [](PreparedReport &r) {
+     [](Draft &d) {
          // Distinct pictures of a pixel, over pages that each hold as many objects as they may.
          for (qsizetype i = 0; i <= kMaxPictures; ++i) {
              if (i % kMaxObjects == 0)
-                 r.pages.push_back(PreparedPage{QSizeF(10, 10), {}});
+                 d.report.pages.push_back(PreparedPage{QSizeF(10, 10), {}});
              QImage pixel(1, 1, QImage::Format_Mono);
              pixel.fill(0);
-             r.pages.back().items.push_back(PreparedPicture{QRectF(0, 0, 1, 1), pixel});
+             d.report.pages.back().items.push_back(PreparedPicture{QRectF(0, 0, 1, 1), pixel});
          }
      },
      "passa dos limites: mais de 10000 imagens."},
     {"SecondPage",
-     [](PreparedReport &r) {
-         r.pages.push_back(r.pages.front());
-         std::get<PreparedText>(r.pages.back().items.front()).size = 5000;
+     [](Draft &d) {
+         PreparedText large = d.text;
+         large.size = 5000;
+         d.report.pages.push_back(PreparedPage{QSizeF(100, 50), {large}});
      },
      "passa dos limites na página 2: tamanho de fonte inválido"},
 };
@@ -160,8 +190,9 @@ protected:
 // A saved report beyond the bounds of a template is refused when loaded, saying which bound and where.
 TEST_P(PreparedReportBounds, CraftedFileIsRefusedWithItsReason)
 {
-    PreparedReport r = goodReport();
-    GetParam().change(r);
+    Draft draft;
+    GetParam().change(draft);
+    const PreparedReport r = draft.make();
     const QString path = dir.filePath(QStringLiteral("r.zvrp"));
     r.save(path);
     try {
@@ -184,25 +215,24 @@ TEST(PreparedReportBounds, ReportsWithinTheBoundsLoad)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r.zvrp"));
 
-    PreparedReport good = goodReport();
+    const PreparedReport good = Draft().make();
     good.save(path);
     PreparedReport loaded = PreparedReport::load(path);
     ASSERT_EQ(loaded.pages.size(), 1u);
     EXPECT_EQ(loaded.pages[0].items.size(), good.pages[0].items.size());
     EXPECT_EQ(loaded.pages[0].texts(), QStringList{QStringLiteral("Açúcar")});
 
-    PreparedReport edge = goodReport();
-    PreparedText &t = item<PreparedText>(edge);
-    t.size = kMaxFontPoints;
-    t.text = QString(kMaxTextLength, 'x');
-    t.rotation = 90;
-    t.rect = QRectF(-kMaxPositionMm, kMaxPositionMm, kMaxPageMm, -kMaxPageMm);
-    item<PreparedPicture>(edge).image = QImage(kMaxPictureSide, 1, QImage::Format_Mono);
-    item<PreparedPicture>(edge).image.fill(0);
-    while (edge.pages.front().items.size() < size_t(kMaxObjects))
-        edge.pages.front().items.push_back(PreparedLine{QPointF(0, 0), QPointF(1, 1), 0.1});
-    edge.pages.resize(kMaxPages, PreparedPage{QSizeF(kMaxPageMm, kMaxPageMm), {}});
-    edge.save(path);
+    Draft edge;
+    edge.text.size = kMaxFontPoints;
+    edge.text.text = QString(kMaxTextLength, 'x');
+    edge.text.rotation = 90;
+    edge.text.rect = QRectF(-kMaxPositionMm, kMaxPositionMm, kMaxPageMm, kMaxPageMm);
+    edge.barcode.showText = false; // its digits would pass the texts' bound with the text above
+    edge.picture.image = QImage(kMaxPictureSide, 1, QImage::Format_Mono);
+    edge.picture.image.fill(0);
+    edge.more.resize(size_t(kMaxObjects) - 5, PreparedLine{QPointF(0, 0), QPointF(1, 1), 0.1});
+    edge.report.pages.resize(kMaxPages - 1, PreparedPage{QSizeF(kMaxPageMm, kMaxPageMm), {}});
+    edge.make().save(path);
     loaded = PreparedReport::load(path);
     EXPECT_EQ(loaded.pages.size(), size_t(kMaxPages));
     EXPECT_EQ(loaded.pages[0].items.size(), size_t(kMaxObjects));

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -167,5 +170,117 @@ TEST(ReportFiles, AFileThatIsNoReportIsRefusedByItsFirstBytes)
         EXPECT_LT(bytesRead() - before, 1024 * 1024);
     }
 }
+
+// What a process holds in memory (VmRSS) or has held at most (VmHWM), in bytes.
+qint64 memory(const char *measure)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(measure))
+            return line.mid(qsizetype(qstrlen(measure))).trimmed().split(' ').front().toLongLong() * 1024;
+    return -1;
+}
+
+// A saved report of `pages` pages of `perPage` items each written by `item`, or of nothing but
+// `warnings` empty warnings.
+struct HeldCase {
+    const char *name;
+    quint32 warnings;
+    quint32 pages;
+    quint32 perPage;
+    std::function<void(QDataStream &)> item;
+    bool damaged = false; // then the file is "ZVRP", the version and as many bytes 0xFF
+};
+
+void PrintTo(const HeldCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+constexpr quint32 kFilled = 10000; // items a page
+
+const HeldCase kHeld[] = {
+    {"EmptyWarnings", 8000000, 0, 0, nullptr},
+    {"Lines", 0, 78, kFilled,
+     [](QDataStream &s) { s << quint8(2) << QPointF(1, 1) << QPointF(1, 1) << double(0); }},
+    {"Pictures", 0, 86, kFilled, [](QDataStream &s) { s << quint8(4) << QRectF(1, 1, 0, 0) << quint32(0); }},
+    {"EmptyTexts", 0, 40, kFilled,
+     [](QDataStream &s) {
+         s << quint8(1) << QString() << QRectF(1, 1, 0, 0) << QString() << QString() << double(10) << false
+           << qint32(0) << qint32(0) << true << qint32(0) << qint32(0) << double(0);
+     }},
+    {"EmptyBarcodes", 0, 36, kFilled,
+     [](QDataStream &s) {
+         s << quint8(5) << QString() << QRectF(1, 1, 0, 0) << qint32(3) << QString() << QString() << qint32(0)
+           << false << QString() << double(8) << false << qint32(0) << double(0) << double(0) << qint32(0);
+     }},
+    {"Damaged", 0, 0, 0, nullptr, true},
+};
+
+class HeldInMemory : public ::testing::TestWithParam<HeldCase>
+{
+};
+
+// Opening a saved report holds about the file's size, whatever it holds (about 32 MB here): what is dropped
+// is read without being kept, items are kept packed, and a count the file cannot hold is refused unread.
+TEST_P(HeldInMemory, AboutTheFilesSize)
+{
+    const HeldCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.zvrp");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QDataStream s(&file);
+        s.setVersion(QDataStream::Qt_6_4);
+        s << quint32(0x5A565250) << quint32(2);
+        if (c.damaged) {
+            const QByteArray block(1024 * 1024, '\xFF');
+            for (int i = 0; i < 32; ++i)
+                s.writeRawData(block.constData(), int(block.size()));
+        } else {
+            s << QStringLiteral("Memória") << quint32(c.warnings);
+            for (quint32 i = 0; i < c.warnings; ++i)
+                s << QString(QLatin1String(""));
+            QImage pixel(1, 1, QImage::Format_RGB32);
+            pixel.fill(Qt::red);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(pixel.save(&buffer, "PNG"));
+            s << quint32(1) << png << c.pages;
+            for (quint32 p = 0; p < c.pages; ++p) {
+                s << QSizeF(100, 100) << c.perPage;
+                for (quint32 i = 0; i < c.perPage; ++i)
+                    c.item(s);
+            }
+        }
+    }
+    const qint64 size = QFileInfo(path).size();
+    ASSERT_GT(size, 30 * 1024 * 1024);
+
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+        GTEST_SKIP() << "the peak of memory cannot be reset";
+    reset.close();
+    const qint64 before = memory("VmRSS:");
+    try {
+        const PreparedReport report = PreparedReport::load(path);
+        EXPECT_FALSE(c.damaged);
+        EXPECT_EQ(report.pages.size(), size_t(c.pages));
+        EXPECT_EQ(report.warnings.size(), c.warnings ? kMaxWarnings + 1 : 0);
+        const qint64 peak = memory("VmHWM:");
+        EXPECT_LT(peak - before, 2 * size + 16 * 1024 * 1024) << "file: " << size;
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(c.damaged) << e.what();
+        EXPECT_TRUE(e.message().endsWith("está danificado.")) << e.what();
+        EXPECT_LT(memory("VmHWM:") - before, 16 * 1024 * 1024);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, HeldInMemory, ::testing::ValuesIn(kHeld),
+                         [](const auto &c) { return std::string(c.param.name); });
 
 } // namespace

@@ -158,6 +158,9 @@ TEST(Template, MalformedFilesGiveFileLineAndColumn)
 TEST(Template, HostileTemplatesFailNamingTheirPlace)
 {
     auto repeat = [](const char *s, int n) { return QByteArray(s).repeated(n); };
+    auto objectOf = [](const QByteArray &object) {
+        return "<report version=\"1\">\n<page width=\"50\" height=\"50\">\n" + object + "</page></report>";
+    };
     auto textObject = [](const QByteArray &expression) {
         return "<report version=\"1\">\n<page width=\"50\" height=\"50\">\n"
                "<text name=\"Memo1\" x=\"0\" y=\"0\" w=\"10\" h=\"10\">[" +
@@ -191,6 +194,21 @@ TEST(Template, HostileTemplatesFailNamingTheirPlace)
         {"<report version=\"1\">\n<page width=\"10\" height=\"10\">\n<text x=\"0\" y=\"0\" w=\"1\" h=\"1\" "
          "size=\"1e30\"/></page></report>",
          3, "tamanho de fonte inválido"},
+        // Sizes and pens are never negative (a line runs either way from its first corner).
+        {objectOf(R"(<line x="0" y="0" w="10" h="0" width="-0.5"/>)"), 3,
+         "o atributo \"width\": deve estar entre 0 e 1000 mm"},
+        {objectOf(R"(<rect x="0" y="0" w="10" h="10" width="-1e-9"/>)"), 3,
+         "o atributo \"width\": deve estar entre 0 e 1000 mm"},
+        {objectOf(R"(<text x="0" y="0" w="10" h="10" frame="all" frameWidth="-1"/>)"), 3,
+         "o atributo \"frameWidth\": deve estar entre 0 e 1000 mm"},
+        {objectOf(R"(<text x="10" y="0" w="-10" h="10"/>)"), 3,
+         "o atributo \"w\": deve estar entre 0 e 1000 mm"},
+        {objectOf(R"(<rect x="0" y="10" w="10" h="-10"/>)"), 3,
+         "o atributo \"h\": deve estar entre 0 e 1000 mm"},
+        {objectOf(R"(<barcode x="0" y="0" w="-30" h="10" type="ean13">789</barcode>)"), 3,
+         "o atributo \"w\": deve estar entre 0 e 1000 mm"},
+        {objectOf(R"(<picture x="0" y="0" w="10" h="-1" file="logo.png"/>)"), 3,
+         "o atributo \"h\": deve estar entre 0 e 1000 mm"},
         // The bounds a saved prepared report has too.
         {"<report version=\"1\">\n<page width=\"10\" height=\"10\">\n<text x=\"0\" y=\"0\" w=\"1\" h=\"1\">" +
              repeat("a", 1000001) + "</text></page></report>",
@@ -213,7 +231,7 @@ TEST(Template, HostileTemplatesFailNamingTheirPlace)
     report.loadFromFile(path);
     const auto &prepared = report.prepare();
     ASSERT_EQ(prepared.pages.size(), 1u);
-    const auto &text = std::get<PreparedText>(prepared.pages[0].items.at(0));
+    const auto text = std::get<PreparedText>(prepared.pages[0].items.at(0));
     EXPECT_EQ(text.text, "a" + QString(998, 'b') + "c");
 }
 

@@ -348,7 +348,8 @@ bool PreviewDialog::find(const QString &text)
     for (int visited = 0; visited <= pageCount(); ++visited) {
         const auto &items = m_report.pages[size_t(page)].items;
         for (int i = item; i < int(items.size()); ++i) {
-            const auto *t = std::get_if<PreparedText>(&items[size_t(i)]);
+            const PreparedItem found = items[size_t(i)];
+            const auto *t = std::get_if<PreparedText>(&found);
             if (t && t->text.contains(text, Qt::CaseInsensitive)) {
                 m_findPage = page;
                 m_findItem = i;
