@@ -1,5 +1,6 @@
 #include "platform/report/Renderer.h"
 
+#include "platform/report/FontTable.h"
 #include "platform/report/ReportError.h"
 
 #include <QDir>
@@ -33,7 +34,8 @@ struct PagePainter {
 
     QFont font(const QString &family, double size, bool bold) const
     {
-        QFont f(family);
+        // Only installed families reach the font system: a saved report may name any.
+        QFont f(FontTable::global().resolve(family));
         // Point sizes relate to the device's logical resolution; scale them to the drawing resolution.
         const int logical = p.device() ? p.device()->logicalDpiY() : 72;
         f.setPointSizeF(size * dpi / (logical > 0 ? logical : 72));

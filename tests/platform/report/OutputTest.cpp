@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFontDatabase>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -320,6 +322,63 @@ TEST(Output, PreviewZoomKeepsThePagesImageBounded)
     d.setZoom(8);
     EXPECT_EQ(d.zoom(), 8);
     EXPECT_FALSE(d.statusText().contains("Zoom limitado")) << d.statusText().toStdString();
+}
+
+// Texts that each name a family of their own that is not installed, in letters of ten scripts, are drawn in
+// an installed family: a family the font system does not know would send it looking for a fallback for
+// every new name and script.
+TEST(Output, TextsInFamiliesNotInstalledAreDrawnInAnInstalledOne)
+{
+    const QString text = QStringLiteral("Aa Ωω Жж بت אב कख กข 中文 한글 აბ");
+    PreparedPage page{QSizeF(200, 200), {}};
+    for (int i = 0; i < 400; ++i)
+        page.items.push_back(PreparedText{QStringLiteral("T"), QRectF((i % 20) * 10, (i / 20) * 10, 9, 9),
+                                          text, QStringLiteral("Familia Inexistente %1").arg(i), 8, false,
+                                          HAlign::Left, VAlign::Top, true, 0, FrameNone, 0.25});
+    PreparedBarcode barcode;
+    barcode.rect = QRectF(0, 0, 50, 20);
+    barcode.family = QStringLiteral("Outra Familia Inexistente");
+    QString error;
+    barcode.shape = encodeBarcode(BarcodeType::Ean13, QStringLiteral("7891234567895"), &error);
+    page.items.push_back(barcode);
+    reporttest::RecordingDevice device(QSize(px(200, 96), px(200, 96)), 96);
+    QPainter painter(&device);
+    paintPage(painter, page, 96);
+    painter.end();
+    const QStringList installed = QFontDatabase::families();
+    QStringList notInstalled;
+    for (const QString &family : std::as_const(device.textFamilies))
+        if (!installed.contains(family))
+            notInstalled << family;
+    EXPECT_FALSE(device.textFamilies.isEmpty());
+    EXPECT_TRUE(notInstalled.isEmpty())
+        << notInstalled.size() << " families not installed, such as " << notInstalled.value(0).toStdString();
+}
+
+// The bars of a barcode are filled in one call whatever their number: a PDF costs per call, so a page of
+// a million bars took ten times the worst page's PDF.
+TEST(Output, TheBarsOfABarcodeAreFilledInOneCall)
+{
+    QString error;
+    const BarcodeShape shape =
+        encodeBarcode(BarcodeType::Code128, QStringLiteral("ABCDEFGHIJ").repeated(3), &error);
+    ASSERT_GE(shape.bars.size(), 100);
+    PreparedPage page{QSizeF(100, 100), {}};
+    for (int i = 0; i < 100; ++i) {
+        PreparedBarcode b;
+        b.rect = QRectF((i % 10) * 10, (i / 10) * 10, 10, 9);
+        b.rotation = i % 2 ? 90 : 0;
+        b.showText = false;
+        b.shape = shape;
+        page.items.push_back(b);
+    }
+    const int dpi = 1200; // the PDF's: every bar at least a pixel wide
+    reporttest::RecordingDevice device(QSize(px(100, dpi), px(100, dpi)), dpi);
+    QPainter painter(&device);
+    paintPage(painter, page, dpi);
+    painter.end();
+    EXPECT_EQ(device.rectCalls, 100);
+    EXPECT_EQ(device.rects, 100 * shape.bars.size()); // none merged: a module is wider than a pixel
 }
 
 TEST(FontTable, MapsLayoutFamiliesToInstalledScalableOnes)
