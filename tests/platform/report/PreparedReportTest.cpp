@@ -365,7 +365,7 @@ const PrepareRun kRuns[] = {
     // Labels of a million letters: 2 MB each in the file, so that 134 fit in it.
     {"LabelsPastTheFilesBound", labelTemplate(kLabelPage, kLongLabelText), 1000,
      "o relatório passa dos limites: arquivo de mais de 256 MB.", int(kMaxTextLength) - 1},
-    {"LabelsNearTheFilesBound", labelTemplate(kLabelPage, kLongLabelText), 133, nullptr,
+    {"LabelsNearTheFilesBound", labelTemplate(kLabelPage, kLongLabelText), 134, nullptr,
      int(kMaxTextLength) - 1},
 };
 
