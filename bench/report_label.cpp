@@ -2,7 +2,9 @@
 // to PDF and to a 300 dpi image (with the PNG export's grey copy), and 1,000 such labels (a row each) into
 // one PDF. Goal: under 20 ms per label prepared, under 50 ms per page painted, on one core.
 // The worst page the page bounds of ReportLimits.h accept, drawn at 96 dpi: goal under 2 s. Pages of thick
-// pens and thin bars at the largest size the bounds accept: at most twice the worst page.
+// pens and thin bars at the largest size the bounds accept, and of texts each in a family of its own that is
+// not installed: at most twice the worst page. A page of a million bars into a PDF: at most twice the worst
+// page's PDF.
 // A logo on every label saved and opened again; a label run as long as the page bound admits.
 // The first print of a session, as the user waits for it: a fresh process (its windows shown, so the
 // application font is loaded) reads the label template "RL_EF0301.fr3", prepares it and renders its first
