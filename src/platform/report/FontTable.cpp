@@ -29,6 +29,7 @@ void FontTable::reset()
 {
     m_map.clear();
     m_longestName = 0;
+    m_resolved.clear();
     setSubstitute(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     setSubstitute(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     setSubstitute(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
@@ -40,6 +41,7 @@ void FontTable::setSubstitute(const QString &family, const QString &installed)
     const QString name = family.trimmed().toLower();
     m_map.insert(name, installed.trimmed());
     m_longestName = std::max(m_longestName, name.size());
+    m_resolved.clear();
 }
 
 void FontTable::applySetting(const QString &setting)
@@ -70,6 +72,15 @@ bool FontTable::usable(const QString &family) const
 
 QString FontTable::resolve(const QString &family, bool *ok) const
 {
+    // A report names a few families, a page may name thousands: the names looked up last are kept, a few.
+    constexpr qsizetype kMaxKept = 256;
+    constexpr qsizetype kMaxKeptName = 256; // longer names are resolved again, without lower-casing them
+    const bool keep = family.size() <= kMaxKeptName;
+    if (auto it = keep ? m_resolved.constFind(family) : m_resolved.constEnd(); it != m_resolved.constEnd()) {
+        if (ok)
+            *ok = !it->isEmpty();
+        return it->isEmpty() ? family : *it;
+    }
     QString found;
     const QString name = family.trimmed();
     // A name longer than every known one is none of them (and is not lower-cased).
@@ -81,6 +92,11 @@ QString FontTable::resolve(const QString &family, bool *ok) const
     for (const char *f : fallbacks)
         if (found.isEmpty() && usable(QLatin1String(f)))
             found = QLatin1String(f);
+    if (keep) {
+        if (m_resolved.size() >= kMaxKept)
+            m_resolved.clear();
+        m_resolved.insert(family, found);
+    }
     if (ok)
         *ok = !found.isEmpty();
     return found.isEmpty() ? family : found;

@@ -37,6 +37,7 @@ private:
     qsizetype m_longestName = 0;    // of the map's names
     mutable QSet<QString> m_usable; // lower-case installed scalable families, read at the first need
     mutable qsizetype m_longestUsable = -1;
+    mutable QHash<QString, QString> m_resolved; // name as given -> resolve()'s family, empty when none
 };
 
 } // namespace report
