@@ -418,9 +418,9 @@ PreparedPage unknownFamilies(bool ownFamilies, int scripts)
     for (int i = 0; i < int(kMaxObjects); ++i) {
         const QString family =
             ownFamilies ? QStringLiteral("Familia Inexistente %1").arg(i) : QStringLiteral("DejaVu Sans");
-        page.items.push_back(PreparedText{QStringLiteral("T"), QRectF((i % 100) * 10, (i / 100) * 10, 9, 9),
-                                          text, family, 8, false, HAlign::Left, VAlign::Top, true, 0,
-                                          FrameNone, 0.25});
+        page.items.push_back(
+            PreparedText{QStringLiteral("T"), QRectF((i % 100) * 10, std::floor(i / 100.0) * 10, 9, 9), text,
+                         family, 8, false, HAlign::Left, VAlign::Top, true, 0, FrameNone, 0.25});
     }
     return page;
 }
@@ -446,7 +446,7 @@ PreparedPage manyBars(int rotation = 0, bool showText = false)
         encodeBarcode(BarcodeType::Code128, QStringLiteral("ABCDEFGHIJ").repeated(3), &error);
     for (int i = 0; i < int(kMaxObjects); ++i) {
         PreparedBarcode b;
-        b.rect = QRectF((i % 100) * 10, (i / 100) * 10, 10, 9);
+        b.rect = QRectF((i % 100) * 10, std::floor(i / 100.0) * 10, 10, 9);
         b.type = BarcodeType::Code128;
         b.rotation = rotation;
         b.showText = showText;

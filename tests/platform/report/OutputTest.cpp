@@ -386,8 +386,9 @@ TEST(Output, TextsInFamiliesNotInstalledAreDrawnInAnInstalledOne)
     const QString text = QStringLiteral("Aa Ωω Жж بت אב कख กข 中文 한글 აბ");
     PreparedPage page{QSizeF(200, 200), {}};
     for (int i = 0; i < 400; ++i)
-        page.items.push_back(PreparedText{QStringLiteral("T"), QRectF((i % 20) * 10, (i / 20) * 10, 9, 9),
-                                          text, QStringLiteral("Familia Inexistente %1").arg(i), 8, false,
+        page.items.push_back(PreparedText{QStringLiteral("T"),
+                                          QRectF((i % 20) * 10, std::floor(i / 20.0) * 10, 9, 9), text,
+                                          QStringLiteral("Familia Inexistente %1").arg(i), 8, false,
                                           HAlign::Left, VAlign::Top, true, 0, FrameNone, 0.25});
     PreparedBarcode barcode;
     barcode.rect = QRectF(0, 0, 50, 20);
@@ -420,7 +421,7 @@ TEST(Output, TheBarsOfABarcodeAreFilledInOneCall)
     PreparedPage page{QSizeF(100, 100), {}};
     for (int i = 0; i < 100; ++i) {
         PreparedBarcode b;
-        b.rect = QRectF((i % 10) * 10, (i / 10) * 10, 10, 9);
+        b.rect = QRectF((i % 10) * 10, std::floor(i / 10.0) * 10, 10, 9);
         b.rotation = i % 2 ? 90 : 0;
         b.showText = false;
         b.shape = shape;
