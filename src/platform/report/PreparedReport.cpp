@@ -138,18 +138,6 @@ QByteArray encodePicture(const QImage &image)
     return png;
 }
 
-// More than encodePicture() makes of `image`: at most 8 bytes a pixel (16 bits a channel) and a filter byte a
-// row, twice over (deflate's worst case adds a fraction of a percent), its colour profile and texts, and room
-// for the chunks around them.
-qint64 pngBound(const QImage &image)
-{
-    qint64 bytes = 2 * qint64(image.height()) * (1 + 8 * qint64(image.width()));
-    bytes += 2 * qint64(image.colorSpace().iccProfile().size());
-    for (const QString &key : image.textKeys())
-        bytes += 64 + 4 * (qint64(key.size()) + qint64(image.text(key).size()));
-    return bytes + 1024 * 1024;
-}
-
 PreparedItem readItem(QDataStream &s, quint8 tag, const std::function<QImage()> &picture)
 {
     qint32 a = 0, b = 0, c = 0, d = 0;
@@ -394,16 +382,41 @@ void SavedSize::addItem(const PreparedItem &item)
     if (const auto *p = std::get_if<PreparedPicture>(&item);
         p && !p->image.isNull() && !m_pictures.contains(p->image.cacheKey())) {
         m_pictures.insert(p->image.cacheKey());
-        m_bytes += kIntBytes; // the PNG's length
         m_pending.append(p->image);
-        m_pendingBytes += pngBound(p->image);
+        m_pendingBytes += pictureBound(p->image);
     }
+}
+
+qint64 SavedSize::pictureBound(const QImage &image)
+{
+    int bits = 0; // a pixel's, as the PNG holds it
+    switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+        bits = 8; // a palette or grey levels, at most 8 bits
+        break;
+    case QImage::Format_Grayscale16:
+        bits = 16;
+        break;
+    default:
+        bits = image.depth() > 32 ? 64 : 32; // RGB(A) at 16 or 8 bits a channel
+    }
+    const qint64 rows =
+        qint64(image.height()) * (1 + (qint64(image.width()) * bits + 7) / 8); // a filter byte each
+    qint64 bytes = rows + rows / 64; // deflate's worst case and the data's chunks add less than 0.2 %
+    bytes += 2 * qint64(image.colorSpace().iccProfile().size());
+    const QStringList keys = image.textKeys();
+    for (const QString &key : keys)
+        bytes += 64 + 4 * (qint64(key.size()) + qint64(image.text(key).size()));
+    return kIntBytes + bytes + 1024 * 1024; // the other chunks: header, palette, resolution...
 }
 
 void SavedSize::encodePictures()
 {
     for (const QImage &image : std::as_const(m_pending))
-        m_bytes += encodePicture(image).size();
+        m_bytes += kIntBytes + encodePicture(image).size(); // its length, its PNG
     m_pending.clear();
     m_pendingBytes = 0;
 }

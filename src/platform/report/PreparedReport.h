@@ -92,6 +92,9 @@ public:
     bool passesTheBound(); // beyond kMaxPreparedBytes
     qint64 bytes();        // the file's size, exactly
 
+    // At least the bytes that `image` takes in the file: what a picture counts until it is encoded.
+    static qint64 pictureBound(const QImage &image);
+
 private:
     void encodePictures();
 

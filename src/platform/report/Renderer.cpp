@@ -203,8 +203,8 @@ double boundedDpi(const QSizeF &pageMm, double dpi)
         return qint64(std::lround(pageMm.width() * d / 25.4)) *
                qint64(std::lround(pageMm.height() * d / 25.4));
     };
-    if (pixels(dpi) <= kMaxPageImagePixels)
-        return dpi;
+    if (!(pageMm.width() > 0 && pageMm.height() > 0) || pixels(dpi) <= kMaxPageImagePixels)
+        return dpi; // an empty page draws nothing
     double bounded = 25.4 * std::sqrt(double(kMaxPageImagePixels) / (pageMm.width() * pageMm.height()));
     while (pixels(bounded) > kMaxPageImagePixels) // each side rounded up
         bounded *= 0.9999;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -293,21 +295,57 @@ TEST_P(SavedSizes, AreTheFilesSize)
 INSTANTIATE_TEST_SUITE_P(Reports, SavedSizes, ::testing::ValuesIn(kSaved),
                          [](const auto &c) { return std::string(c.param.name); });
 
+// Until it is encoded, a picture counts at least what its PNG takes in the file, in every format, with
+// pixels that do not compress, a colour profile and texts.
+TEST(SavedSizes, APictureCountsAtLeastItsPng)
+{
+    const QImage::Format formats[] = {
+        QImage::Format_Mono,        QImage::Format_Indexed8,   QImage::Format_Grayscale8,
+        QImage::Format_Grayscale16, QImage::Format_Alpha8,     QImage::Format_RGB16,
+        QImage::Format_RGB444,      QImage::Format_RGB888,     QImage::Format_RGB32,
+        QImage::Format_ARGB32,      QImage::Format_RGBA8888,   QImage::Format_ARGB4444_Premultiplied,
+        QImage::Format_RGB30,       QImage::Format_RGBX64,     QImage::Format_RGBA64,
+        QImage::Format_RGBA16FPx4,  QImage::Format_RGBA32FPx4,
+    };
+    QRandomGenerator random(41);
+    QTemporaryDir dir;
+    auto fileSize = [&](const QImage &image) {
+        PreparedReport r;
+        r.pages.push_back(PreparedPage{QSizeF(10, 10), {PreparedPicture{QRectF(0, 0, 10, 10), image}}});
+        r.save(dir.filePath("r.zvrp"));
+        return QFileInfo(dir.filePath("r.zvrp")).size();
+    };
+    const qint64 withoutPicture = fileSize(QImage());
+    for (const QImage::Format format : formats) {
+        QImage image(601, 500, format); // at 64 bits a pixel, more than the bound's room for the chunks
+        for (int y = 0; y < image.height(); ++y)
+            random.fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)), image.bytesPerLine() / 4);
+        if (image.colorCount() > 0)
+            for (int i = 0; i < image.colorCount(); ++i)
+                image.setColor(i, random.generate());
+        image.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+        image.setText(QStringLiteral("Description"), QStringLiteral("Logotipo da fábrica ").repeated(50));
+        const qint64 inFile = fileSize(image) - withoutPicture;
+        EXPECT_GE(SavedSize::pictureBound(image), inFile) << format;
+    }
+}
+
 // Near the bound, a picture counts as its PNG, not as the most a PNG of its size could take; as many letters
 // as fill the rest pass the bound. A report as prepare() makes it counts its warnings at their most.
 TEST(SavedSizes, PicturesCountAsTheirPngNearTheBound)
 {
-    const QString letters(kMaxTextLength, 'a'); // 2 MB in the file, shared in memory
-    PreparedPage page{QSizeF(100, 100),
-                      {PreparedPicture{QRectF(0, 0, 10, 10), filled(1000, 1000, Qt::white)}}};
-    for (int i = 0; i < 127; ++i)
+    const QString letters(kMaxTextLength, 'a');           // 2 MB in the file, shared in memory
+    const QImage picture = filled(3000, 3000, Qt::white); // 36 MB decoded, a few kilobytes as a PNG
+    ASSERT_GT(SavedSize::pictureBound(picture), 36000000);
+    PreparedPage page{QSizeF(100, 100), {PreparedPicture{QRectF(0, 0, 10, 10), picture}}};
+    for (int i = 0; i < 120; ++i)
         page.items.push_back(PreparedText{QStringLiteral("T"), QRectF(0, 0, 10, 10), letters,
                                           QStringLiteral("DejaVu Sans"), 10, false, HAlign::Left, VAlign::Top,
                                           true, 0, FrameNone, 0.25});
     SavedSize size(QStringLiteral("r"), nullptr);
     size.addPage(page);
     EXPECT_FALSE(size.passesTheBound());
-    EXPECT_LT(size.bytes(), kMaxPreparedBytes - 8 * 1024 * 1024);
+    EXPECT_LT(size.bytes(), kMaxPreparedBytes - 20 * 1024 * 1024);
     while (!size.passesTheBound())
         size.addItem(page.items.back());
     EXPECT_GT(size.bytes(), kMaxPreparedBytes);
