@@ -204,7 +204,7 @@ double boundedDpi(const QSizeF &pageMm, double dpi)
                qint64(std::lround(pageMm.height() * d / 25.4));
     };
     if (!(pageMm.width() > 0 && pageMm.height() > 0) || pixels(dpi) <= kMaxPageImagePixels)
-        return dpi; // an empty page draws nothing
+        return dpi; // a page without a size: nothing to bound
     double bounded = 25.4 * std::sqrt(double(kMaxPageImagePixels) / (pageMm.width() * pageMm.height()));
     while (pixels(bounded) > kMaxPageImagePixels) // each side rounded up
         bounded *= 0.9999;
