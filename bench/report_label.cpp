@@ -2,7 +2,9 @@
 // to PDF and to a 300 dpi image (with the PNG export's grey copy), and 1,000 such labels (a row each) into
 // one PDF. Goal: under 20 ms per label prepared, under 50 ms per page painted, on one core.
 // The worst page the page bounds of ReportLimits.h accept, drawn at 96 dpi: goal under 2 s. Pages of thick
-// pens and thin bars at the largest size the bounds accept: at most twice the worst page.
+// pens and thin bars at the largest size the bounds accept, and of texts each in a family of its own that is
+// not installed: at most twice the worst page. A page of a million bars into a PDF: at most twice the worst
+// page's PDF.
 // A logo on every label saved and opened again; a label run as long as the page bound admits.
 // Files made to hurt, each opened once (its time and the process's peak memory; run one at a time for the
 // peak): reports of about 240 MB of empty warnings, of 6.2 million lines and of bytes 0xFF, PNGs whose data
@@ -408,6 +410,108 @@ void BM_ThinBarsPage96dpi(benchmark::State &state)
     renderAccepted(state, largestAccepted([&](double h) { return thinBars(count, h); }, kMaxPageMm));
 }
 BENCHMARK(BM_ThinBarsPage96dpi)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Texts that each name a family of their own that is not installed, with letters of ten scripts (`scripts`
+// 1: Latin only), and the same texts in one installed family: goal at most twice the worst page.
+PreparedPage unknownFamilies(bool ownFamilies, int scripts)
+{
+    const QString letters[] = {
+        QStringLiteral("Aa"),   QStringLiteral("Ωω"), QStringLiteral("Жж"), QStringLiteral("بت"),
+        QStringLiteral("אב"),   QStringLiteral("कख"), QStringLiteral("กข"), QStringLiteral("中文"),
+        QStringLiteral("한글"), QStringLiteral("აბ"),
+    };
+    QString text;
+    for (int i = 0; i < 10; ++i)
+        text += letters[i % scripts];
+    PreparedPage page{QSizeF(1000, 1000), {}};
+    for (int i = 0; i < int(kMaxObjects); ++i) {
+        const QString family =
+            ownFamilies ? QStringLiteral("Familia Inexistente %1").arg(i) : QStringLiteral("DejaVu Sans");
+        page.items.push_back(
+            PreparedText{QStringLiteral("T"), QRectF((i % 100) * 10, std::floor(i / 100.0) * 10, 9, 9), text,
+                         family, 8, false, HAlign::Left, VAlign::Top, true, 0, FrameNone, 0.25});
+    }
+    return page;
+}
+
+void BM_UnknownFamiliesPage96dpi(benchmark::State &state)
+{
+    renderAccepted(state, unknownFamilies(state.range(0) != 0, int(state.range(1))));
+}
+BENCHMARK(BM_UnknownFamiliesPage96dpi)
+    ->ArgNames({"own_families", "scripts"})
+    ->Args({1, 10})
+    ->Args({1, 1})
+    ->Args({0, 10})
+    ->Unit(benchmark::kMillisecond);
+
+// A page of labels with a million bars in all: 10,000 Code 128 barcodes of 100 bars, a module a pixel or
+// more at the PDF's resolution. Goal: its PDF at most twice the worst page's.
+PreparedPage manyBars(int rotation = 0, bool showText = false)
+{
+    PreparedPage page{QSizeF(1000, 1000), {}};
+    QString error;
+    const BarcodeShape shape =
+        encodeBarcode(BarcodeType::Code128, QStringLiteral("ABCDEFGHIJ").repeated(3), &error);
+    for (int i = 0; i < int(kMaxObjects); ++i) {
+        PreparedBarcode b;
+        b.rect = QRectF((i % 100) * 10, std::floor(i / 100.0) * 10, 10, 9);
+        b.type = BarcodeType::Code128;
+        b.rotation = rotation;
+        b.showText = showText;
+        b.family = QStringLiteral("DejaVu Sans");
+        b.size = 4;
+        b.shape = shape;
+        page.items.push_back(b);
+    }
+    return page;
+}
+
+// The page into a PDF (at the PDF's 1200 dpi), when the page bounds accept it.
+void pdfAccepted(benchmark::State &state, const PreparedPage &page)
+{
+    if (!accepted(page)) {
+        state.SkipWithError("the page bounds refuse the page");
+        return;
+    }
+    PreparedReport report;
+    report.pages.push_back(page);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.pdf");
+    for (auto _ : state)
+        exportPdf(report, path);
+    state.counters["bars"] = [&] {
+        double bars = 0;
+        for (const PreparedItem &item : page.items)
+            if (const auto *b = std::get_if<PreparedBarcode>(&item))
+                bars += double(b->shape.bars.size());
+        return bars;
+    }();
+    state.counters["file_KB"] = QFileInfo(path).size() / 1024.0;
+}
+
+void BM_WorstAcceptedPagePdf(benchmark::State &state)
+{
+    pdfAccepted(state, worstAcceptedPage());
+}
+BENCHMARK(BM_WorstAcceptedPagePdf)->Unit(benchmark::kMillisecond);
+
+void BM_ManyBarsPagePdf(benchmark::State &state)
+{
+    pdfAccepted(state, manyBars(int(state.range(0)), state.range(1) != 0));
+}
+BENCHMARK(BM_ManyBarsPagePdf)
+    ->ArgNames({"rotation", "text"})
+    ->Args({0, 0})
+    ->Args({90, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ManyBarsPage96dpi(benchmark::State &state)
+{
+    renderAccepted(state, manyBars());
+}
+BENCHMARK(BM_ManyBarsPage96dpi)->Unit(benchmark::kMillisecond);
 
 double peakMegabytes()
 {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace report
 {
@@ -138,15 +139,28 @@ void paintBarcode(QPainter &painter, const QRectF &rect, const BarcodeShape &sha
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     // Each bar inside the symbol's box, whatever shape a saved report holds (the page's drawing bounds
-    // count a bar as at most that box).
+    // count a bar as at most that box). Bars that meet once snapped to pixels are one rectangle, and all are
+    // drawn in one call: a PDF then holds a rectangle per bar, not a drawing with its own state.
+    std::vector<QRectF> rects;
+    rects.reserve(size_t(shape.bars.size()));
     for (const QRectF &b : shape.bars) {
         const double x0 = std::max(std::round(left + b.left() * scale), 0.0); // NaN stays NaN: not drawn
         const double x1 = std::min(std::round(left + b.right() * scale), w);
         const double y0 = std::max(std::round(b.top() * yScale), 0.0);
         const double y1 = std::min(std::round(b.bottom() * yScale), h);
-        if (x1 > x0 && y1 > y0)
-            painter.drawRect(QRectF(x0, y0, x1 - x0, y1 - y0));
+        if (!(x1 > x0 && y1 > y0))
+            continue;
+        if (!rects.empty()) {
+            QRectF &last = rects.back();
+            if (last.top() == y0 && last.bottom() == y1 && x0 <= last.right() && x1 >= last.left()) {
+                last.setLeft(std::min(last.left(), x0));
+                last.setRight(std::max(last.right(), x1));
+                continue;
+            }
+        }
+        rects.emplace_back(x0, y0, x1 - x0, y1 - y0);
     }
+    painter.drawRects(rects.data(), int(rects.size()));
     if (drawLabels) {
         painter.setFont(font);
         painter.setPen(Qt::black);

@@ -2,16 +2,13 @@
 
 #include <QFontDatabase>
 
+#include <algorithm>
+
 namespace report
 {
 
 namespace
 {
-
-bool usable(const QString &family)
-{
-    return QFontDatabase::hasFamily(family) && QFontDatabase::isSmoothlyScalable(family);
-}
 
 const char *const fallbacks[] = {"DejaVu Sans", "Liberation Sans"};
 
@@ -31,7 +28,8 @@ FontTable &FontTable::global()
 void FontTable::reset()
 {
     m_map.clear();
-    m_cache.clear();
+    m_longestName = 0;
+    m_resolved.clear();
     setSubstitute(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     setSubstitute(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     setSubstitute(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
@@ -40,8 +38,10 @@ void FontTable::reset()
 
 void FontTable::setSubstitute(const QString &family, const QString &installed)
 {
-    m_map.insert(family.trimmed().toLower(), installed.trimmed());
-    m_cache.clear();
+    const QString name = family.trimmed().toLower();
+    m_map.insert(name, installed.trimmed());
+    m_longestName = std::max(m_longestName, name.size());
+    m_resolved.clear();
 }
 
 void FontTable::applySetting(const QString &setting)
@@ -57,27 +57,46 @@ void FontTable::applySetting(const QString &setting)
     }
 }
 
+bool FontTable::usable(const QString &family) const
+{
+    if (m_longestUsable < 0) {
+        m_longestUsable = 0;
+        for (const QString &f : QFontDatabase::families())
+            if (QFontDatabase::isSmoothlyScalable(f)) {
+                m_usable.insert(f.toLower());
+                m_longestUsable = std::max(m_longestUsable, f.size());
+            }
+    }
+    return !family.isEmpty() && family.size() <= m_longestUsable && m_usable.contains(family.toLower());
+}
+
 QString FontTable::resolve(const QString &family, bool *ok) const
 {
-    const QString key = family.trimmed().toLower();
-    if (auto it = m_cache.constFind(key); it != m_cache.constEnd()) {
+    // A report names a few families, a page may name thousands: the names looked up last are kept, a few.
+    constexpr qsizetype kMaxKept = 256;
+    constexpr qsizetype kMaxKeptName = 256; // longer names are resolved again, without lower-casing them
+    const bool keep = family.size() <= kMaxKeptName;
+    if (auto it = keep ? m_resolved.constFind(family) : m_resolved.constEnd(); it != m_resolved.constEnd()) {
         if (ok)
             *ok = !it->isEmpty();
         return it->isEmpty() ? family : *it;
     }
-    QStringList candidates;
-    if (auto it = m_map.constFind(key); it != m_map.constEnd())
-        candidates << *it;
-    candidates << family.trimmed();
-    for (const char *f : fallbacks)
-        candidates << QLatin1String(f);
     QString found;
-    for (const QString &c : candidates)
-        if (!c.isEmpty() && usable(c)) {
-            found = c;
-            break;
-        }
-    m_cache.insert(key, found);
+    const QString name = family.trimmed();
+    // A name longer than every known one is none of them (and is not lower-cased).
+    if (name.size() <= m_longestName)
+        if (auto it = m_map.constFind(name.toLower()); it != m_map.constEnd() && usable(*it))
+            found = *it;
+    if (found.isEmpty() && usable(name))
+        found = name;
+    for (const char *f : fallbacks)
+        if (found.isEmpty() && usable(QLatin1String(f)))
+            found = QLatin1String(f);
+    if (keep) {
+        if (m_resolved.size() >= kMaxKept)
+            m_resolved.clear();
+        m_resolved.insert(family, found);
+    }
     if (ok)
         *ok = !found.isEmpty();
     return found.isEmpty() ? family : found;

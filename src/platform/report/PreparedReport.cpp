@@ -8,6 +8,7 @@
 #include "platform/rtl/SafeWrite.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDataStream>
 #include <QHash>
 #include <QImageWriter>
@@ -71,6 +72,55 @@ struct Writer {
           << qint32(b.rotation) << b.showText << b.family << b.size << b.bold << b.shape;
     }
 };
+
+// What the Writer above writes, in bytes (QDataStream's forms at Qt_6_4).
+constexpr qint64 kIntBytes = 4;
+constexpr qint64 kDoubleBytes = 8;
+constexpr qint64 kPointBytes = 2 * kDoubleBytes;
+constexpr qint64 kRectBytes = 4 * kDoubleBytes;
+
+qint64 stringBytes(const QString &text)
+{
+    return kIntBytes + 2 * qint64(text.size()); // a null text: its length alone, 0xFFFFFFFF
+}
+
+qint64 stringListBytes(const QStringList &texts)
+{
+    qint64 bytes = kIntBytes;
+    for (const QString &text : texts)
+        bytes += stringBytes(text);
+    return bytes;
+}
+
+struct SavedBytes {
+    qint64 operator()(const PreparedText &t) const
+    {
+        return 1 + stringBytes(t.objectName) + kRectBytes + stringBytes(t.text) + stringBytes(t.family) +
+               kDoubleBytes + 1 + 2 * kIntBytes + 1 + 2 * kIntBytes + kDoubleBytes;
+    }
+    qint64 operator()(const PreparedLine &) const { return 1 + 2 * kPointBytes + kDoubleBytes; }
+    qint64 operator()(const PreparedRect &) const { return 1 + kRectBytes + kDoubleBytes; }
+    qint64 operator()(const PreparedPicture &) const { return 1 + kRectBytes + kIntBytes; }
+    qint64 operator()(const PreparedBarcode &b) const
+    {
+        qint64 shape = kIntBytes + kRectBytes * qint64(b.shape.bars.size()) + 2 * kDoubleBytes + kIntBytes;
+        for (const BarcodeShape::Label &l : b.shape.labels)
+            shape += stringBytes(l.text) + kDoubleBytes + kIntBytes;
+        return 1 + stringBytes(b.objectName) + kRectBytes + kIntBytes + stringBytes(b.data) +
+               stringBytes(b.error) + kIntBytes + 1 + stringBytes(b.family) + kDoubleBytes + 1 + shape;
+    }
+};
+
+// A picture as save() writes it; null when it cannot be encoded.
+QByteArray encodePicture(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(image))
+        return {};
+    return png;
+}
 
 // Why an item is beyond what a template may give (the same bounds), or an empty text: each of its numbers
 // is checked.
@@ -749,6 +799,83 @@ QStringList PreparedPage::texts() const
     return out;
 }
 
+SavedSize::SavedSize(const QString &name, const QStringList *warnings)
+{
+    // Magic, version, name, warnings, the count of pictures, the count of pages.
+    m_bytes = 2 * kIntBytes + stringBytes(name) + 2 * kIntBytes;
+    m_bytes += warnings ? stringListBytes(*warnings)
+                        : kIntBytes + (kMaxWarnings + 1) * (kIntBytes + 2 * (kMaxWarningLength + 1));
+}
+
+void SavedSize::addPage(const PreparedPage &page)
+{
+    m_bytes += kPointBytes + kIntBytes; // its size, its count of items
+    for (const PreparedItem &item : page.items)
+        addItem(item);
+}
+
+void SavedSize::addItem(const PreparedItem &item)
+{
+    m_bytes += std::visit(SavedBytes{}, item);
+    // Each distinct picture once, in the table ahead of the pages.
+    if (const auto *p = std::get_if<PreparedPicture>(&item);
+        p && !p->image.isNull() && !m_pictures.contains(p->image.cacheKey())) {
+        m_pictures.insert(p->image.cacheKey());
+        m_pending.append(p->image);
+        m_pendingBytes += pictureBound(p->image);
+    }
+}
+
+qint64 SavedSize::pictureBound(const QImage &image)
+{
+    int bits = 0; // a pixel's, as the PNG holds it
+    switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+        bits = 8; // a palette or grey levels, at most 8 bits
+        break;
+    case QImage::Format_Grayscale16:
+        bits = 16;
+        break;
+    default:
+        bits = image.depth() > 32 ? 64 : 32; // RGB(A) at 16 or 8 bits a channel
+    }
+    const qint64 rows =
+        qint64(image.height()) * (1 + (qint64(image.width()) * bits + 7) / 8); // a filter byte each
+    qint64 bytes = rows + rows / 64; // deflate's worst case and the data's chunks add less than 0.2 %
+    bytes += 2 * qint64(image.colorSpace().iccProfile().size());
+    const QStringList keys = image.textKeys();
+    for (const QString &key : keys)
+        bytes += 64 + 4 * (qint64(key.size()) + qint64(image.text(key).size()));
+    return kIntBytes + bytes + 1024 * 1024; // the other chunks: header, palette, resolution...
+}
+
+void SavedSize::encodePictures()
+{
+    for (const QImage &image : std::as_const(m_pending))
+        m_bytes += kIntBytes + encodePicture(image).size(); // its length, its PNG
+    m_pending.clear();
+    m_pendingBytes = 0;
+}
+
+bool SavedSize::passesTheBound()
+{
+    if (m_bytes > kMaxPreparedBytes)
+        return true;
+    if (m_bytes + m_pendingBytes <= kMaxPreparedBytes)
+        return false;
+    encodePictures();
+    return m_bytes > kMaxPreparedBytes;
+}
+
+qint64 SavedSize::bytes()
+{
+    encodePictures();
+    return m_bytes;
+}
+
 void PreparedReport::addWarning(const QString &text)
 {
     if (m_moreWarnings == 0 && warnings.size() < kMaxWarnings) {
@@ -763,6 +890,13 @@ void PreparedReport::addWarning(const QString &text)
 
 void PreparedReport::save(const QString &path) const
 {
+    // What could not be opened again is not written.
+    SavedSize size(name, &warnings);
+    for (const PreparedPage &page : pages)
+        size.addPage(page);
+    if (size.passesTheBound())
+        throw ReportError(QStringLiteral("O relatório \"%1\" passa dos limites: %2.")
+                              .arg(path, fileTooLarge(kMaxPreparedBytes)));
     // The pages of a template share its pictures: each distinct one is written once.
     QHash<qint64, quint32> pictureIndex;
     QList<QImage> pictures;
@@ -778,10 +912,8 @@ void PreparedReport::save(const QString &path) const
     s.setVersion(QDataStream::Qt_6_4);
     s << kMagic << kVersion << name << warnings << quint32(pictures.size());
     for (const QImage &image : std::as_const(pictures)) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!QImageWriter(&buffer, "png").write(image))
+        const QByteArray png = encodePicture(image);
+        if (png.isNull())
             s.setStatus(QDataStream::WriteFailed);
         s << png;
     }
@@ -791,10 +923,6 @@ void PreparedReport::save(const QString &path) const
         for (const PreparedItem &item : page.items)
             std::visit(Writer{s, pictureIndex}, item);
     }
-    // What could not be opened again is not written.
-    if (bytes.size() > kMaxPreparedBytes)
-        throw ReportError(QStringLiteral("O relatório \"%1\" passa dos limites: %2.")
-                              .arg(path, fileTooLarge(kMaxPreparedBytes)));
     QString erro;
     if (s.status() != QDataStream::Ok ||
         !rtl::writeFileAtomically(path, bytes, rtl::Replace::Contents, &erro))

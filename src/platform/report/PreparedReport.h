@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QStringList>
 
 #include <initializer_list>
@@ -142,6 +143,35 @@ void addWork(PageWork &work, const PreparedItem &item);
 // Why `item` is beyond what a template may give (ReportLimits.h), or an empty text: what prepare() checks in
 // the pages it makes and load() in the pages it reads.
 QString checkItem(const PreparedItem &item);
+
+// The size of the file that PreparedReport::save() writes, counted part by part: the one count by which
+// save() refuses a report beyond kMaxPreparedBytes and prepare() refuses one as soon as its pages pass it.
+// Each distinct picture counts as the PNG that save() writes for it, encoded only when a bound of that PNG's
+// size could take the file past kMaxPreparedBytes.
+class SavedSize
+{
+public:
+    // The file's header with the report's name and `warnings` (null: as many as a report keeps, each as long
+    // as kept).
+    SavedSize(const QString &name, const QStringList *warnings);
+
+    void addPage(const PreparedPage &page); // a page with its items
+    void addItem(const PreparedItem &item); // an item of the last page added
+
+    bool passesTheBound(); // beyond kMaxPreparedBytes
+    qint64 bytes();        // the file's size, exactly
+
+    // At least the bytes that `image` takes in the file: what a picture counts until it is encoded.
+    static qint64 pictureBound(const QImage &image);
+
+private:
+    void encodePictures();
+
+    qint64 m_bytes = 0;        // of what is counted exactly
+    qint64 m_pendingBytes = 0; // a bound of the pictures not yet encoded
+    QSet<qint64> m_pictures;   // the cache keys of those counted
+    QList<QImage> m_pending;
+};
 
 class PreparedReport
 {

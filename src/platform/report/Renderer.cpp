@@ -1,6 +1,8 @@
 #include "platform/report/Renderer.h"
 
+#include "platform/report/FontTable.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportLimits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +35,8 @@ struct PagePainter {
 
     QFont font(const QString &family, double size, bool bold) const
     {
-        QFont f(family);
+        // Only installed families reach the font system: a saved report may name any.
+        QFont f(FontTable::global().resolve(family));
         // Point sizes relate to the device's logical resolution; scale them to the drawing resolution.
         const int logical = p.device() ? p.device()->logicalDpiY() : 72;
         f.setPointSizeF(size * dpi / (logical > 0 ? logical : 72));
@@ -194,6 +197,20 @@ QImage renderPage(const PreparedPage &page, double dpi)
     return image;
 }
 
+double boundedDpi(const QSizeF &pageMm, double dpi)
+{
+    auto pixels = [&](double d) {
+        return qint64(std::lround(pageMm.width() * d / 25.4)) *
+               qint64(std::lround(pageMm.height() * d / 25.4));
+    };
+    if (!(pageMm.width() > 0 && pageMm.height() > 0) || pixels(dpi) <= kMaxPageImagePixels)
+        return dpi; // a page without a size: nothing to bound
+    double bounded = 25.4 * std::sqrt(double(kMaxPageImagePixels) / (pageMm.width() * pageMm.height()));
+    while (pixels(bounded) > kMaxPageImagePixels) // each side rounded up
+        bounded *= 0.9999;
+    return bounded;
+}
+
 void exportPdf(const PreparedReport &report, const QString &path)
 {
     QPdfWriter writer(path);
@@ -212,9 +229,12 @@ void exportPdf(const PreparedReport &report, const QString &path)
     painter.end();
 }
 
-QStringList exportPng(const PreparedReport &report, const QString &path, double dpi)
+QStringList exportPng(const PreparedReport &report, const QString &path, double dpi, QString *note)
 {
     QStringList written;
+    int reduced = 0; // pages written below `dpi`
+    qsizetype reducedPage = 0;
+    double lowest = dpi;
     const QFileInfo info(path);
     for (size_t i = 0; i < report.pages.size(); ++i) {
         QString file = path;
@@ -224,7 +244,13 @@ QStringList exportPng(const PreparedReport &report, const QString &path, double 
                     .arg(info.completeBaseName())
                     .arg(i + 1)
                     .arg(info.suffix().isEmpty() ? QStringLiteral("png") : info.suffix()));
-        QImage image = renderPage(report.pages[i], dpi);
+        const double pageDpi = boundedDpi(report.pages[i].size, dpi);
+        if (pageDpi < dpi) {
+            ++reduced;
+            reducedPage = qsizetype(i) + 1;
+            lowest = std::min(lowest, pageDpi);
+        }
+        QImage image = renderPage(report.pages[i], pageDpi);
         // Without pictures a page is black on white: grey levels keep it exact at a third of the work.
         const auto &items = report.pages[i].items;
         if (std::none_of(items.begin(), items.end(), [](const PreparedItem &item) {
@@ -237,6 +263,18 @@ QStringList exportPng(const PreparedReport &report, const QString &path, double 
             throw ReportError(QStringLiteral("Não foi possível gravar a imagem \"%1\".").arg(file));
         written << file;
     }
+    if (note)
+        *note =
+            reduced == 0 ? QString()
+            : reduced == 1
+                ? QStringLiteral("Resolução limitada a %1 dpi na página %2 (imagens de até %3 pixels).")
+                      .arg(int(lowest))
+                      .arg(reducedPage)
+                      .arg(kMaxPageImagePixels)
+                : QStringLiteral("Resolução limitada a até %1 dpi em %2 páginas (imagens de até %3 pixels).")
+                      .arg(int(lowest))
+                      .arg(reduced)
+                      .arg(kMaxPageImagePixels);
     return written;
 }
 

@@ -21,6 +21,10 @@ void paintPage(QPainter &painter, const PreparedPage &page, double dpi, const QP
 // The page on a white image at `dpi` (the image's dots per metre are set to match).
 QImage renderPage(const PreparedPage &page, double dpi);
 
+// `dpi`, or the highest resolution below it at which renderPage's image of a page of `pageMm` holds at most
+// kMaxPageImagePixels.
+double boundedDpi(const QSizeF &pageMm, double dpi);
+
 // `page` (RGB32, as renderPage makes it) in grey levels when every pixel is grey, each keeping its level;
 // a null image when a pixel has colour.
 QImage greyLevels(const QImage &page);
@@ -32,7 +36,10 @@ QPageLayout pageLayout(const PreparedReport &report);
 void exportPdf(const PreparedReport &report, const QString &path);
 
 // Every page as a PNG image at `dpi`: `path` itself for a single page, else "name_1.png", "name_2.png"...
-// Returns the files written; raises ReportError when one cannot be written.
-QStringList exportPng(const PreparedReport &report, const QString &path, double dpi = 300);
+// A page whose image would pass kMaxPageImagePixels at `dpi` is written at boundedDpi(), and `note` (when
+// given) says so; else it is emptied. Returns the files written; raises ReportError when one cannot be
+// written.
+QStringList exportPng(const PreparedReport &report, const QString &path, double dpi = 300,
+                      QString *note = nullptr);
 
 } // namespace report

@@ -52,7 +52,10 @@ QString bandLabel(BandKind kind)
 class Preparer
 {
 public:
-    Preparer(const Report &report, PreparedReport &out) : m_report(report), m_out(out) {}
+    Preparer(const Report &report, PreparedReport &out)
+        : m_report(report), m_out(out), m_size(report.name(), nullptr)
+    {
+    }
 
     void run()
     {
@@ -165,6 +168,8 @@ private:
     {
         refuse(checkPageCount(qsizetype(m_out.pages.size()) + 1), 0);
         m_out.pages.push_back(PreparedPage{m_report.page().size(), {}});
+        m_size.addPage(m_out.pages.back());
+        refuseBeyondTheFile();
         m_work = PageWork();
         m_y = m_flowTop;
         emitObjects(m_free, m_area.topLeft());
@@ -230,7 +235,17 @@ private:
             addWork(m_work, page.items.back());
             refuse(checkObjectCount(qsizetype(page.items.size())), number);
             refuse(checkPageWork(m_work), number);
+            m_size.addItem(page.items.back());
+            refuseBeyondTheFile();
         }
+    }
+
+    // A report that save() would refuse for its size is refused as soon as its pages pass it, with save()'s
+    // reason: its memory stays near that size.
+    void refuseBeyondTheFile()
+    {
+        if (m_size.passesTheBound())
+            refuse(fileTooLarge(kMaxPreparedBytes), 0);
     }
 
     // The pages made stay within what a saved prepared report may hold (the same checks as its loading): with
@@ -297,7 +312,8 @@ private:
     double m_flowTop = 0;
     double m_y = 0;
     std::vector<CompiledObject> m_free;
-    PageWork m_work; // of the page being made
+    PageWork m_work;  // of the page being made
+    SavedSize m_size; // of the file save() would write
     QHash<QString, Encoded> m_barcodes;
     QStringList m_missingFonts;
 };

@@ -70,7 +70,8 @@ public:
     // unknown names and syntax errors in expressions and for bands without their dataset; an expression
     // error in an object of a template raises TemplateError naming the template, line and column. A page
     // that passes the bounds of ReportLimits.h (its data can make it draw more than its template) is refused
-    // the same way, naming the page.
+    // the same way, naming the page; a report whose saved file would pass kMaxPreparedBytes is refused as
+    // soon as its pages do, with the reason save() gives.
     const PreparedReport &prepare();
     const PreparedReport &prepared() const { return m_prepared; }
 

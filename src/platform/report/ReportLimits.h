@@ -73,6 +73,10 @@ struct PageWork {
     void add(const PageWork &other, double copies);
 };
 
+// Pixels of a page's image (the preview's, the PNG export's): 256 MB at 32 bits a pixel. A page whose image
+// would need more is drawn at a lower resolution.
+constexpr qint64 kMaxPageImagePixels = 64000000;
+
 // Files, refused unread beyond these sizes: a template (a label's is a few kilobytes; this holds a few texts
 // of the most characters), a template's picture (a label's logo at print resolution is far smaller; this
 // holds an uncompressed picture of about 5 million pixels) and a saved prepared report (pictures included:

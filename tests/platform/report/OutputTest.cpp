@@ -3,17 +3,23 @@
 #include "platform/report/FontTable.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportLimits.h"
 #include "platform/report/widgets/PreviewDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QFile>
+#include <QFontDatabase>
+#include <QImageReader>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
 
 using namespace report;
 using reporttest::px;
@@ -85,6 +91,44 @@ TEST(Output, PngPerPageAtTheAskedResolution)
     EXPECT_EQ(first.size(), QSize(px(100, 300), px(150, 300)));
     EXPECT_EQ(reporttest::zbarDecode(first).value(0).data, "7891234567895");
     EXPECT_THROW(exportPng(report.prepared(), "/nonexistent/dir/x.png"), ReportError);
+}
+
+// A page whose image would pass the bound of a page's image at the asked resolution is written at the
+// highest resolution within it, whole, and the export says so; the other pages keep the asked resolution.
+TEST(Output, PngOfAPageTooLargeForItsImageIsWrittenWithinTheBound)
+{
+    PreparedReport report;
+    report.pages.push_back(PreparedPage{QSizeF(100, 150), {}});
+    for (int i = 0; i < 2; ++i)
+        report.pages.push_back(PreparedPage{QSizeF(1000, 1000), {PreparedRect{QRectF(990, 990, 10, 10), 1}}});
+    QTemporaryDir dir;
+    QString note;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const QStringList files = exportPng(report, dir.filePath("p.png"), 300, &note);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(QImage(files[0]).size(), QSize(px(100, 300), px(150, 300)));
+    for (int i = 1; i < 3; ++i) {
+        QImageReader reader(files[i]);
+        reader.setAllocationLimit(1024); // Qt's reader takes at most 128 MB by default
+        const QImage large = reader.read();
+        const double dpi = large.dotsPerMeterX() * 0.0254;
+        EXPECT_LE(qint64(large.width()) * large.height(), kMaxPageImagePixels) << i;
+        EXPECT_GT(qint64(large.width()) * large.height(), kMaxPageImagePixels * 0.99) << i;
+        EXPECT_EQ(large.width(), px(1000, dpi)) << i;
+        EXPECT_EQ(qGray(large.pixel(px(995, dpi), px(995, dpi))), 255)
+            << i; // inside the square at the corner
+        EXPECT_LT(qGray(large.pixel(px(990, dpi), px(995, dpi))), 128) << i; // its side
+    }
+    EXPECT_TRUE(note.startsWith("Resolução limitada a até 203 dpi em 2 páginas")) << note.toStdString();
+    // The 300 dpi image alone took 558 MB.
+    EXPECT_LT((after.ru_maxrss - before.ru_maxrss) / 1024, 450);
+
+    report.pages.resize(1);
+    exportPng(report, dir.filePath("p.png"), 300, &note);
+    EXPECT_TRUE(note.isEmpty()) << note.toStdString();
 }
 
 TEST(Output, PngOfAPageWithoutPicturesHoldsItsRenderingInGreyLevels)
@@ -301,18 +345,30 @@ TEST(Output, PreviewWarningsKeepTheWindowsSize)
 TEST(Output, PreviewZoomKeepsThePagesImageBounded)
 {
     PreparedReport large;
-    large.pages.push_back(PreparedPage{QSizeF(1000, 1000), {PreparedRect{QRectF(990, 990, 10, 10), 1}}});
+    for (int i = 0; i < 2; ++i)
+        large.pages.push_back(PreparedPage{QSizeF(1000, 1000), {PreparedRect{QRectF(990, 990, 10, 10), 1}}});
+    large.pages.push_back(PreparedPage{QSizeF(100, 100), {}});
     PreviewDialog d(std::move(large));
     for (int i = 0; i < 18; ++i)
         d.action("actionZoomIn")->trigger();
-    const QImage shown = d.pageImage();
-    const double dpi = d.logicalDpiX() * d.zoom();
-    EXPECT_LE(qint64(shown.width()) * shown.height(), kMaxPreviewPixels);
-    EXPECT_EQ(shown.width(), px(1000, dpi));
-    EXPECT_EQ(qGray(shown.pixel(px(995, dpi), px(995, dpi))), 255); // inside the square at the corner
-    EXPECT_LT(qGray(shown.pixel(px(990, dpi), px(995, dpi))), 128); // its side
-    const QString note = QStringLiteral("Zoom limitado a %1% nesta página.").arg(int(d.zoom() * 100));
-    EXPECT_TRUE(d.statusText().contains(note)) << d.statusText().toStdString();
+    const double held = d.zoom();
+    // On each large page, also after a page turn: the image held, the page whole, the note shown.
+    for (int page : {0, 1, 0}) {
+        d.setCurrentPage(page);
+        const QImage shown = d.pageImage();
+        const double dpi = d.logicalDpiX() * d.zoom();
+        EXPECT_EQ(d.zoom(), held) << page;
+        EXPECT_LE(qint64(shown.width()) * shown.height(), kMaxPageImagePixels) << page;
+        EXPECT_EQ(shown.width(), px(1000, dpi)) << page;
+        EXPECT_EQ(qGray(shown.pixel(px(995, dpi), px(995, dpi))), 255) << page; // inside the corner's square
+        EXPECT_LT(qGray(shown.pixel(px(990, dpi), px(995, dpi))), 128) << page; // its side
+        const QString note = QStringLiteral("Zoom limitado a %1% nesta página.").arg(int(d.zoom() * 100));
+        EXPECT_TRUE(d.statusText().contains(note)) << page << ": " << d.statusText().toStdString();
+    }
+    // A small page shows the zoom asked for, without the note.
+    d.lastPage();
+    EXPECT_GT(d.zoom(), held);
+    EXPECT_FALSE(d.statusText().contains("Zoom limitado")) << d.statusText().toStdString();
 
     Report report;
     buildReport(report);
@@ -320,6 +376,64 @@ TEST(Output, PreviewZoomKeepsThePagesImageBounded)
     d.setZoom(8);
     EXPECT_EQ(d.zoom(), 8);
     EXPECT_FALSE(d.statusText().contains("Zoom limitado")) << d.statusText().toStdString();
+}
+
+// Texts that each name a family of their own that is not installed, in letters of ten scripts, are drawn in
+// an installed family: a family the font system does not know would send it looking for a fallback for
+// every new name and script.
+TEST(Output, TextsInFamiliesNotInstalledAreDrawnInAnInstalledOne)
+{
+    const QString text = QStringLiteral("Aa Ωω Жж بت אב कख กข 中文 한글 აბ");
+    PreparedPage page{QSizeF(200, 200), {}};
+    for (int i = 0; i < 400; ++i)
+        page.items.push_back(PreparedText{QStringLiteral("T"),
+                                          QRectF((i % 20) * 10, std::floor(i / 20.0) * 10, 9, 9), text,
+                                          QStringLiteral("Familia Inexistente %1").arg(i), 8, false,
+                                          HAlign::Left, VAlign::Top, true, 0, FrameNone, 0.25});
+    PreparedBarcode barcode;
+    barcode.rect = QRectF(0, 0, 50, 20);
+    barcode.family = QStringLiteral("Outra Familia Inexistente");
+    QString error;
+    barcode.shape = encodeBarcode(BarcodeType::Ean13, QStringLiteral("7891234567895"), &error);
+    page.items.push_back(barcode);
+    reporttest::RecordingDevice device(QSize(px(200, 96), px(200, 96)), 96);
+    QPainter painter(&device);
+    paintPage(painter, page, 96);
+    painter.end();
+    const QStringList installed = QFontDatabase::families();
+    QStringList notInstalled;
+    for (const QString &family : std::as_const(device.textFamilies))
+        if (!installed.contains(family))
+            notInstalled << family;
+    EXPECT_FALSE(device.textFamilies.isEmpty());
+    EXPECT_TRUE(notInstalled.isEmpty())
+        << notInstalled.size() << " families not installed, such as " << notInstalled.value(0).toStdString();
+}
+
+// The bars of a barcode are filled in one call whatever their number: a PDF costs per call, so a page of
+// a million bars took ten times the worst page's PDF.
+TEST(Output, TheBarsOfABarcodeAreFilledInOneCall)
+{
+    QString error;
+    const BarcodeShape shape =
+        encodeBarcode(BarcodeType::Code128, QStringLiteral("ABCDEFGHIJ").repeated(3), &error);
+    ASSERT_GE(shape.bars.size(), 100);
+    PreparedPage page{QSizeF(100, 100), {}};
+    for (int i = 0; i < 100; ++i) {
+        PreparedBarcode b;
+        b.rect = QRectF((i % 10) * 10, std::floor(i / 10.0) * 10, 10, 9);
+        b.rotation = i % 2 ? 90 : 0;
+        b.showText = false;
+        b.shape = shape;
+        page.items.push_back(b);
+    }
+    const int dpi = 1200; // the PDF's: every bar at least a pixel wide
+    reporttest::RecordingDevice device(QSize(px(100, dpi), px(100, dpi)), dpi);
+    QPainter painter(&device);
+    paintPage(painter, page, dpi);
+    painter.end();
+    EXPECT_EQ(device.rectCalls, 100);
+    EXPECT_EQ(device.rects, 100 * shape.bars.size()); // none merged: a module is wider than a pixel
 }
 
 TEST(FontTable, MapsLayoutFamiliesToInstalledScalableOnes)

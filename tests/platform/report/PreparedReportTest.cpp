@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <functional>
 #include <limits>
@@ -239,6 +244,144 @@ TEST(PreparedReportBounds, ReportsWithinTheBoundsLoad)
     EXPECT_EQ(loaded.pages[0].texts().front().size(), kMaxTextLength);
 }
 
+struct SavedCase {
+    const char *name;
+    std::function<PreparedReport()> make;
+};
+
+void PrintTo(const SavedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QImage filled(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+const SavedCase kSaved[] = {
+    {"Empty", [] { return PreparedReport(); }},
+    {"OneItemOfEachKind", goodReport},
+    {"NullAndEmptyTexts",
+     [] {
+         PreparedReport r = goodReport();
+         item<PreparedText>(r).text = QString();
+         item<PreparedText>(r).family = QStringLiteral("");
+         item<PreparedBarcode>(r).error = QString();
+         item<PreparedPicture>(r).image = QImage();
+         r.warnings = QStringList{QString(), QStringLiteral(""), QStringLiteral("Aviso")};
+         return r;
+     }},
+    {"PicturesSharedAndDistinct",
+     [] {
+         PreparedReport r;
+         const QImage logo = filled(300, 200, Qt::red);
+         for (int p = 0; p < 3; ++p) {
+             r.pages.push_back(PreparedPage{QSizeF(100, 100), {}});
+             r.pages.back().items.push_back(PreparedPicture{QRectF(0, 0, 10, 10), logo});
+             r.pages.back().items.push_back(
+                 PreparedPicture{QRectF(0, 0, 10, 10), filled(5, 5 + p, Qt::blue)});
+         }
+         QImage texts = filled(20, 20, Qt::green);
+         texts.setText(QStringLiteral("Description"), QStringLiteral("Logotipo ").repeated(100));
+         r.pages.back().items.push_back(PreparedPicture{QRectF(0, 0, 10, 10), texts});
+         return r;
+     }},
+    {"PreparedLabelsWithBarcodeDigits",
+     [] {
+         Report report;
+         report.setName("Etiquetas");
+         report.page().setSize(100, 50);
+         Band &band = report.page().addBand(BandKind::MasterData, 50, "D");
+         band.addText("Nome", {0, 0, 90, 10}, "[D.\"NOME\"]");
+         band.addBarcode("CB", {0, 10, 60, 30}, BarcodeType::Ean13, "[D.\"CODIGO\"]");
+         auto rows = std::make_shared<MemoryDataSource>(QStringList{"NOME", "CODIGO"});
+         rows->appendRow({QStringLiteral("Doce de leite"), QStringLiteral("7891234567895")});
+         rows->appendRow({QStringLiteral("Açúcar"), QStringLiteral("123")}); // refused: a warning
+         report.setDataSource("D", rows);
+         return report.prepare();
+     }},
+};
+
+class SavedSizes : public ::testing::TestWithParam<SavedCase>
+{
+};
+
+// The count that save() and prepare() share is the size of the file save() writes.
+TEST_P(SavedSizes, AreTheFilesSize)
+{
+    const PreparedReport r = GetParam().make();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.zvrp");
+    r.save(path);
+    SavedSize size(r.name, &r.warnings);
+    for (const PreparedPage &page : r.pages)
+        size.addPage(page);
+    EXPECT_EQ(size.bytes(), QFileInfo(path).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, SavedSizes, ::testing::ValuesIn(kSaved),
+                         [](const auto &c) { return std::string(c.param.name); });
+
+// Until it is encoded, a picture counts at least what its PNG takes in the file, in every format, with
+// pixels that do not compress, a colour profile and texts.
+TEST(SavedSizes, APictureCountsAtLeastItsPng)
+{
+    const QImage::Format formats[] = {
+        QImage::Format_Mono,        QImage::Format_Indexed8,   QImage::Format_Grayscale8,
+        QImage::Format_Grayscale16, QImage::Format_Alpha8,     QImage::Format_RGB16,
+        QImage::Format_RGB444,      QImage::Format_RGB888,     QImage::Format_RGB32,
+        QImage::Format_ARGB32,      QImage::Format_RGBA8888,   QImage::Format_ARGB4444_Premultiplied,
+        QImage::Format_RGB30,       QImage::Format_RGBX64,     QImage::Format_RGBA64,
+        QImage::Format_RGBA16FPx4,  QImage::Format_RGBA32FPx4,
+    };
+    QRandomGenerator random(41);
+    QTemporaryDir dir;
+    auto fileSize = [&](const QImage &image) {
+        PreparedReport r;
+        r.pages.push_back(PreparedPage{QSizeF(10, 10), {PreparedPicture{QRectF(0, 0, 10, 10), image}}});
+        r.save(dir.filePath("r.zvrp"));
+        return QFileInfo(dir.filePath("r.zvrp")).size();
+    };
+    const qint64 withoutPicture = fileSize(QImage());
+    for (const QImage::Format format : formats) {
+        QImage image(601, 500, format); // at 64 bits a pixel, more than the bound's room for the chunks
+        for (int y = 0; y < image.height(); ++y)
+            random.fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)), image.bytesPerLine() / 4);
+        if (image.colorCount() > 0)
+            for (int i = 0; i < image.colorCount(); ++i)
+                image.setColor(i, random.generate());
+        image.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+        image.setText(QStringLiteral("Description"), QStringLiteral("Logotipo da fábrica ").repeated(50));
+        const qint64 inFile = fileSize(image) - withoutPicture;
+        EXPECT_GE(SavedSize::pictureBound(image), inFile) << format;
+    }
+}
+
+// Near the bound, a picture counts as its PNG, not as the most a PNG of its size could take; as many letters
+// as fill the rest pass the bound. A report as prepare() makes it counts its warnings at their most.
+TEST(SavedSizes, PicturesCountAsTheirPngNearTheBound)
+{
+    const QString letters(kMaxTextLength, 'a');           // 2 MB in the file, shared in memory
+    const QImage picture = filled(3000, 3000, Qt::white); // 36 MB decoded, a few kilobytes as a PNG
+    ASSERT_GT(SavedSize::pictureBound(picture), 36000000);
+    PreparedPage page{QSizeF(100, 100), {PreparedPicture{QRectF(0, 0, 10, 10), picture}}};
+    for (int i = 0; i < 120; ++i)
+        page.items.push_back(PreparedText{QStringLiteral("T"), QRectF(0, 0, 10, 10), letters,
+                                          QStringLiteral("DejaVu Sans"), 10, false, HAlign::Left, VAlign::Top,
+                                          true, 0, FrameNone, 0.25});
+    SavedSize size(QStringLiteral("r"), nullptr);
+    size.addPage(page);
+    EXPECT_FALSE(size.passesTheBound());
+    EXPECT_LT(size.bytes(), kMaxPreparedBytes - 20 * 1024 * 1024);
+    while (!size.passesTheBound())
+        size.addItem(page.items.back());
+    EXPECT_GT(size.bytes(), kMaxPreparedBytes);
+    EXPECT_LT(size.bytes(), kMaxPreparedBytes + 2 * kMaxTextLength + 1000);
+}
+
 // What prepare() makes, "Abrir" opens again: a template whose pages would pass the bounds of a saved report
 // is refused when prepared, before anything prints.
 struct PrepareRun {
@@ -246,6 +389,7 @@ struct PrepareRun {
     QByteArray xml; // a template "m.fr3" with a master band over the dataset "D"
     int rows;
     const char *refusal; // what follows "Erro no modelo "m.fr3": "; nullptr: prepared, saved and opened
+    int letters = 0;     // of each row's "NOME" ("Produto 1"... when 0)
 };
 
 void PrintTo(const PrepareRun &r, std::ostream *os)
@@ -262,6 +406,8 @@ QByteArray labelTemplate(const QByteArray &page, const QByteArray &objects, cons
 
 const QByteArray kLabelPage = R"(width="100" height="100")";
 const QByteArray kLabelText = R"(<text x="0" y="0" w="50" h="10">[D."NOME"]</text>)";
+// A text of its own on each label, as long as its row's name.
+const QByteArray kLongLabelText = R"(<text x="0" y="0" w="50" h="10">x[D."NOME"]</text>)";
 
 const PrepareRun kRuns[] = {
     // Margins, the bands' top and an object's place add up to 3000 mm from the page's corner.
@@ -284,7 +430,19 @@ const PrepareRun kRuns[] = {
     {"MorePagesThanTheBound", labelTemplate(kLabelPage, kLabelText), int(kMaxPages) + 1,
      "o relatório passa dos limites: mais de 20000 páginas."},
     {"PagesAtTheBound", labelTemplate(kLabelPage, kLabelText), int(kMaxPages), nullptr},
+    // Labels of a million letters: 2 MB each in the file, so that 134 fit in it.
+    {"LabelsPastTheFilesBound", labelTemplate(kLabelPage, kLongLabelText), 1000,
+     "o relatório passa dos limites: arquivo de mais de 256 MB.", int(kMaxTextLength) - 1},
+    {"LabelsNearTheFilesBound", labelTemplate(kLabelPage, kLongLabelText), 134, nullptr,
+     int(kMaxTextLength) - 1},
 };
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
 
 class PreparedRuns : public ::testing::TestWithParam<PrepareRun>
 {
@@ -297,10 +455,12 @@ TEST_P(PreparedRuns, WhatIsPreparedOpensAgain)
     Report report;
     report.loadFromXml(run.xml, QString(), QStringLiteral("m.fr3"));
     auto rows = std::make_shared<MemoryDataSource>(QStringList{"NOME"});
+    const QString letters(run.letters, 'a');
     for (int i = 0; i < run.rows; ++i)
-        rows->appendRow({QStringLiteral("Produto %1").arg(i)});
+        rows->appendRow({run.letters ? letters : QStringLiteral("Produto %1").arg(i)});
     report.setDataSource("D", rows);
     if (run.refusal) {
+        const double before = peakMegabytes();
         try {
             report.prepare();
             ADD_FAILURE() << "prepared";
@@ -308,6 +468,8 @@ TEST_P(PreparedRuns, WhatIsPreparedOpensAgain)
             EXPECT_EQ(e.message(),
                       QStringLiteral("Erro no modelo \"m.fr3\": ") + QString::fromUtf8(run.refusal));
         }
+        // Refused before its memory grows far past the file's bound (the refused run needs 2 GB).
+        EXPECT_LT(peakMegabytes() - before, 600);
         return;
     }
     const PreparedReport &prepared = report.prepare();

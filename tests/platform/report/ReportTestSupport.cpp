@@ -1,5 +1,7 @@
 #include "ReportTestSupport.h"
 
+#include <QTextItem>
+
 #include <zbar.h>
 
 namespace reporttest
@@ -97,6 +99,72 @@ QRect inkBox(const QImage &image, const QRect &area)
             if (qGray(image.pixel(x, y)) < 128)
                 box = box.united(QRect(x, y, 1, 1));
     return box;
+}
+
+class RecordingDevice::Engine : public QPaintEngine
+{
+public:
+    explicit Engine(RecordingDevice &device) : QPaintEngine(AllFeatures), m_device(device) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    Type type() const override { return User; }
+    void drawRects(const QRectF *, int count) override
+    {
+        ++m_device.rectCalls;
+        m_device.rects += count;
+    }
+    void drawRects(const QRect *, int count) override
+    {
+        ++m_device.rectCalls;
+        m_device.rects += count;
+    }
+    void drawTextItem(const QPointF &, const QTextItem &item) override
+    {
+        m_device.textFamilies.insert(item.font().family());
+    }
+    void drawPath(const QPainterPath &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawLines(const QLineF *, int) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+
+private:
+    RecordingDevice &m_device;
+};
+
+RecordingDevice::RecordingDevice(const QSize &pixels, int dpi)
+    : m_pixels(pixels), m_dpi(dpi), m_engine(std::make_unique<Engine>(*this))
+{
+}
+
+RecordingDevice::~RecordingDevice() = default;
+
+int RecordingDevice::metric(PaintDeviceMetric metric) const
+{
+    switch (metric) {
+    case PdmWidth:
+        return m_pixels.width();
+    case PdmHeight:
+        return m_pixels.height();
+    case PdmWidthMM:
+        return int(m_pixels.width() * 25.4 / m_dpi);
+    case PdmHeightMM:
+        return int(m_pixels.height() * 25.4 / m_dpi);
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return m_dpi;
+    case PdmDepth:
+        return 32;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    default:
+        return QPaintDevice::metric(metric);
+    }
 }
 
 } // namespace reporttest

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QSet>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,30 @@ QString decodeMatrix2of5(const QImage &image, int y);
 
 // The bounding box of the dark pixels inside `area` (null when there are none).
 QRect inkBox(const QImage &image, const QRect &area);
+
+// A page-sized paint device that draws nothing and records what is asked of its paint engine: the calls that
+// fill rectangles and the rectangles they fill, and the family of every font a text is drawn in.
+class RecordingDevice : public QPaintDevice
+{
+public:
+    RecordingDevice(const QSize &pixels, int dpi);
+    ~RecordingDevice() override;
+
+    QPaintEngine *paintEngine() const override { return m_engine.get(); }
+
+    qint64 rectCalls = 0;
+    qint64 rects = 0;
+    QSet<QString> textFamilies;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    class Engine;
+    QSize m_pixels;
+    int m_dpi;
+    std::unique_ptr<QPaintEngine> m_engine;
+};
 
 // mm to pixels at dpi.
 inline int px(double mm, double dpi)

@@ -223,7 +223,7 @@ void PreviewDialog::setCurrentPage(int page)
 void PreviewDialog::setZoom(double factor)
 {
     m_zoomMode = ZoomMode::Factor;
-    m_zoom = qBound(kMinZoom, factor, kMaxZoom);
+    m_askedZoom = qBound(kMinZoom, factor, kMaxZoom);
     updateView();
 }
 
@@ -252,7 +252,7 @@ void PreviewDialog::fitZoom()
     const double byWidth = area.width() / (pageMm.width() * inch);
     const double byHeight = area.height() / (pageMm.height() * inch);
     const double z = m_zoomMode == ZoomMode::PageWidth ? byWidth : std::min(byWidth, byHeight);
-    m_zoom = qBound(kMinZoom, z, kMaxZoom);
+    m_askedZoom = qBound(kMinZoom, z, kMaxZoom);
 }
 
 void PreviewDialog::updateView()
@@ -264,16 +264,15 @@ void PreviewDialog::updateView()
     m_image = QImage();
     m_view->clear();
     m_zoomNote.clear();
+    m_zoom = m_askedZoom;
     if (pageCount() > 0) {
         const PreparedPage &page = m_report.pages[size_t(m_page)];
-        const double inch = screenDpi() / 25.4;
-        const double largest =
-            std::sqrt(double(kMaxPreviewPixels) / (page.size.width() * inch * page.size.height() * inch));
-        if (m_zoom > largest) {
-            m_zoom = largest;
+        // The zoom asked for stays: a page turn to a page that holds it shows it again.
+        const double dpi = boundedDpi(page.size, screenDpi() * m_askedZoom);
+        if (dpi < screenDpi() * m_askedZoom) {
+            m_zoom = dpi / screenDpi();
             m_zoomNote = QStringLiteral("Zoom limitado a %1% nesta página.").arg(int(m_zoom * 100));
         }
-        const double dpi = screenDpi() * m_zoom;
         m_image = renderPage(page, dpi);
         if (!m_mark.isNull()) {
             QPainter p(&m_image);
@@ -394,9 +393,9 @@ void PreviewDialog::exportPdf(const QString &path) const
     report::exportPdf(m_report, path);
 }
 
-QStringList PreviewDialog::exportPng(const QString &path) const
+QStringList PreviewDialog::exportPng(const QString &path, QString *note) const
 {
-    return report::exportPng(m_report, path);
+    return report::exportPng(m_report, path, 300, note);
 }
 
 QString PreviewDialog::quickExportPdf()
@@ -482,8 +481,12 @@ void PreviewDialog::exportPngInteractive()
         QFileDialog::getSaveFileName(this, QStringLiteral("Exportar para PNG"), m_report.name, kPngFilter);
     if (!path.isEmpty())
         guarded([&] {
-            const QStringList files = exportPng(withSuffix(path, QStringLiteral("png")));
-            showMessage(QStringLiteral("%1 imagem(ns) gravada(s).").arg(files.size()));
+            QString note;
+            const QStringList files = exportPng(withSuffix(path, QStringLiteral("png")), &note);
+            QString message = QStringLiteral("%1 imagem(ns) gravada(s).").arg(files.size());
+            if (!note.isEmpty())
+                message += QLatin1Char(' ') + note;
+            showMessage(message);
         });
 }
 

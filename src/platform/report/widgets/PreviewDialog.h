@@ -19,13 +19,11 @@ namespace report
 
 class Report;
 
-// Pixels of the page's image in the preview (256 MB): a zoom that would need more stops below it.
-constexpr qint64 kMaxPreviewPixels = 64000000;
-
 // The modal preview of a prepared report: print (printer dialog with the default printer and the
 // report's page size), page setup, zoom, page navigation, find, an outline of the pages, save and load
 // of the prepared report, export to PDF and PNG and a quick PDF export. Problems (refused barcodes,
-// files that cannot be written, a zoom held below kMaxPreviewPixels) show in the status line, never in a
+// files that cannot be written, a zoom held below what the page's image may hold, kMaxPageImagePixels, on
+// every page where it is) show in the status line, never in a
 // message box. It opens with the whole page fitting the window (the page's width for a page wider than
 // tall) and keeps fitting as it resizes.
 class PreviewDialog : public QDialog
@@ -54,7 +52,7 @@ public:
     void nextPage() { setCurrentPage(m_page + 1); }
     void lastPage() { setCurrentPage(pageCount() - 1); }
 
-    double zoom() const { return m_zoom; } // 1.0 = actual size on screen
+    double zoom() const { return m_zoom; } // as shown; 1.0 = actual size on screen
     ZoomMode zoomMode() const { return m_zoomMode; }
     void setZoom(double factor);
     void setZoomMode(ZoomMode mode);
@@ -72,7 +70,7 @@ public:
     void savePrepared(const QString &path) const;
     void loadPrepared(const QString &path);
     void exportPdf(const QString &path) const;
-    QStringList exportPng(const QString &path) const;
+    QStringList exportPng(const QString &path, QString *note = nullptr) const; // note: report::exportPng's
     QString quickExportPdf(); // writes "<name>.pdf" (numbered when taken) in the documents folder
 
     QPrinter &printer() { return *m_printer; }
@@ -105,7 +103,8 @@ private:
     PreparedReport m_report;
     std::unique_ptr<QPrinter> m_printer;
     int m_page = 0;
-    double m_zoom = 1.0;
+    double m_zoom = 1.0;      // shown
+    double m_askedZoom = 1.0; // by a zoom factor or a fitting mode: m_zoom unless the page's image holds less
     ZoomMode m_zoomMode = ZoomMode::WholePage;
     int m_findPage = -1;
     int m_findItem = -1;
