@@ -87,11 +87,18 @@ PreparedReport smallReport()
     return r;
 }
 
-template <class T> T &item(PreparedReport &r)
+// Changes the first item of kind T of the first page (the pages keep their items packed).
+template <class T> void edit(PreparedReport &r, const std::function<void(T &)> &change)
 {
-    for (PreparedItem &i : r.pages.front().items)
-        if (auto *t = std::get_if<T>(&i))
-            return *t;
+    PreparedItems &items = r.pages.front().items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        PreparedItem item = items[i];
+        if (auto *t = std::get_if<T>(&item)) {
+            change(*t);
+            items.replace(i, item);
+            return;
+        }
+    }
     qFatal("fuzz_corpus: no such item");
 }
 
@@ -100,28 +107,47 @@ void writeBeyondTheBounds()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::pair<const char *, std::function<void(PreparedReport &)>> changes[] = {
-        {"font-huge", [](PreparedReport &r) { item<PreparedText>(r).size = 100000; }},
-        {"font-nan", [nan](PreparedReport &r) { item<PreparedText>(r).size = nan; }},
-        {"position-nan", [nan](PreparedReport &r) { item<PreparedText>(r).rect.moveTop(nan); }},
-        {"position-far", [](PreparedReport &r) { item<PreparedLine>(r).to = QPointF(1e300, 0); }},
-        {"line-thick", [](PreparedReport &r) { item<PreparedLine>(r).width = 1e6; }},
-        {"rect-tall", [](PreparedReport &r) { item<PreparedRect>(r).rect.setHeight(-3000); }},
-        {"rotation", [](PreparedReport &r) { item<PreparedText>(r).rotation = 45; }},
-        {"alignment", [](PreparedReport &r) { item<PreparedText>(r).hAlign = HAlign(7); }},
-        {"frame", [](PreparedReport &r) { item<PreparedText>(r).frame = 99; }},
-        {"barcode-type", [](PreparedReport &r) { item<PreparedBarcode>(r).type = BarcodeType(42); }},
-        {"barcode-rotation", [](PreparedReport &r) { item<PreparedBarcode>(r).rotation = 180; }},
+        {"font-huge",
+         [](PreparedReport &r) { edit<PreparedText>(r, [](PreparedText &i) { i.size = 100000; }); }},
+        {"font-nan",
+         [nan](PreparedReport &r) { edit<PreparedText>(r, [nan](PreparedText &i) { i.size = nan; }); }},
+        {"position-nan",
+         [nan](PreparedReport &r) {
+             edit<PreparedText>(r, [nan](PreparedText &i) { i.rect.moveTop(nan); });
+         }},
+        {"position-far",
+         [](PreparedReport &r) { edit<PreparedLine>(r, [](PreparedLine &i) { i.to = QPointF(1e300, 0); }); }},
+        {"line-thick",
+         [](PreparedReport &r) { edit<PreparedLine>(r, [](PreparedLine &i) { i.width = 1e6; }); }},
+        {"rect-tall",
+         [](PreparedReport &r) { edit<PreparedRect>(r, [](PreparedRect &i) { i.rect.setHeight(-3000); }); }},
+        {"rotation",
+         [](PreparedReport &r) { edit<PreparedText>(r, [](PreparedText &i) { i.rotation = 45; }); }},
+        {"alignment",
+         [](PreparedReport &r) { edit<PreparedText>(r, [](PreparedText &i) { i.hAlign = HAlign(7); }); }},
+        {"frame", [](PreparedReport &r) { edit<PreparedText>(r, [](PreparedText &i) { i.frame = 99; }); }},
+        {"barcode-type",
+         [](PreparedReport &r) {
+             edit<PreparedBarcode>(r, [](PreparedBarcode &i) { i.type = BarcodeType(42); });
+         }},
+        {"barcode-rotation",
+         [](PreparedReport &r) { edit<PreparedBarcode>(r, [](PreparedBarcode &i) { i.rotation = 180; }); }},
         {"picture-wide",
          [](PreparedReport &r) {
-             item<PreparedPicture>(r).image = QImage(10001, 1, QImage::Format_Mono);
-             item<PreparedPicture>(r).image.fill(0);
+             edit<PreparedPicture>(r, [](PreparedPicture &i) {
+                 i.image = QImage(10001, 1, QImage::Format_Mono);
+                 i.image.fill(0);
+             });
          }},
         {"page-size-nan", [nan](PreparedReport &r) { r.pages.front().size = QSizeF(nan, 10); }},
         {"page-size-zero", [](PreparedReport &r) { r.pages.front().size = QSizeF(0, 10); }},
         {"second-page",
          [](PreparedReport &r) {
-             r.pages.push_back(r.pages.front());
-             std::get<PreparedText>(r.pages.back().items.front()).size = 5000;
+             PreparedPage second = r.pages.front();
+             PreparedText text = std::get<PreparedText>(second.items.front());
+             text.size = 5000;
+             second.items.replace(0, text);
+             r.pages.push_back(second);
          }},
     };
     for (const auto &[name, change] : changes) {
