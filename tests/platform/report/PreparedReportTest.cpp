@@ -263,16 +263,16 @@ QImage filled(int width, int height, QColor colour)
 
 const SavedCase kSaved[] = {
     {"Empty", [] { return PreparedReport(); }},
-    {"OneItemOfEachKind", goodReport},
+    {"OneItemOfEachKind", [] { return Draft().make(); }},
     {"NullAndEmptyTexts",
      [] {
-         PreparedReport r = goodReport();
-         item<PreparedText>(r).text = QString();
-         item<PreparedText>(r).family = QStringLiteral("");
-         item<PreparedBarcode>(r).error = QString();
-         item<PreparedPicture>(r).image = QImage();
-         r.warnings = QStringList{QString(), QStringLiteral(""), QStringLiteral("Aviso")};
-         return r;
+         Draft d;
+         d.text.text = QString();
+         d.text.family = QStringLiteral("");
+         d.barcode.error = QString();
+         d.picture.image = QImage();
+         d.report.warnings = QStringList{QString(), QStringLiteral(""), QStringLiteral("Aviso")};
+         return d.make();
      }},
     {"PicturesSharedAndDistinct",
      [] {
