@@ -1,7 +1,7 @@
 // The program as a child process of the tests. argv[1]: a folder with the installation settings
-// (Zirovuzur.ini) and the alias file (Aliases.ini); it becomes the current folder. With a second
-// argument "transacao" the main window's connection holds a written, uncommitted change to EMPRESA; with
-// "mensagem" it is ready as soon as a message box shows (one of the main window's start-up).
+// (Zirovuzur.ini) and the alias file (Aliases.ini); it becomes the current folder and the program's folder.
+// With a second argument "transacao" the main window's connection holds a written, uncommitted change to
+// EMPRESA; with "mensagem" it is ready as soon as a message box shows (one of the main window's start-up).
 // Prints "pronto" once the program sits at its login window (or at that message), and "fim <code>" after
 // the program returned. A line on its standard input acts on the window in front: "sair" presses its
 // "&Sair" button, "fecha" closes it as its close box does (through the window system).
@@ -10,6 +10,7 @@
 #include "framework/Configuracao.h"
 #include "platform/db/AliasFile.h"
 #include "platform/db/Connection.h"
+#include "platform/rtl/IniFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -104,6 +105,7 @@ int main(int argc, char *argv[])
     g_transacao = argc > 2 && std::strcmp(argv[2], "transacao") == 0;
     g_mensagem = argc > 2 && std::strcmp(argv[2], "mensagem") == 0;
     QDir::setCurrent(pasta);
+    rtl::setProgramDir(pasta);
     db::AliasFile::setPath(QDir(pasta).filePath(QStringLiteral("Aliases.ini")));
     Configuracao::defineArquivo(QDir(pasta).filePath(QStringLiteral("Zirovuzur.ini")));
     qAddPreRoutine(avisaPronto);
