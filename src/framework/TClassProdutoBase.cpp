@@ -1,13 +1,14 @@
 #include "framework/TClassProdutoBase.h"
 
 #include "framework/funcoes.h"
+#include "platform/rtl/Trim.h"
 
 void TClassGrade::setCodGrade(const QString &valor)
 {
-    FCodGrade = valor.trimmed().isEmpty() ? QString() : ZerosEsquerda(valor, 4);
+    FCodGrade = rtl::isBlank(valor) ? QString() : ZerosEsquerda(valor, 4);
 }
 
 void TClassProdutoBase::setCodProd(const QString &valor)
 {
-    FCodProd = valor.trimmed().isEmpty() ? QString() : ZerosEsquerda(valor, 6);
+    FCodProd = rtl::isBlank(valor) ? QString() : ZerosEsquerda(valor, 6);
 }

@@ -6,6 +6,7 @@
 #include "framework/TSessao.h"
 #include "framework/funcoes.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/Trim.h"
 #include "platform/rtl/Win1252.h"
 
 namespace
@@ -78,7 +79,7 @@ std::unique_ptr<TClassProdutoBaseComGrade> TClassProdutoDAO::BuscaProduto(const 
 bool TClassProdutoDAO::BuscaPorChaves(TClassProdutoBaseComGrade &Produto, QString Texto, RegraFilial Regra,
                                       quint8 Modo)
 {
-    if (Texto.trimmed().isEmpty())
+    if (rtl::isBlank(Texto))
         return false;
 
     const QString referenciaAtual = BuscaReferenciaAtual(Texto);
@@ -192,7 +193,7 @@ bool TClassProdutoDAO::BuscaProdutoPor(TClassProdutoBaseComGrade &Produto, const
 bool TClassProdutoDAO::BuscaPorCodigo(TClassProdutoBaseComGrade &Produto, const QString &Texto,
                                       RegraFilial Regra)
 {
-    if (Texto.trimmed().isEmpty() || Texto.size() > 6)
+    if (rtl::isBlank(Texto) || Texto.size() > 6)
         return false;
     const QString sql = ColunasProduto.arg(QStringLiteral("Referencia")) +
                         QStringLiteral(" Where Upper(Produto.CodProd) = :CodProd ") + CondicaoRegra(Regra);
@@ -206,7 +207,7 @@ bool TClassProdutoDAO::BuscaPorReferencia(TClassProdutoBaseComGrade &Produto, co
     // The text is compared as a VarChar(100), wider than any reference: a longer one cannot match (and the
     // database would refuse it).
     constexpr int TamanhoMaximo = 100;
-    if (Texto.trimmed().isEmpty() || Texto.size() > TamanhoMaximo)
+    if (rtl::isBlank(Texto) || Texto.size() > TamanhoMaximo)
         return false;
     const QString sql = ColunasProduto.arg(QStringLiteral("Referencia")) +
                         QStringLiteral(" Where Upper(Produto.Referencia) = Cast(:Referencia As VarChar(%1)) ")
@@ -219,7 +220,7 @@ bool TClassProdutoDAO::BuscaPorReferencia(TClassProdutoBaseComGrade &Produto, co
 bool TClassProdutoDAO::BuscaPorRefFabricante(TClassProdutoBaseComGrade &Produto, const QString &Texto,
                                              RegraFilial Regra)
 {
-    if (Texto.trimmed().isEmpty() || Texto.size() > 20)
+    if (rtl::isBlank(Texto) || Texto.size() > 20)
         return false;
     const QString sql = ColunasProduto.arg(QStringLiteral("RefFabricante")) +
                         QStringLiteral(" Where Upper(Produto.RefFabricante) = :RefFabricante ") +
@@ -231,7 +232,7 @@ bool TClassProdutoDAO::BuscaPorRefFabricante(TClassProdutoBaseComGrade &Produto,
 bool TClassProdutoDAO::BuscaPorCodigoReduzido(TClassProdutoBaseComGrade &Produto, const QString &Texto)
 {
     const QString texto = rtl::Win1252::toUpper(Texto);
-    if (texto.trimmed().isEmpty() || texto.size() > 5 ||
+    if (rtl::isBlank(texto) || texto.size() > 5 ||
         !(texto.startsWith(QLatin1Char('P')) || texto.startsWith(QLatin1Char('S'))))
         return false;
     return BuscaPorCodigo(Produto, texto.left(1) + ZerosEsquerda(texto.mid(1), 5), RegraFilial::Nenhuma);
@@ -240,7 +241,7 @@ bool TClassProdutoDAO::BuscaPorCodigoReduzido(TClassProdutoBaseComGrade &Produto
 bool TClassProdutoDAO::BuscaPorCodBarraGrade(TClassProdutoBaseComGrade &Produto, const QString &Texto,
                                              RegraFilial Regra)
 {
-    if (Texto.trimmed().isEmpty())
+    if (rtl::isBlank(Texto))
         return false;
     const QString condicao =
         QStringLiteral(
@@ -289,7 +290,7 @@ bool TClassProdutoDAO::BuscaPorCodBarraGrade(TClassProdutoBaseComGrade &Produto,
 bool TClassProdutoDAO::BuscaPorCodBarraUnidade(TClassProdutoBaseComGrade &Produto, const QString &Texto,
                                                RegraFilial Regra)
 {
-    if (Texto.trimmed().isEmpty())
+    if (rtl::isBlank(Texto))
         return false;
     QString codEmpresa;
     const auto parafat = TParametrosBO::getInstancia()->getParafat();

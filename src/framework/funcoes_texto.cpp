@@ -4,20 +4,12 @@
 #include "framework/Mensagens.h"
 #include "framework/TCriptografia.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Trim.h"
+
+using rtl::trim;
 
 namespace
 {
-
-// Delphi Trim: drops blanks and control characters at both ends.
-QString trim(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= ' ')
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= ' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 // Delphi Copy: 1-based, clamped.
 QString copy(const QString &s, int index, int count)
@@ -31,7 +23,7 @@ QString copy(const QString &s, int index, int count)
 
 bool blank(const QString &s)
 {
-    return trim(s).isEmpty();
+    return rtl::isBlank(s);
 }
 
 int numero(const QString &s)

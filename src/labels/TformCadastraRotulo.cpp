@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Trim.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1027,7 +1028,7 @@ void TformCadastraRotulo::PCarregaRotulo()
 {
     mostraCampos(FCadastro->rotulo());
     // The manufacturer's name is not part of the label: it is read from its supplier row.
-    const QString codFornec = EditCodigoFabricante->text().trimmed();
+    const QString codFornec = rtl::trim(EditCodigoFabricante->text());
     const auto fornecedor = codFornec.isEmpty() ? std::nullopt : FCadastro->fornecedor(codFornec);
     EditNomeFabricante->setText(fornecedor ? fornecedor->nome : QString());
     FRotuloExibido = true;
@@ -1128,12 +1129,12 @@ bool TformCadastraRotulo::FValidaFabricante()
         return false;
     };
     for (int passagem = 0; passagem < 2; ++passagem) {
-        if (EditCodigoFabricante->text().trimmed().isEmpty()) {
+        if (rtl::isBlank(EditCodigoFabricante->text())) {
             const QString escolhido = GanchosRotulo::pesquisaFornecedor(this);
             if (!escolhido.isEmpty())
                 EditCodigoFabricante->setText(escolhido);
         }
-        QString codigo = EditCodigoFabricante->text().trimmed();
+        QString codigo = rtl::trim(EditCodigoFabricante->text());
         if (codigo.isEmpty()) {
             msg::dialogo(QStringLiteral("O fornecedor não pode ficar em branco."), msg::Tipo::Informacao);
             focaSePuder(EditCodigoFabricante);

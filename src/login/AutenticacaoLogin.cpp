@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/Trim.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -27,7 +28,7 @@ std::unique_ptr<db::SqlQuery> consulta(db::Connection *conexao, const char *nome
 
 bool usuarioMestre(const QString &usuario)
 {
-    const QString u = usuario.trimmed();
+    const QString u = rtl::trim(usuario);
     return u == QLatin1String("MESTRE") || u == QLatin1String("ADMIN");
 }
 
@@ -39,7 +40,7 @@ QDate leData(const QString &texto)
         return {};
     int valores[3];
     for (int i = 0; i < 3; ++i) {
-        const QString parte = partes[i].trimmed();
+        const QString parte = rtl::trim(partes[i]);
         bool ok = !parte.isEmpty();
         for (QChar c : parte)
             ok = ok && c.isDigit();
@@ -145,7 +146,7 @@ UsuarioLido AutenticacaoLogin::LeUsuario(const QString &Usuario)
 {
     using S = ResultadoLogin::Situacao;
     UsuarioLido u;
-    if (Usuario.trimmed().isEmpty()) {
+    if (rtl::isBlank(Usuario)) {
         u.resultado = recusa(S::UsuarioEmBranco,
                              MensagemLogin::dialogo(QStringLiteral("O usuário não pode ficar em branco!")),
                              CampoLogin::Usuario);
@@ -207,7 +208,7 @@ ResultadoLogin AutenticacaoLogin::VerificaFilial(const QString &Codigo, bool Lis
     using S = ResultadoLogin::Situacao;
     ResultadoLogin r;
     QString codigo = Codigo;
-    if (!codigo.trimmed().isEmpty()) {
+    if (!rtl::isBlank(codigo)) {
         codigo = ZerosEsquerda(codigo, 2);
         if (!FFiliais->locate(QStringLiteral("CodEmpresa"), codigo))
             r = recusa(S::FilialInvalida,
@@ -284,7 +285,7 @@ ResultadoLogin AutenticacaoLogin::Autentica(const EntradaLogin &Entrada)
             kTituloInformacao, msg::Icone::Informacao);
     }
 
-    r.texto = Entrada.usuario.trimmed();
+    r.texto = rtl::trim(Entrada.usuario);
     UsuarioLogado = r.texto;
 
     auto recusaFilial = [&r](S situacao, const QString &texto, msg::Tipo tipo, QList<CampoLogin> limpa) {
@@ -315,7 +316,7 @@ bool AutenticacaoLogin::ContaTentativa()
 // The stored password is decoded only to be compared; blanks around either side do not count.
 bool AutenticacaoLogin::SenhaConfere(const QString &SenhaGravada, const QString &Senha)
 {
-    return DecodificaCodigos(SenhaGravada, 8).trimmed() == Senha.trimmed();
+    return rtl::trim(DecodificaCodigos(SenhaGravada, 8)) == rtl::trim(Senha);
 }
 
 bool AutenticacaoLogin::SenhaConfere(const QString &Senha) const

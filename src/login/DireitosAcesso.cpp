@@ -7,6 +7,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/Trim.h"
 
 DireitosAcesso::DireitosAcesso(db::Connection *Conexao, const db::DataSet &CadUsua)
     : FConexao(Conexao), FCadUsua(CadUsua), FAcessos(std::make_unique<db::SqlQuery>(Conexao))
@@ -26,7 +27,7 @@ void DireitosAcesso::ReabreAcessos()
 
 bool DireitosAcesso::AcessoTotal()
 {
-    const QString usuario = FUsuario.trimmed();
+    const QString usuario = rtl::trim(FUsuario);
     if (usuario == QLatin1String("MESTRE") || usuario == QLatin1String("ADMIN"))
         return true;
     const QString codigo = Configuracao::instancia().codigoAcessoTotal();

@@ -9,6 +9,7 @@
 #include "login/VerificaVersaoBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Trim.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -94,7 +95,7 @@ ContextoLogin TTelaSenha::Contexto() const
     c.conexao = P.CnQuorian;
     c.usuario = UsuarioLogado;
     c.codEmpresa = CodEmpresaLogada;
-    c.codEmpresaEscolhida = FCodEmpresa->text().trimmed();
+    c.codEmpresaEscolhida = rtl::trim(FCodEmpresa->text());
     for (const FilialLogin &f : FLogin->ListaFiliais())
         c.filiaisAtivas << f.codigo;
     c.filialEscolhida = FLogin->Filial(c.codEmpresaEscolhida);
@@ -858,7 +859,7 @@ void TTelaSenha::Image1Click()
 {
     if (retomaInicio() || !UsuarioExit2())
         return;
-    if (FUsuario->text().trimmed() == QLatin1String("ADMIN")) {
+    if (rtl::trim(FUsuario->text()) == QLatin1String("ADMIN")) {
         FUsuario->setFocus();
         return;
     }
@@ -877,8 +878,7 @@ bool TTelaSenha::FPermiteBaixarBoletos()
 {
     if (retomaInicio())
         return false;
-    if (FUsuario->text().trimmed().isEmpty() || FSenha->text().isEmpty() ||
-        FCodEmpresa->text().trimmed().isEmpty()) {
+    if (rtl::isBlank(FUsuario->text()) || FSenha->text().isEmpty() || rtl::isBlank(FCodEmpresa->text())) {
         falha(QStringLiteral(
             "Para baixar os boletos é necessário informar todos os dados de acesso ao sistema."));
         return false;

@@ -2,6 +2,7 @@
 
 #include "framework/funcoes.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/Trim.h"
 #include "platform/rtl/Win1252.h"
 
 #include <QRegularExpression>
@@ -206,16 +207,16 @@ QString SqlPesqProduto::TextoDoCriterio(int criterio, const QString &texto)
     const QString maiusculo = rtl::Win1252::toUpper(texto);
     switch (criterio) {
     case 1:
-        return maiusculo.left(20).trimmed();
+        return rtl::trim(maiusculo.left(20));
     case 2:
     case 4:
     case 5:
     case 6:
-        return maiusculo.left(19).trimmed();
+        return rtl::trim(maiusculo.left(19));
     case 7: {
         QString t = texto;
         t.replace(QLatin1Char(' '), QLatin1Char('%'));
-        return rtl::Win1252::toUpper(t.trimmed()).left(50);
+        return rtl::Win1252::toUpper(rtl::trim(t)).left(50);
     }
     case 8:
         return maiusculo.left(8);

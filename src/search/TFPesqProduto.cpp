@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Trim.h"
 #include "search/ColunasGrid.h"
 #include "search/EstadoPesqProduto.h"
 #include "search/GradeDados.h"
@@ -1053,7 +1054,7 @@ bool TFPesqProduto::filtraEvento(QObject *watched, QEvent *event)
         } else if (watched == cbbMostraAplic) {
             if (!entrou)
                 PAcertaAplicacao(false);
-            else if (UltimaTecla == VK_RETURN && edAplicacao->text().trimmed().isEmpty()) {
+            else if (UltimaTecla == VK_RETURN && rtl::isBlank(edAplicacao->text())) {
                 cbbMostraAplic->setCurrentIndex(0);
                 cbbMostraAplic->showPopup();
             }

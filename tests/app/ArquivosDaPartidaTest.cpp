@@ -1,10 +1,10 @@
 #include "EsperaProcesso.h"
+#include "LugarDoPrograma.h"
 #include "platform/rtl/IniFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -30,28 +30,10 @@ void PrintTo(const CasoArquivo &c, std::ostream *os)
 
 // The program as a user runs it, with its settings, alias and path files in their folders, on the offscreen
 // platform up to its start-up check (it ends at the login window or at a message before it). It runs from a
-// copy in a folder of the test, so that no file beside the built program is found.
+// place of its own, so that no file beside the built program is found.
 class ArquivosDaPartidaTest : public ::testing::TestWithParam<CasoArquivo>
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_bin = new QTemporaryDir;
-        s_programa = s_bin->filePath(QStringLiteral("zirovuzur"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_PROGRAMA), s_programa));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_bin;
-        s_bin = nullptr;
-    }
-
-    static QTemporaryDir *s_bin;
-    static QString s_programa;
 };
-
-QTemporaryDir *ArquivosDaPartidaTest::s_bin = nullptr;
-QString ArquivosDaPartidaTest::s_programa;
 
 // A FIFO or a file over the most is refused at once, naming it and why (the settings file is then read as
 // empty, the others stop the start-up with a message); a folder is passed over with a warning. The
@@ -59,12 +41,12 @@ QString ArquivosDaPartidaTest::s_programa;
 TEST_P(ArquivosDaPartidaTest, AFileThatIsNotReadNeverHoldsTheStartUp)
 {
     const CasoArquivo &c = GetParam();
-    QTemporaryDir raiz;
+    const LugarDoPrograma lugar(QStringLiteral(ZV_PROGRAMA));
+    ASSERT_TRUE(lugar.valido());
     const QString pastaCaso = QLatin1String(c.pasta) == QLatin1String("atual")
-                                  ? raiz.filePath(QStringLiteral("atual"))
-                                  : raiz.filePath(QStringLiteral("%1/zirovuzur").arg(QLatin1String(c.pasta)));
+                                  ? lugar.atual()
+                                  : lugar.caminho(QStringLiteral("%1/zirovuzur").arg(QLatin1String(c.pasta)));
     ASSERT_TRUE(QDir().mkpath(pastaCaso));
-    ASSERT_TRUE(QDir().mkpath(raiz.filePath(QStringLiteral("atual"))));
     const QString caminho = QDir(pastaCaso).filePath(QString::fromLatin1(c.arquivo));
     QString motivo;
     switch (c.tipo) {
@@ -85,22 +67,11 @@ TEST_P(ArquivosDaPartidaTest, AFileThatIsNotReadNeverHoldsTheStartUp)
         break;
     }
 
-    QProcessEnvironment ambiente;
-    ambiente.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    ambiente.insert(QStringLiteral("HOME"), raiz.path());
-    ambiente.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), raiz.filePath(QStringLiteral("usuario")));
-    ambiente.insert(QStringLiteral("XDG_CONFIG_DIRS"), raiz.filePath(QStringLiteral("sistema")));
-    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), raiz.filePath(QStringLiteral("dados")));
-    ambiente.insert(QStringLiteral("XDG_DATA_DIRS"), raiz.filePath(QStringLiteral("dados-sistema")));
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    ambiente.insert(QStringLiteral("ZIROVUZUR_TESTE_PARTIDA"), QStringLiteral("1"));
-    // The log has every message the program shows, also those at information level.
-    ambiente.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zv.*.info=true"));
     QProcess programa;
-    programa.setProcessEnvironment(ambiente);
-    programa.setWorkingDirectory(raiz.filePath(QStringLiteral("atual")));
-    programa.start(s_programa);
+    // The log has every message the program shows, also those at information level.
+    lugar.inicia(programa, {},
+                 {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("ZIROVUZUR_TESTE_PARTIDA=1"),
+                  QStringLiteral("QT_LOGGING_RULES=zv.*.info=true")});
     ASSERT_TRUE(programa.waitForStarted(10000));
     ASSERT_TRUE(esperaOuMata(programa, 30000)) << "the program waited on " << caminho.toStdString();
     const QString erros = QString::fromUtf8(programa.readAllStandardError());

@@ -1,6 +1,7 @@
 #include "BaseLogin.h"
 #include "EscutaFirebird.h"
 #include "EsperaProcesso.h"
+#include "LugarDoPrograma.h"
 #include "ProxyTcp.h"
 
 #include "app/EncerramentoPorSinal.h"
@@ -527,15 +528,11 @@ TEST_P(PartidaPorSinalTest, EndsTheProgramWhileTheApplicationIsMade)
     QTcpServer tela; // X display n listens on port 6000 + n; nothing is ever sent back
     ASSERT_TRUE(tela.listen(QHostAddress::LocalHost));
     ASSERT_GE(tela.serverPort(), 6000);
-    QTemporaryDir casa;
-    QProcessEnvironment ambiente;
-    ambiente.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    ambiente.insert(QStringLiteral("HOME"), casa.path());
-    ambiente.insert(QStringLiteral("DISPLAY"), QStringLiteral("127.0.0.1:%1").arg(tela.serverPort() - 6000));
+    const LugarDoPrograma lugar(QStringLiteral(ZV_PROGRAMA));
+    ASSERT_TRUE(lugar.valido());
     QProcess programa;
-    programa.setProcessEnvironment(ambiente);
-    programa.setWorkingDirectory(casa.path());
-    programa.start(QStringLiteral(ZV_PROGRAMA), {QStringLiteral("-platform"), QStringLiteral("xcb")});
+    lugar.inicia(programa, {QStringLiteral("-platform"), QStringLiteral("xcb")},
+                 {QStringLiteral("DISPLAY=127.0.0.1:%1").arg(tela.serverPort() - 6000)});
     ASSERT_TRUE(programa.waitForStarted(10000));
     // The program is in the making of its application once its connection came.
     ASSERT_TRUE(esperaConexao(tela, programa)) << programa.readAllStandardError().toStdString();

@@ -1,4 +1,5 @@
 #include "EsperaProcesso.h"
+#include "LugarDoPrograma.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -13,8 +14,9 @@
 namespace
 {
 
-// The built program, run as a user runs it from a terminal: from an empty folder, with only PATH, HOME
-// and the language in its environment (no display) plus `extra`.
+// The built program, run as a user runs it from a terminal: a copy in a place of its own, from an empty
+// folder, with only PATH, HOME, the language and the user's folders in its environment (no display) plus
+// `extra`.
 struct Execucao {
     int codigo = -1;
     QString saida, erros;
@@ -23,21 +25,17 @@ struct Execucao {
 Execucao executa(const QStringList &argumentos, const QStringList &extra = {},
                  const QString &executavel = QStringLiteral(ZV_PROGRAMA))
 {
-    QTemporaryDir pasta;
-    QProcessEnvironment ambiente;
-    ambiente.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    ambiente.insert(QStringLiteral("HOME"), pasta.path());
-    ambiente.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    for (const QString &variavel : extra)
-        ambiente.insert(variavel.section(QLatin1Char('='), 0, 0), variavel.section(QLatin1Char('='), 1));
+    Execucao e;
+    const LugarDoPrograma lugar(executavel);
+    if (!lugar.valido()) {
+        ADD_FAILURE() << "no copy of " << executavel.toStdString();
+        return e;
+    }
     QProcess programa;
-    programa.setProcessEnvironment(ambiente);
-    programa.setWorkingDirectory(pasta.path());
-    programa.start(executavel, argumentos);
+    lugar.inicia(programa, argumentos, extra);
     EXPECT_TRUE(programa.waitForStarted(10000));
     if (!esperaOuMata(programa))
         ADD_FAILURE() << "the program did not end";
-    Execucao e;
     e.codigo = codigoDeSaida(programa);
     e.saida = QString::fromUtf8(programa.readAllStandardOutput());
     e.erros = QString::fromUtf8(programa.readAllStandardError());

@@ -156,6 +156,7 @@ TEST_F(ConfiguracaoTest, FoldersFollowWhereTheProgramRuns)
     for (const QString &p : {bin, dados, portatil})
         QDir().mkpath(p);
     const Configuracao &c = Configuracao::instancia();
+    const QString anterior = rtl::programDir();
 
     rtl::setProgramDir(bin);
     EXPECT_EQ(c.pastaRecursosNFe(), dados + "/nfe");
@@ -172,7 +173,7 @@ TEST_F(ConfiguracaoTest, FoldersFollowWhereTheProgramRuns)
     EXPECT_EQ(db::AliasFile::path(), portatil + "/Aliases.ini");
     EXPECT_EQ(c.pastaRecursosNFe(), portatil + "/nfe");
     EXPECT_EQ(c.pastaAssinadoresNFe(), portatil);
-    rtl::setProgramDir(QString());
+    rtl::setProgramDir(anterior);
 }
 
 // Installed, the settings and the alias file are found in the user's or the system's configuration

@@ -82,6 +82,9 @@ const CasoAutentica kCasosAutentica[] = {
     {"Aceito", "", "OPERADOR", "1234", "01", nullptr, Situacao::Aceito, nullptr, false, false, CampoLogin::Nenhum, {}},
     {"SenhaComBrancos", "", "OPERADOR", " 1234 ", "01", nullptr, Situacao::Aceito, nullptr, false, false,
      CampoLogin::Nenhum, {}},
+    // Only the characters up to the blank are trimmed: a no-break space is part of the password.
+    {"SenhaComEspacoInseparavel", "", "OPERADOR", "1234\xA0", "01", nullptr, Situacao::SenhaInvalida, "Senha inválida!",
+     false, true, CampoLogin::Senha, {CampoLogin::Senha}},
     {"SemLinha", "", "FULANO", "1234", "01", nullptr, Situacao::UsuarioInvalido, "Usuário inválido!", false, true,
      CampoLogin::Usuario, {CampoLogin::Usuario, CampoLogin::Senha}},
     {"SenhaErrada", "", "OPERADOR", "4321", "01", nullptr, Situacao::SenhaInvalida, "Senha inválida!", false, true,

@@ -78,11 +78,14 @@ printf '[Instalacao]\nCodCliente=0001\n' >"$tmp/home/.config/zirovuzur/Zirovuzur
 
 # The packaged program started as the menu starts it: the desktop entry's Exec line, found on the PATH
 # (the unpacked /usr/bin first), from the user's home folder, which holds none of the ERP's files; it
-# runs until its login window shows.
+# runs until its login window shows. The system's configuration and data folders are empty ones of the
+# test's, so that nothing installed on this computer is read.
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")
 read -r -a comando <<<"$exec_line"
+mkdir -p "$tmp/sistema" "$tmp/dados-sistema"
 status=0
 (cd "$tmp/home" && env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$tmp/home" LANG=C.UTF-8 \
+   XDG_CONFIG_DIRS="$tmp/sistema" XDG_DATA_DIRS="$tmp/dados-sistema" \
    QT_QPA_PLATFORM=offscreen ZIROVUZUR_TESTE_PARTIDA=1 QT_LOGGING_RULES='zv.rtl.debug=true' \
    timeout -k 10 120 "${comando[@]}" >"$tmp/run.out" 2>"$tmp/run.err") || status=$?
 cat "$tmp/run.out"

@@ -10,7 +10,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mkdir -p "$tmp/scripts" "$tmp/build/bin"
-cp "$src/scripts/run-demo" "$tmp/scripts/"
+cp "$src/scripts/run-demo" "$src/scripts/demo-setup" "$tmp/scripts/"
 for s in install-deps build demo-settings; do printf '#!/bin/sh\nexit 0\n' >"$tmp/scripts/$s"; done
 printf '#!/bin/sh\necho "programa $$"\n' >"$tmp/build/bin/zirovuzur"
 printf '#!/bin/sh\n: >"$1"\n' >"$tmp/build/bin/zirovuzur-mkdb"

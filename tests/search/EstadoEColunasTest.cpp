@@ -74,6 +74,7 @@ TEST(EstadoPesqProdutoLugarTest, BesideAPortableProgramElseInTheUserConfiguratio
         QDir().mkpath(p);
     const QString configuracao = QDir(rtl::userConfigFolder()).filePath(QStringLiteral("RareviVU.ini"));
     QFile::remove(configuracao);
+    const QString anterior = rtl::programDir();
 
     rtl::setProgramDir(portatil);
     EXPECT_EQ(EstadoPesqProduto::Arquivo(), QDir(portatil).filePath(QStringLiteral("RareviVU.ini")));
@@ -88,7 +89,7 @@ TEST(EstadoPesqProdutoLugarTest, BesideAPortableProgramElseInTheUserConfiguratio
     EXPECT_EQ(EstadoPesqProduto::Le(7).ordem, 3);
     EXPECT_EQ(EstadoPesqProduto::LeLarguras(1), QList<int>{90});
 
-    rtl::setProgramDir(QString());
+    rtl::setProgramDir(anterior);
     QFile::remove(configuracao);
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/funcoes.h"
 #include "framework/print/TPrintFast.h"
+#include "platform/rtl/Trim.h"
 
 #include <QFileInfo>
 
@@ -12,10 +13,10 @@ TResultadoImpressao ResultadoImpressao(const TEscolhasImpressao &Escolhas)
         r.PaginasImpressao = Escolhas.TextoPaginas;
     if (!Escolhas.TextoPaginas.isEmpty())
         r.ImprimeTodasPaginas = Escolhas.Todas;
-    const QString salvar = Escolhas.ArquivoSalvar.trimmed();
+    const QString salvar = rtl::trim(Escolhas.ArquivoSalvar);
     if (Escolhas.Salvar && !salvar.isEmpty())
         r.ArquivoImpressao = salvar;
-    const QString imprimir = Escolhas.ArquivoImprimir.trimmed();
+    const QString imprimir = rtl::trim(Escolhas.ArquivoImprimir);
     if (Escolhas.ImprimirSalvo && !imprimir.isEmpty()) {
         r.ArquivoImpressao = imprimir;
         r.ImprimeArquivoSalvo = true;
@@ -40,7 +41,7 @@ bool PaginasValidas(const QString &Texto)
 
 TArquivoVerificado VerificaArquivo(const QString &Nome, QChar Tipo)
 {
-    const QString nome = Nome.trimmed();
+    const QString nome = rtl::trim(Nome);
     if (nome.isEmpty())
         return {TVerificacaoArquivo::Aceito, nome};
     const qsizetype barra = nome.lastIndexOf(QLatin1Char('/'));

@@ -1,5 +1,7 @@
 #include "framework/print/TPrintFast.h"
 
+#include "platform/rtl/Trim.h"
+
 #include <QDir>
 #include <limits>
 
@@ -81,7 +83,7 @@ void TPrintFast::setWindows(std::unique_ptr<TPrintWin> Windows)
 void TPrintFast::DefinePaginas(const QString &Texto)
 {
     FPaginas.clear();
-    QString texto = Texto.trimmed();
+    QString texto = rtl::trim(Texto);
     if (texto.isEmpty())
         return;
     for (QChar c : texto)

@@ -7,6 +7,7 @@
 #include "framework/print/TConfigImp.h"
 #include "framework/print/TDadosConfigImp.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Trim.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -540,7 +541,7 @@ void TTelaImp::saiDoArquivo(QCheckBox *caixa, QChar tipo, quint16 tecla)
         edit->clear();
         impressao::FocaSePuder(edit);
     }
-    edit->setText(edit->text().trimmed());
+    edit->setText(rtl::trim(edit->text()));
     if (!edit->text().isEmpty())
         return;
     if (tecla == vk::RETURN) {

@@ -1,13 +1,13 @@
 // The program as a child process of the tests. argv[1]: a folder with the installation settings
-// (Zirovuzur.ini) and the alias file (Aliases.ini); it becomes the current folder. With a second
-// argument "transacao" the main window's connection holds a written, uncommitted change to EMPRESA; with
-// "mensagem" it is ready as soon as a message box shows (one of the main window's start-up); with "meumenu"
-// it logs in as OPERADOR at branch 01, opens "Opção de Menu" and ticks "Arquivo->Imprimir Etiqueta" without
-// saving, and is ready then; with "meumenu-pergunta" it then leaves that window with "&Sair" and is ready
-// once "Deseja salvar as alterações?" is up. Prints "pronto" once the program sits at its login window (or at
-// that message), and "fim <code>" after the program returned. A line on its standard input acts on the window
-// in front: "sair" presses its
-// "&Sair" button, "fecha" closes it as its close box does (through the window system).
+// (Zirovuzur.ini) and the alias file (Aliases.ini); it becomes the current folder and the program's folder.
+// With a second argument "transacao" the main window's connection holds a written, uncommitted change to
+// EMPRESA; with "mensagem" it is ready as soon as a message box shows (one of the main window's start-up);
+// with "meumenu" it logs in as OPERADOR at branch 01, opens "Opção de Menu" and ticks "Arquivo->Imprimir
+// Etiqueta" without saving, and is ready then; with "meumenu-pergunta" it then leaves that window with
+// "&Sair" and is ready once "Deseja salvar as alterações?" is up. Prints "pronto" once the program sits at
+// its login window (or at that message), and "fim <code>" after the program returned. A line on its standard
+// input acts on the window in front: "sair" presses its "&Sair" button, "fecha" closes it as its close box
+// does (through the window system).
 #include "app/Programa.h"
 #include "app/TMenuPrin.h"
 #include "framework/Configuracao.h"
@@ -16,6 +16,7 @@
 #include "login/TfrmConfiguraMeuMenu.h"
 #include "platform/db/AliasFile.h"
 #include "platform/db/Connection.h"
+#include "platform/rtl/IniFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -175,6 +176,7 @@ int main(int argc, char *argv[])
     g_meuMenuPergunta = argc > 2 && std::strcmp(argv[2], "meumenu-pergunta") == 0;
     g_meuMenu = g_meuMenuPergunta || (argc > 2 && std::strcmp(argv[2], "meumenu") == 0);
     QDir::setCurrent(pasta);
+    rtl::setProgramDir(pasta);
     db::AliasFile::setPath(QDir(pasta).filePath(QStringLiteral("Aliases.ini")));
     Configuracao::defineArquivo(QDir(pasta).filePath(QStringLiteral("Zirovuzur.ini")));
     qAddPreRoutine(avisaPronto);

@@ -113,9 +113,14 @@ TEST_F(FileLookupTest, WithoutTheOverrideTheProgramFolderComesFirst)
 class ProgramaEmTest : public FileLookupTest
 {
 protected:
+    void SetUp() override
+    {
+        FileLookupTest::SetUp();
+        m_pastaAnterior = rtl::programDir();
+    }
     void TearDown() override
     {
-        rtl::setProgramDir(QString());
+        rtl::setProgramDir(m_pastaAnterior);
         FileLookupTest::TearDown();
     }
     QString programa(const QString &pasta, bool comDados)
@@ -126,6 +131,9 @@ protected:
         rtl::setProgramDir(path(pasta));
         return path(pasta);
     }
+
+private:
+    QString m_pastaAnterior;
 };
 
 TEST_F(ProgramaEmTest, InstalledWhenItsFolderIsABinBesideTheDataFolder)

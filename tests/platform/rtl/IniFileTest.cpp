@@ -186,8 +186,11 @@ TEST(FindFileNoCase, EmptyFolderMeansTheCurrentDirectory)
 
 TEST(ProgramDir, IsTheFolderOfTheRunningProgram)
 {
+    const QString doTeste = rtl::programDir();
+    rtl::setProgramDir(QString());
     EXPECT_EQ(rtl::programDir(), QCoreApplication::applicationDirPath());
     EXPECT_TRUE(QFileInfo(rtl::programDir()).isDir());
+    rtl::setProgramDir(doTeste);
 }
 
 namespace
