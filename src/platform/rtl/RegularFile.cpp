@@ -30,18 +30,21 @@ private:
     int m_fd;
 };
 
-FileRead fromErrno()
+// The result of a failed call, by its error number, kept in `error`.
+FileRead fromErrno(int *error)
 {
-    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? FileRead::Missing : FileRead::Unreadable;
+    *error = errno;
+    return *error == ENOENT || *error == ENOTDIR || *error == ELOOP ? FileRead::Missing
+                                                                    : FileRead::Unreadable;
 }
 
 // Reads at most `count` bytes of a regular file of at most `maxSize` (more than `maxSize` to read it whole).
-FileRead readRegular(const QString &path, qint64 maxSize, qint64 count, QByteArray *data)
+FileRead readRegular(const QString &path, qint64 maxSize, qint64 count, QByteArray *data, int *error)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st = {};
     if (::stat(name.constData(), &st) != 0)
-        return fromErrno();
+        return fromErrno(error);
     if (!S_ISREG(st.st_mode))
         return FileRead::NotRegular;
     if (st.st_size > maxSize)
@@ -49,9 +52,9 @@ FileRead readRegular(const QString &path, qint64 maxSize, qint64 count, QByteArr
 
     const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
-        return fromErrno();
+        return fromErrno(error);
     if (::fstat(fd.get(), &st) != 0)
-        return FileRead::Unreadable;
+        return fromErrno(error);
     if (!S_ISREG(st.st_mode))
         return FileRead::NotRegular;
     if (st.st_size > maxSize)
@@ -68,7 +71,7 @@ FileRead readRegular(const QString &path, qint64 maxSize, qint64 count, QByteArr
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return FileRead::Unreadable;
+            return fromErrno(error);
         if (n == 0)
             break;
         total += n;
@@ -81,16 +84,26 @@ FileRead readRegular(const QString &path, qint64 maxSize, qint64 count, QByteArr
     return FileRead::Ok;
 }
 
-} // namespace
-
-FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data)
+// readRegular, with the error number of an Unreadable result (else 0) in `error` when it is given.
+FileRead readKeepingError(const QString &path, qint64 maxSize, qint64 count, QByteArray *data, int *error)
 {
-    return readRegular(path, maxSize, maxSize + 1, data);
+    int why = 0;
+    const FileRead read = readRegular(path, maxSize, count, data, &why);
+    if (error)
+        *error = read == FileRead::Unreadable ? why : 0;
+    return read;
 }
 
-FileRead readRegularFileStart(const QString &path, qint64 maxSize, qint64 count, QByteArray *data)
+} // namespace
+
+FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data, int *error)
 {
-    return readRegular(path, maxSize, qMin(count, maxSize), data);
+    return readKeepingError(path, maxSize, maxSize + 1, data, error);
+}
+
+FileRead readRegularFileStart(const QString &path, qint64 maxSize, qint64 count, QByteArray *data, int *error)
+{
+    return readKeepingError(path, maxSize, qMin(count, maxSize), data, error);
 }
 
 EntryType entryType(const QString &path)
@@ -124,7 +137,7 @@ QString describe(FileRead result)
     return QStringLiteral("não pode ser lido");
 }
 
-QString readFailure(const QString &path, FileRead result, qint64 maxSize)
+QString readFailure(const QString &path, FileRead result, qint64 maxSize, int error)
 {
     switch (result) {
     case FileRead::Missing:
@@ -139,7 +152,22 @@ QString readFailure(const QString &path, FileRead result, qint64 maxSize)
     case FileRead::Unreadable:
         break;
     }
-    return QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path);
+    QString why;
+    switch (error) {
+    case 0:
+        return QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path);
+    case EACCES:
+    case EPERM:
+        why = QStringLiteral("sem permissão de leitura");
+        break;
+    case EIO:
+        why = QStringLiteral("erro de leitura do disco");
+        break;
+    default:
+        why = qt_error_string(error);
+        break;
+    }
+    return QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(path, why);
 }
 
 } // namespace rtl

@@ -18,11 +18,13 @@ enum class FileRead {
 // Reads a regular file whole without ever blocking on what was planted at the path: the type is
 // checked before the file is opened (a link is followed to its target), the file is opened
 // non-blocking, and the opened descriptor is checked again, so a FIFO swapped in between is refused
-// too. `data` gets the bytes only when the result is Ok.
-FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data);
+// too. `data` gets the bytes only when the result is Ok; `error`, when given, the system's error number of an
+// Unreadable result (0 otherwise).
+FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data, int *error = nullptr);
 // The same for the first `count` bytes only (all of a shorter file): what a caller checks before it reads a
 // file whole. A file of more than `maxSize` is still TooLarge, unread.
-FileRead readRegularFileStart(const QString &path, qint64 maxSize, qint64 count, QByteArray *data);
+FileRead readRegularFileStart(const QString &path, qint64 maxSize, qint64 count, QByteArray *data,
+                              int *error = nullptr);
 
 // What the entry at `path` itself is (a link is not followed).
 enum class EntryType { None, Regular, Folder, Link, Other };
@@ -32,7 +34,7 @@ EntryType entryType(const QString &path);
 QString describe(FileRead result);
 
 // What to tell the user when the file at `path` was not read (`result` is not Ok), naming it and why;
-// `maxSize` is the most the reader took.
-QString readFailure(const QString &path, FileRead result, qint64 maxSize);
+// `maxSize` is the most the reader took, `error` the system's error number of an Unreadable result.
+QString readFailure(const QString &path, FileRead result, qint64 maxSize, int error = 0);
 
 } // namespace rtl
