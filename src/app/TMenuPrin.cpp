@@ -1,6 +1,7 @@
 #include "app/TMenuPrin.h"
 
 #include "app/EncerramentoPorSinal.h"
+#include "app/Log.h"
 #include "app/TAplicacao.h"
 #include "framework/Calculadora.h"
 #include "framework/Configuracao.h"
@@ -368,24 +369,23 @@ bool TMenuPrin::RetomaInicio()
 {
     if (FFalhaConexao.isEmpty())
         return true;
-    executaInicio([this] {
-        PConectaBanco();
-        if (FFalhaConexao.isEmpty() && std::exchange(FTabelasPendentes, false))
-            abreTabelas();
-    });
+    executaInicio([this] { conecta(); });
     return FFalhaConexao.isEmpty();
 }
 
-// An error of the start-up's steps is shown by the application's error display; the steps after it are left.
+// An error of the start-up's steps is shown by the application's error display, with the settings file's
+// refusal (the likely cause); the steps after it are left.
 void TMenuPrin::executaInicio(const std::function<void()> &etapas)
 {
     try {
         etapas();
     } catch (const std::exception &e) {
-        // The failure the connections' message just gave (the native database on the same settings) is
-        // not shown twice.
-        if (FFalhaConexao.isEmpty() || rtl::Exception::messageOf(e) != FFalhaConexao)
+        const QString recusa = Configuracao::instancia().recusa();
+        if (recusa.isEmpty())
             TAplicacao::MostraExcecao(e);
+        else
+            TAplicacao::MostraExcecao(
+                rtl::Exception(rtl::Exception::messageOf(e) + QStringLiteral("\r\r") + recusa));
     }
 }
 
@@ -397,13 +397,42 @@ void TMenuPrin::FormCreate()
     CodSistema = QStringLiteral("CRV");
     AnoBase = 0;
 
-    conectaDbQuorian();
+    FBancoPendente = true;
+    FTabelasPendentes = true;
+    conecta();
+}
+
+// The start-up's steps from the first one still to do: the native database ("Caminho.Dir"), the two SQL
+// connections, then the tables, the branch menu and the globals. A connection that fails is said once
+// (FalhaConexao) and the steps after it wait for RetomaInicio, which starts again here. Only the tables go on
+// after the SQL connections of "caminho.ini" failed, since they are on the native database, which another
+// file names; if they fail too, that is not said again, and they wait as well.
+void TMenuPrin::conecta()
+{
+    FFalhaConexao.clear();
+    if (FBancoPendente) {
+        if (!conectaDbQuorian())
+            return;
+        FBancoPendente = false;
+    }
     PConectaBanco();
-    // A connection made from the native database's settings failed: the tables would only try that database
-    // again, and wait for the connection (RetomaInicio).
-    FTabelasPendentes = !FFalhaConexao.isEmpty() && arquivoCaminhoIni().isEmpty();
     if (!FTabelasPendentes)
+        return;
+    if (FFalhaConexao.isEmpty()) {
+        FTabelasPendentes = false;
         abreTabelas();
+        return;
+    }
+    if (arquivoCaminhoIni().isEmpty())
+        return; // the native database's settings failed: the tables would only try them again
+    try {
+        abreTabelas();
+        FTabelasPendentes = false;
+    } catch (const std::exception &e) {
+        qCWarning(lcApp).noquote() << QStringLiteral("tabelas da partida não abertas: %1")
+                                          .arg(rtl::Exception::messageOf(e).replace(QLatin1Char('\r'),
+                                                                                    QLatin1Char(' ')));
+    }
 }
 
 void TMenuPrin::abreTabelas()
@@ -431,27 +460,48 @@ QString TMenuPrin::caminhoDbQuorian()
 }
 
 // "Caminho.Dir" in the current directory names the native database; a wrong path falls back to the
-// alias's folder. A file there that cannot be read stops the start-up with its message.
-void TMenuPrin::conectaDbQuorian()
+// alias's folder. When neither opens, or the file cannot be read, the start-up stops with why the file's
+// database did not open (in use, missing...): false. The alias folder's try is only in the log.
+bool TMenuPrin::conectaDbQuorian()
 {
     if (rtl::findFileNoCase(QDir::currentPath(), QStringLiteral("Caminho.Dir")).isEmpty())
-        return;
-    const QString caminho = caminhoDbQuorian();
+        return true;
+    bool lido = false;
     try {
+        const QString caminho = caminhoDbQuorian();
+        lido = true;
         FDbQuorian->close();
         FDbQuorian->params().setValue(QStringLiteral("SERVER NAME"), caminho);
         FDbQuorian->open();
-    } catch (const std::exception &) {
-        FDbQuorian->close();
-        FDbQuorian->params().setValue(QStringLiteral("SERVER NAME"),
-                                      DiretorioAliasBDE(QStringLiteral("Quorian"), 13) +
-                                          QStringLiteral("Quorian.gdb"));
-        FDbQuorian->open();
-        msg::caixa(
-            QStringLiteral("Você passou o caminho errado para o BDE , e será restaurdado a configuração "
-                           "anterior"),
-            QStringLiteral("Atenção"), msg::Icone::Erro);
+        return true;
+    } catch (const std::exception &e) {
+        const QString motivo = rtl::Exception::messageOf(e);
+        if (!lido) { // the file itself was refused
+            falhaConexao(motivo);
+            return false;
+        }
+        bool tentado = false;
+        try {
+            FDbQuorian->close();
+            FDbQuorian->params().setValue(QStringLiteral("SERVER NAME"),
+                                          DiretorioAliasBDE(QStringLiteral("Quorian"), 13) +
+                                              QStringLiteral("Quorian.gdb"));
+            tentado = true;
+            FDbQuorian->open();
+        } catch (const std::exception &naPastaDoAlias) {
+            if (!tentado) // a failed attach is logged where it fails
+                qCWarning(lcApp).noquote()
+                    << QStringLiteral("sem a pasta do alias para o banco de \"Caminho.Dir\": %1")
+                           .arg(rtl::Exception::messageOf(naPastaDoAlias)
+                                    .replace(QLatin1Char('\r'), QLatin1Char(' ')));
+            falhaConexao(motivo);
+            return false;
+        }
     }
+    msg::caixa(QStringLiteral("Você passou o caminho errado para o BDE , e será restaurdado a configuração "
+                              "anterior"),
+               QStringLiteral("Atenção"), msg::Icone::Erro);
+    return true;
 }
 
 QString TMenuPrin::arquivoCaminhoIni()
@@ -487,11 +537,20 @@ void TMenuPrin::PConectaBanco()
             }
         }
     } catch (const std::exception &e) {
-        FFalhaConexao = rtl::Exception::messageOf(e);
-        msg::caixa(QStringLiteral("Impossível conectar ao banco de dados pelo seguinte motivo: ") +
-                       QLatin1Char('\r') + FFalhaConexao,
-                   QStringLiteral("Informação"), msg::Icone::Informacao);
+        falhaConexao(rtl::Exception::messageOf(e));
     }
+}
+
+// The start-up could not connect: why, said once, with the settings file's refusal (its defaults may be the
+// cause).
+void TMenuPrin::falhaConexao(const QString &motivo)
+{
+    FFalhaConexao = motivo;
+    QString texto = QStringLiteral("Impossível conectar ao banco de dados pelo seguinte motivo: ") +
+                    QLatin1Char('\r') + motivo;
+    if (const QString recusa = Configuracao::instancia().recusa(); !recusa.isEmpty())
+        texto += QStringLiteral("\r\r") + recusa;
+    msg::caixa(texto, QStringLiteral("Informação"), msg::Icone::Informacao);
 }
 
 // One popup item per branch: "code -  name".

@@ -85,12 +85,12 @@ public:
     QMdiSubWindow *janelaAberta(JanelaFilha janela) const;
 
     bool LoginExibido() const { return FLoginExibido; }
-    // Why the start-up could not make the SQL connection, as it said it; empty once connected. While it
-    // stands the rest of the start-up waits for RetomaInicio, and the login window's start-up, on that same
-    // connection, does not try it again.
+    // Why the start-up could not connect (the native database of "Caminho.Dir", or the SQL connection), as it
+    // said it; empty once connected. While it stands the rest of the start-up waits for RetomaInicio, and the
+    // login window's start-up, on that same connection, does not try it again.
     const QString &FalhaConexao() const { return FFalhaConexao; }
-    // After a failed connection: connects as the start-up does (the settings read again, a failure said as
-    // then) and runs the rest of the start-up. True once connected.
+    // After a failed connection: connects as the start-up does, from the step that failed (the settings read
+    // again, a failure said as then), and runs the rest of the start-up. True once connected.
     bool RetomaInicio();
     // The deferred database work (Inicio::AposPintarLogin) has not run yet.
     bool InicioPendente() const { return FInicioPendente; }
@@ -127,13 +127,15 @@ private:
     void criaComponentes();
     void criaControles();
     void FormCreate();
+    void conecta();
     void iniciaBanco();
     void executaInicio(const std::function<void()> &etapas);
     void abreTabelas();
     static QString arquivoCaminhoIni(); // "caminho.ini" in the current directory; empty without it
     void mostraMaximizada();
     void PConectaBanco();
-    void conectaDbQuorian();
+    bool conectaDbQuorian();
+    void falhaConexao(const QString &motivo);
     void montaMenuEmpresas();
     void atualizaStatus();
     void ajustaPainel(int painel);
@@ -162,6 +164,7 @@ private:
     QPointer<QDialog> FTelaSenha;
     QString FCodFilialTrocada, FNomeFilialTrocada; // the branch chosen from the popup
     QString FFalhaConexao;                         // why the last try to connect failed, as it was said
+    bool FBancoPendente = false;                   // the native database of "Caminho.Dir" waits for it
     bool FTabelasPendentes = false;                // the start-up's tables wait for the connection
     bool FLoginExibido = false;
     bool FInicioPendente = false;

@@ -5,6 +5,7 @@
 #include "platform/rtl/FileLookup.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace
 {
@@ -54,10 +55,18 @@ void Configuracao::recarrega()
 const rtl::IniFile &Configuracao::ini() const
 {
     if (!m_ini) {
-        // A file that is there but cannot be read is logged by the reader and gives the defaults.
-        m_ini = std::make_unique<rtl::IniFile>(arquivo());
+        // A file that is there but cannot be read is logged by the reader and gives the defaults. A folder
+        // where the file is expected is no file, as the lookup has said.
+        const QString caminho = arquivo();
+        m_ini = std::make_unique<rtl::IniFile>(QFileInfo(caminho).isDir() ? QString() : caminho);
     }
     return *m_ini;
+}
+
+QString Configuracao::recusa() const
+{
+    const QString &motivo = ini().refusal();
+    return motivo.isEmpty() ? QString() : motivo + QStringLiteral(" Lido como vazio.");
 }
 
 QString Configuracao::valor(const QString &secao, const QString &chave, const QString &padrao) const

@@ -25,6 +25,9 @@ public:
     // The file in use (may not exist).
     QString arquivo() const;
     void recarrega();
+    // Why the file, there, was refused and read as empty ("O arquivo \"…\" foi recusado: …. Lido como
+    // vazio."), as the log said it; empty when it was read or is missing.
+    QString recusa() const;
 
     // Any key. The program reads each key through its getter below, never through these.
     QString valor(const QString &secao, const QString &chave, const QString &padrao = QString()) const;

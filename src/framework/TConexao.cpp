@@ -38,8 +38,12 @@ QString descriptografa(const QString &texto)
 QString caminhoDoAlias()
 {
     const db::ParamList params = db::AliasFile::params(QStringLiteral("QUORIAN"));
-    if (params.isEmpty())
-        throw rtl::Exception(QStringLiteral("O alias \"QUORIAN\" não tem parâmetros."));
+    if (params.isEmpty()) {
+        // No file (a folder there counts as none) or no alias: said as the native face says it.
+        const QString problema = db::AliasFile::problem(QStringLiteral("QUORIAN"));
+        throw rtl::Exception(problema.isEmpty() ? QStringLiteral("O alias \"QUORIAN\" não tem parâmetros.")
+                                                : problema);
+    }
     const QString linha = params.line(0);
     return linha.mid(linha.indexOf(QLatin1Char('=')) + 1).left(255);
 }

@@ -360,17 +360,19 @@ void TTelaSenha::ConcluiInicio()
         iniciaAtivacao();
 }
 
-void TTelaSenha::executaCriacao()
+bool TTelaSenha::executaCriacao()
 {
     // Without the main window's connection nothing can be read: no try before "&Ok".
     FCriacaoPendente = semConexao();
     if (FCriacaoPendente)
-        return;
+        return false;
     try {
         FormCreate();
+        return true;
     } catch (const std::exception &e) {
         // The window comes up without the remaining start-up steps.
         falhaAoIniciar(e);
+        return false;
     }
 }
 
@@ -380,10 +382,24 @@ bool TTelaSenha::retomaInicio()
         return false;
     if (P.RetomaInicio && !P.RetomaInicio())
         return true; // the main window said why
-    executaCriacao();
-    if (isVisible())
-        iniciaAtivacao();
-    return true;
+    // What was typed stays: the activation work empties the boxes.
+    const QString usuario = FUsuario->text();
+    const QString senha = FSenha->text();
+    if (!executaCriacao() || FEncerrando || !isVisible())
+        return true;
+    try {
+        PIniciaLeitorBiometrico();
+        if (isVisible())
+            FormActivate();
+    } catch (const std::exception &e) {
+        falhaAoIniciar(e);
+        return true;
+    }
+    if (FEncerrando || !isVisible() || !preparaCampos())
+        return true;
+    FUsuario->setText(usuario);
+    FSenha->setText(senha);
+    return false;
 }
 
 void TTelaSenha::FormShow()
@@ -437,6 +453,12 @@ void TTelaSenha::Timer1Timer()
         mostraCaixas(); // "&Ok" tries the connection again; Esc and "&Sair" end the program
         return;
     }
+    if (preparaCampos())
+        QCoreApplication::processEvents();
+}
+
+bool TTelaSenha::preparaCampos()
+{
     QList<FilialLogin> filiais;
     try {
         filiais = FLogin->ReabreFiliais();
@@ -444,7 +466,7 @@ void TTelaSenha::Timer1Timer()
         // Without the branches (no database) the boxes and "&Sair" come all the same: the user can leave.
         mostraCaixas();
         falhaAoIniciar(e);
-        return;
+        return false;
     }
     preencheListaFiliais(filiais);
     const bool comFiliais = !filiais.isEmpty();
@@ -459,7 +481,7 @@ void TTelaSenha::Timer1Timer()
     }
     PAplicaFilialLocal();
     mostraCaixas();
-    QCoreApplication::processEvents();
+    return true;
 }
 
 void TTelaSenha::mostraCaixas()

@@ -243,11 +243,16 @@ private:
     void falhaAoIniciar(const std::exception &e);
     // The main window's start-up has not connected: the window's own start-up work waits for "&Ok".
     bool semConexao() const;
-    // The creation work, unless it has to wait for the connection.
-    void executaCriacao();
+    // The creation work, unless it has to wait for the connection. True when it ran without an error.
+    bool executaCriacao();
     // When the creation work waits for the connection: the connection tried again and, once made, the
-    // start-up of both windows run. True when it waited (the caller's action ends there).
+    // start-up of both windows runs at once (creation, activation, the start timer's work), keeping the user
+    // and password typed, so that the caller's action goes on. True when the action ends there (still no
+    // connection, a start-up failure said, or the program ending).
     bool retomaInicio();
+    // The start timer's work: the branches read again and their controls set, the boxes shown. False when
+    // the branches could not be read (said; the boxes and "&Sair" come all the same).
+    bool preparaCampos();
     // The boxes and buttons the start timer shows, the user box focused.
     void mostraCaixas();
     // OnDigitalLida: the user of a successful read logs in.

@@ -72,9 +72,15 @@ TEST_F(ConfiguracaoTest, AFileThatCannotBeReadIsLoggedAndGivesTheDefaults)
     EXPECT_EQ(c.valor("Outra", "Chave", "padrão"), "padrão");
     const QString linhas = LogCapturado::texto();
     EXPECT_EQ(
-        linhas.count(QStringLiteral("Não foi possível ler o arquivo \"%1\". Lido como vazio.").arg(arquivo)),
+        linhas.count(QStringLiteral(
+                         "Não foi possível ler o arquivo \"%1\": sem permissão de leitura. Lido como vazio.")
+                         .arg(arquivo)),
         1)
         << linhas.toStdString();
+    EXPECT_EQ(
+        c.recusa(),
+        QStringLiteral("Não foi possível ler o arquivo \"%1\": sem permissão de leitura. Lido como vazio.")
+            .arg(arquivo));
 }
 
 TEST_F(ConfiguracaoTest, ReadsTheSettingsOfTheFile)

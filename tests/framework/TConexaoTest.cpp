@@ -247,6 +247,10 @@ TEST_F(TConexaoSettings, AFileThatCannotBeReadIsRefusedAtOnce)
                 EXPECT_EQ(message, QStringLiteral("(no error)"));
                 continue;
             }
+            if (tipo == Tipo::Pasta) { // passed over: no alias file
+                EXPECT_EQ(message, db::AliasFile::notFoundMessage());
+                continue;
+            }
             EXPECT_EQ(message,
                       QStringLiteral("O arquivo \"%1\" foi recusado: %2.")
                           .arg(path, tipo == Tipo::Grande ? QStringLiteral("tem mais de 1024 KB")

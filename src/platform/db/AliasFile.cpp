@@ -28,12 +28,15 @@ QList<QPair<QString, QStringList>> readSections(QString *error = nullptr)
 {
     QList<QPair<QString, QStringList>> sections;
     const QString path = AliasFile::path();
+    if (!AliasFile::exists())
+        return sections;
     QByteArray bytes;
-    if (const rtl::FileRead read = rtl::readRegularFile(path, rtl::kMaxSettingsFileSize, &bytes);
+    int why = 0;
+    if (const rtl::FileRead read = rtl::readRegularFile(path, rtl::kMaxSettingsFileSize, &bytes, &why);
         read != rtl::FileRead::Ok) {
         if (read == rtl::FileRead::Missing)
             return sections;
-        const QString failure = rtl::readFailure(path, read, rtl::kMaxSettingsFileSize);
+        const QString failure = rtl::readFailure(path, read, rtl::kMaxSettingsFileSize, why);
         if (!error)
             throw DatabaseError(failure);
         *error = failure;
@@ -75,7 +78,9 @@ QString AliasFile::path()
 
 bool AliasFile::exists()
 {
-    return QFileInfo::exists(path());
+    // A folder at the name is passed over, as the lookup does: no file there.
+    const QFileInfo file(path());
+    return file.exists() && !file.isDir();
 }
 
 QString AliasFile::notFoundMessage()

@@ -18,7 +18,8 @@ class AliasFile
 public:
     static void setPath(const QString &path); // an empty path restores the default
     static QString path();
-    // Something is there (a link followed): a regular file, or what a lookup refuses.
+    // Something is there (a link followed): a regular file, or what a lookup refuses; never a folder, which
+    // the lookup passes over.
     static bool exists();
     // What to say when it is not: its name and every folder it was looked for in.
     static QString notFoundMessage();

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace rtl
@@ -50,14 +52,18 @@ void IniFile::reload()
     m_crlf = false;
     m_utf8 = true;
     m_bom = false;
+    m_refusal.clear();
 
     QByteArray bytes;
-    if (const FileRead read = readRegularFile(m_path, kMaxSettingsFileSize, &bytes); read != FileRead::Ok) {
+    int error = 0;
+    if (const FileRead read = readRegularFile(m_path, kMaxSettingsFileSize, &bytes, &error);
+        read != FileRead::Ok) {
         if (read == FileRead::Missing)
             return;
-        const QString failure = readFailure(m_path, read, kMaxSettingsFileSize);
+        const QString failure = readFailure(m_path, read, kMaxSettingsFileSize, error);
         if (m_ifRefused == IfRefused::Throw)
             throw Exception(failure);
+        m_refusal = failure;
         qCWarning(lcRtl).noquote() << failure << "Lido como vazio.";
         return;
     }
@@ -226,8 +232,16 @@ QString findFileNoCase(const QString &dir, const QString &name)
             continue;
         if (!e.isDir())
             return d.filePath(e.fileName());
-        qCWarning(lcRtl).noquote()
-            << QStringLiteral("\"%1\" é uma pasta, não um arquivo: ignorada.").arg(d.filePath(e.fileName()));
+        // Said once per folder: a name is looked up again and again in a run.
+        const QString folder = d.filePath(e.fileName());
+        static QMutex mutex;
+        static QSet<QString> said;
+        const QMutexLocker lock(&mutex);
+        if (!said.contains(folder)) {
+            said.insert(folder);
+            qCWarning(lcRtl).noquote()
+                << QStringLiteral("\"%1\" é uma pasta, não um arquivo: ignorada.").arg(folder);
+        }
     }
     return QString();
 }
@@ -235,8 +249,10 @@ QString findFileNoCase(const QString &dir, const QString &name)
 QString readFirstLine(const QString &path)
 {
     QByteArray bytes;
-    if (const FileRead read = readRegularFile(path, kMaxSettingsFileSize, &bytes); read != FileRead::Ok)
-        throw Exception(readFailure(path, read, kMaxSettingsFileSize));
+    int error = 0;
+    if (const FileRead read = readRegularFile(path, kMaxSettingsFileSize, &bytes, &error);
+        read != FileRead::Ok)
+        throw Exception(readFailure(path, read, kMaxSettingsFileSize, error));
     const qsizetype end = bytes.indexOf('\n');
     QByteArray line = end < 0 ? bytes : bytes.left(end);
     while (line.endsWith('\n') || line.endsWith('\r'))

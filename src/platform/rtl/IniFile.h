@@ -31,6 +31,9 @@ public:
 
     const QString &path() const { return m_path; }
     bool exists() const;
+    // Why a file that is there was read as empty (IfRefused::Skip), naming it; empty when it was read or is
+    // missing.
+    const QString &refusal() const { return m_refusal; }
 
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     // Decimal or "0x"/"$" hexadecimal; anything else gives def.
@@ -60,6 +63,7 @@ private:
 
     QString m_path;
     IfRefused m_ifRefused;
+    QString m_refusal;
     std::vector<Line> m_lines;
     bool m_crlf = false;
     bool m_utf8 = true;
@@ -69,8 +73,8 @@ private:
 // The path of the file called `name` in `dir`, whatever the case of the name on disk (Windows file
 // names are not case-sensitive). An exact match wins; otherwise the first match in name order.
 // Empty when there is none. An empty `dir` means the current directory. A folder of that name is no file
-// (passed over, with a warning in the log); anything else there (a FIFO, a device) is returned, for its
-// reader to refuse.
+// (passed over, with a warning in the log, once per folder in a run); anything else there (a FIFO, a device)
+// is returned, for its reader to refuse.
 QString findFileNoCase(const QString &dir, const QString &name);
 
 // The folder of the running program.

@@ -13,16 +13,24 @@ namespace rtl
 namespace
 {
 
-FileRead fromErrno()
+// The result of a failed call, by its error number, kept in `error`.
+FileRead fromErrno(int *error)
 {
-    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? FileRead::Missing : FileRead::Unreadable;
+    *error = errno;
+    return *error == ENOENT || *error == ENOTDIR || *error == ELOOP ? FileRead::Missing : FileRead::Unreadable;
 }
 
 // Reads at most `count` bytes of a regular file of at most `maxSize` (more than `maxSize` to read it whole).
-FileRead readRegular(const QString &path, qint64 maxSize, qint64 count, QByteArray *data)
+// `error` gets the system's error number of an Unreadable result, else 0.
+FileRead readRegular(const QString &path, qint64 maxSize, qint64 count, QByteArray *data, int *error)
 {
+    int why = 0;
+    if (!error)
+        error = &why;
     RegularFileReader file;
-    if (const FileRead opened = file.open(path, maxSize); opened != FileRead::Ok)
+    const FileRead opened = file.open(path, maxSize);
+    *error = opened == FileRead::Unreadable ? file.error() : 0;
+    if (opened != FileRead::Ok)
         return opened;
     // The size may change while it is read: read until the end or `count`, never past the most taken.
     QByteArray bytes;
@@ -32,8 +40,10 @@ FileRead readRegular(const QString &path, qint64 maxSize, qint64 count, QByteArr
         if (total == bytes.size())
             bytes.resize(qsizetype(qMin<qint64>(count, total + 65536)));
         const qint64 n = file.read(bytes.data() + total, bytes.size() - total);
-        if (n < 0)
+        if (n < 0) {
+            *error = file.error();
             return FileRead::Unreadable;
+        }
         if (n == 0)
             break;
         total += n;
@@ -59,7 +69,7 @@ FileRead RegularFileReader::open(const QString &path, qint64 maxSize)
     const QByteArray name = QFile::encodeName(path);
     struct stat st = {};
     if (::stat(name.constData(), &st) != 0)
-        return fromErrno();
+        return fromErrno(&m_error);
     if (!S_ISREG(st.st_mode))
         return FileRead::NotRegular;
     if (st.st_size > maxSize)
@@ -67,9 +77,9 @@ FileRead RegularFileReader::open(const QString &path, qint64 maxSize)
 
     m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0)
-        return fromErrno();
+        return fromErrno(&m_error);
     if (::fstat(m_fd, &st) != 0)
-        return FileRead::Unreadable;
+        return fromErrno(&m_error);
     if (!S_ISREG(st.st_mode))
         return FileRead::NotRegular;
     if (st.st_size > maxSize)
@@ -87,21 +97,23 @@ qint64 RegularFileReader::read(char *data, qint64 count)
         const ssize_t n = ::read(m_fd, data, size_t(qMin(count, m_max + 1 - m_read)));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n < 0) {
+            m_error = errno;
             return -1;
+        }
         m_read += n;
         return n;
     }
 }
 
-FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data)
+FileRead readRegularFile(const QString &path, qint64 maxSize, QByteArray *data, int *error)
 {
-    return readRegular(path, maxSize, maxSize + 1, data);
+    return readRegular(path, maxSize, maxSize + 1, data, error);
 }
 
-FileRead readRegularFileStart(const QString &path, qint64 maxSize, qint64 count, QByteArray *data)
+FileRead readRegularFileStart(const QString &path, qint64 maxSize, qint64 count, QByteArray *data, int *error)
 {
-    return readRegular(path, maxSize, qMin(count, maxSize), data);
+    return readRegular(path, maxSize, qMin(count, maxSize), data, error);
 }
 
 EntryType entryType(const QString &path)
@@ -135,7 +147,7 @@ QString describe(FileRead result)
     return QStringLiteral("não pode ser lido");
 }
 
-QString readFailure(const QString &path, FileRead result, qint64 maxSize)
+QString readFailure(const QString &path, FileRead result, qint64 maxSize, int error)
 {
     switch (result) {
     case FileRead::Missing:
@@ -150,7 +162,22 @@ QString readFailure(const QString &path, FileRead result, qint64 maxSize)
     case FileRead::Unreadable:
         break;
     }
-    return QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path);
+    QString why;
+    switch (error) {
+    case 0:
+        return QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path);
+    case EACCES:
+    case EPERM:
+        why = QStringLiteral("sem permissão de leitura");
+        break;
+    case EIO:
+        why = QStringLiteral("erro de leitura do disco");
+        break;
+    default:
+        why = qt_error_string(error);
+        break;
+    }
+    return QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(path, why);
 }
 
 } // namespace rtl
