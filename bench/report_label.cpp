@@ -716,6 +716,24 @@ QByteArray pictureInflatingTo(int megabytes)
            chunk("IEND", {});
 }
 
+// Loads, once, a template of `dir` whose one picture is the file "foto.png" there.
+void loadPictureTemplateOnce(benchmark::State &state, const QTemporaryDir &dir)
+{
+    QFile m(dir.filePath("m.fr3"));
+    if (!m.open(QIODevice::WriteOnly) || m.write(R"(<report version="1"><page width="50" height="50">
+<picture x="0" y="0" w="10" h="10" file="foto.png"/></page></report>)") < 0)
+        std::abort();
+    m.close();
+    openOnce(state, [&] {
+        try {
+            Report r;
+            r.loadFromFile(dir.filePath("m.fr3"));
+        } catch (const TemplateError &e) {
+            throw ReportError(e.message());
+        }
+    });
+}
+
 // A PNG of one pixel over 1 MB of data that inflates to 1 GB: in a template (0), and as 1 or 5 entries of a
 // saved report's pictures.
 void BM_PictureInflatingPastItsHeader(benchmark::State &state)
@@ -728,20 +746,7 @@ void BM_PictureInflatingPastItsHeader(benchmark::State &state)
         if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
             std::abort();
         file.close();
-        const QString xml = QStringLiteral(R"(<report version="1"><page width="50" height="50">
-<picture x="0" y="0" w="10" h="10" file="foto.png"/></page></report>)");
-        QFile m(dir.filePath("m.fr3"));
-        if (!m.open(QIODevice::WriteOnly) || m.write(xml.toUtf8()) < 0)
-            std::abort();
-        m.close();
-        openOnce(state, [&] {
-            try {
-                Report r;
-                r.loadFromFile(dir.filePath("m.fr3"));
-            } catch (const TemplateError &e) {
-                throw ReportError(e.message());
-            }
-        });
+        loadPictureTemplateOnce(state, dir);
         return;
     }
     const CraftedReport report([&](QDataStream &s) {
@@ -773,19 +778,7 @@ void BM_PictureOf200MB(benchmark::State &state)
         if (!deep.save(dir.filePath("foto.png")))
             std::abort();
     }
-    QFile m(dir.filePath("m.fr3"));
-    if (!m.open(QIODevice::WriteOnly) || m.write(R"(<report version="1"><page width="50" height="50">
-<picture x="0" y="0" w="10" h="10" file="foto.png"/></page></report>)") < 0)
-        std::abort();
-    m.close();
-    openOnce(state, [&] {
-        try {
-            Report r;
-            r.loadFromFile(dir.filePath("m.fr3"));
-        } catch (const TemplateError &e) {
-            throw ReportError(e.message());
-        }
-    });
+    loadPictureTemplateOnce(state, dir);
 }
 BENCHMARK(BM_PictureOf200MB)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -261,6 +261,8 @@ public:
     }
     void raw(const void *data, qsizetype size)
     {
+        if (size <= 0)
+            return; // an empty string's data may be null
         const qsizetype at = m_out.size();
         m_out.resize(at + size);
         std::memcpy(m_out.data() + at, data, size_t(size));
