@@ -17,7 +17,8 @@ namespace
 FileRead fromErrno(int *error)
 {
     *error = errno;
-    return *error == ENOENT || *error == ENOTDIR || *error == ELOOP ? FileRead::Missing : FileRead::Unreadable;
+    return *error == ENOENT || *error == ENOTDIR || *error == ELOOP ? FileRead::Missing
+                                                                    : FileRead::Unreadable;
 }
 
 // Reads at most `count` bytes of a regular file of at most `maxSize` (more than `maxSize` to read it whole).
