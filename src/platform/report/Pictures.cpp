@@ -105,7 +105,8 @@ private:
 // A PNG as its chunks give it: its image data, in parts, and what they should inflate to.
 struct Png {
     QByteArray decodable; // the file without the chunks of compressed text and colour profile, which the
-                          // decoder would inflate too and the engine does not use
+                          // decoder would inflate too and the engine does not use, and without a chunk
+                          // other than image data cut short
     std::vector<std::pair<const char *, quint32>> data;
     qint64 inflatedBytes = 0;
 };
@@ -122,12 +123,19 @@ PictureDecoder::Result readPng(const QByteArray &png, Png *out, QString *why)
     };
     QByteArray kept = kPngSignature;
     bool dropped = false;
-    // A PNG cut short is read up to its last whole chunk: the decoder says what it lacks.
-    for (bool first = true; size - at >= 12; first = false) {
+    // A PNG cut short is read up to its last whole chunk: the decoder says what it lacks. Of a chunk cut
+    // short it gets image data only, which it reads as far as it goes; for any other chunk it would first
+    // make a buffer of the length declared, however far past the file's end.
+    for (bool first = true; size - at >= 8; first = false) {
         const quint32 length = bigEndian32(data + at);
         const QByteArray type(data + at + 4, 4);
-        if (length > 0x7FFFFFFF || qint64(length) > size - at - 12)
+        if (length > 0x7FFFFFFF || qint64(length) > size - at - 12) {
+            if (type == "IDAT") {
+                kept.append(data + at, size - at);
+                at = size;
+            }
             break;
+        }
         const char *const content = data + at + 8;
         const qint64 chunk = 12 + qint64(length);
         if (first) {
@@ -156,7 +164,7 @@ PictureDecoder::Result readPng(const QByteArray &png, Png *out, QString *why)
         if (type == "IEND")
             break;
     }
-    out->decodable = dropped ? kept : png;
+    out->decodable = dropped || at != size ? kept : png;
     return PictureDecoder::Result::Ok;
 }
 
