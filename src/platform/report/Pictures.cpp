@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -26,8 +27,6 @@ qint64 decodedBytes(const QSize &size, QImage::Format format)
         format == QImage::Format_Invalid ? 64 : qint64(QImage::toPixelFormat(format).bitsPerPixel());
     return (qint64(size.width()) * bits + 31) / 32 * 4 * size.height();
 }
-
-const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 // The format `bytes` hold, by their first bytes: "png", "jpeg", "bmp", or nullptr for any other.
 const char *formatOf(const QByteArray &bytes)
@@ -131,6 +130,7 @@ PictureDecoder::Result readPng(const QByteArray &png, Png *out, QString *why)
         const QByteArray type(data + at + 4, 4);
         if (length > 0x7FFFFFFF || qint64(length) > size - at - 12) {
             if (type == "IDAT") {
+                out->data.emplace_back(data + at + 8, quint32(size - at - 8));
                 kept.append(data + at, size - at);
                 at = size;
             }
@@ -267,8 +267,11 @@ PictureDecoder::Result PictureDecoder::decode(const QByteArray &bytes, const cha
     // bounds accept: it is the decoded pictures' bound, checked above, while a picture is read.
     const int qtLimit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(int(kMaxPictureBytes / (1024 * 1024)));
-    QImage decoded = reader.read();
-    QImageReader::setAllocationLimit(qtLimit);
+    QImage decoded;
+    {
+        const auto restore = qScopeGuard([qtLimit] { QImageReader::setAllocationLimit(qtLimit); });
+        decoded = reader.read();
+    }
     if (decoded.isNull()) {
         *why = reader.errorString();
         return Result::Unreadable;

@@ -8,6 +8,9 @@
 namespace report
 {
 
+// The first eight bytes of every PNG file.
+inline const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
 // Decodes the pictures of one template or one prepared report within the bounds of ReportLimits.h: each
 // picture's size, and the count and decoded bytes of all of them. Only PNG, JPEG and BMP are read, the
 // formats whose decoding work these bounds hold: a PNG whose data inflates past the rows its header

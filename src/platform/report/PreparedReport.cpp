@@ -612,7 +612,7 @@ QByteArray readInlinePng(Input &in)
     if (in.integer() == 0 || !in.ok())
         return {};
     QByteArray png = in.raw(8);
-    if (png != QByteArray("\x89PNG\r\n\x1a\n", 8)) {
+    if (png != kPngSignature) {
         in.damage();
         return {};
     }
@@ -878,6 +878,17 @@ qint64 SavedSize::bytes()
     return m_bytes;
 }
 
+namespace
+{
+
+// The warning that stands for the `count` warnings beyond the first ones kept.
+QString moreWarnings(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("Mais 1 aviso.") : QStringLiteral("Mais %1 avisos.").arg(count);
+}
+
+} // namespace
+
 void PreparedReport::addWarning(const QString &text)
 {
     if (m_moreWarnings == 0 && warnings.size() < kMaxWarnings) {
@@ -886,8 +897,7 @@ void PreparedReport::addWarning(const QString &text)
     }
     if (m_moreWarnings++ == 0)
         warnings << QString();
-    warnings.last() = m_moreWarnings == 1 ? QStringLiteral("Mais 1 aviso.")
-                                          : QStringLiteral("Mais %1 avisos.").arg(m_moreWarnings);
+    warnings.last() = moreWarnings(m_moreWarnings);
 }
 
 void PreparedReport::save(const QString &path) const
@@ -1004,7 +1014,7 @@ PreparedReport PreparedReport::load(const QString &path)
     }
     if (warnings > quint32(kMaxWarnings) + 1) {
         report.m_moreWarnings = warnings - kMaxWarnings;
-        report.warnings << QStringLiteral("Mais %1 avisos.").arg(report.m_moreWarnings);
+        report.warnings << moreWarnings(report.m_moreWarnings);
     }
     std::vector<QImage> pictures;
     if (version >= 2) {

@@ -286,6 +286,11 @@ const PictureCase kPictureFiles[] = {
     // A header of one pixel over data that inflates to 64 MB: the decoder inflated all of it.
     {"PngPastItsHeader", [] { return craftedPng(1, 1, false, QByteArray(64 * 1024 * 1024, '\0')); },
      kPastItsHeader},
+    // The same cut short inside its data (no end chunk, the data chunk's last byte and check missing): what
+    // there is still counts.
+    {"PngCutShortPastItsHeader",
+     [] { return craftedPng(1, 1, false, QByteArray(64 * 1024 * 1024, '\0')).chopped(12 + 4 + 1); },
+     kPastItsHeader},
     {"PngARowPastItsHeader", [] { return craftedPng(100, 10, false, QByteArray(11 * 401, '\0')); },
      kPastItsHeader},
     {"InterlacedPngPastItsHeader",
