@@ -98,6 +98,14 @@ QToolButton *botaoPequeno(QWidget *pai, const char *nome, const QString &hint, Q
     return b;
 }
 
+// `texto` with the settings file's refusal after it, when the file was refused (its defaults may be the
+// cause of what `texto` says).
+QString comRecusa(const QString &texto)
+{
+    const QString recusa = Configuracao::instancia().recusa();
+    return recusa.isEmpty() ? texto : texto + QStringLiteral("\r\r") + recusa;
+}
+
 } // namespace
 
 TMenuPrin::TMenuPrin(QWidget *parent, Inicio inicio) : QMainWindow(parent)
@@ -380,12 +388,10 @@ void TMenuPrin::executaInicio(const std::function<void()> &etapas)
     try {
         etapas();
     } catch (const std::exception &e) {
-        const QString recusa = Configuracao::instancia().recusa();
-        if (recusa.isEmpty())
+        if (Configuracao::instancia().recusa().isEmpty())
             TAplicacao::MostraExcecao(e);
         else
-            TAplicacao::MostraExcecao(
-                rtl::Exception(rtl::Exception::messageOf(e) + QStringLiteral("\r\r") + recusa));
+            TAplicacao::MostraExcecao(rtl::Exception(comRecusa(rtl::Exception::messageOf(e))));
     }
 }
 
@@ -546,11 +552,9 @@ void TMenuPrin::PConectaBanco()
 void TMenuPrin::falhaConexao(const QString &motivo)
 {
     FFalhaConexao = motivo;
-    QString texto = QStringLiteral("Impossível conectar ao banco de dados pelo seguinte motivo: ") +
-                    QLatin1Char('\r') + motivo;
-    if (const QString recusa = Configuracao::instancia().recusa(); !recusa.isEmpty())
-        texto += QStringLiteral("\r\r") + recusa;
-    msg::caixa(texto, QStringLiteral("Informação"), msg::Icone::Informacao);
+    msg::caixa(comRecusa(QStringLiteral("Impossível conectar ao banco de dados pelo seguinte motivo: ") +
+                         QLatin1Char('\r') + motivo),
+               QStringLiteral("Informação"), msg::Icone::Informacao);
 }
 
 // One popup item per branch: "code -  name".

@@ -119,11 +119,6 @@ void defineEncerramento(bool encerrando)
     g_encerrando = encerrando;
 }
 
-bool emEncerramento()
-{
-    return g_encerrando;
-}
-
 Apresentador &apresentador()
 {
     static SemCaixa semCaixa;

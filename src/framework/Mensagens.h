@@ -50,7 +50,6 @@ Apresentador &apresentador();
 // answers it) and every message gets the answer that changes nothing (respostaNeutra), also one whose box
 // was up when the ending began. Still logged. False goes back (tests).
 void defineEncerramento(bool encerrando);
-bool emEncerramento();
 
 // Message dialog of a kind, with its caption, icon and the given buttons.
 Botao dialogo(const QString &texto, Tipo tipo, Botoes botoes = OK);

@@ -387,15 +387,7 @@ bool TTelaSenha::retomaInicio()
     const QString senha = FSenha->text();
     if (!executaCriacao() || FEncerrando || !isVisible())
         return true;
-    try {
-        PIniciaLeitorBiometrico();
-        if (isVisible())
-            FormActivate();
-    } catch (const std::exception &e) {
-        falhaAoIniciar(e);
-        return true;
-    }
-    if (FEncerrando || !isVisible() || !preparaCampos())
+    if (!executaAtivacao() || FEncerrando || !isVisible() || !preparaCampos())
         return true;
     FUsuario->setText(usuario);
     FSenha->setText(senha);
@@ -416,19 +408,25 @@ void TTelaSenha::iniciaAtivacao()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (FCriacaoPendente)
-                return;
-            try {
-                if (isVisible())
-                    PIniciaLeitorBiometrico();
-                if (isVisible())
-                    FormActivate();
-            } catch (const std::exception &e) {
-                falhaAoIniciar(e);
-            }
+            if (!FCriacaoPendente)
+                executaAtivacao();
         },
         Qt::QueuedConnection);
     FTimer1->start();
+}
+
+bool TTelaSenha::executaAtivacao()
+{
+    try {
+        if (isVisible())
+            PIniciaLeitorBiometrico();
+        if (isVisible())
+            FormActivate();
+        return true;
+    } catch (const std::exception &e) {
+        falhaAoIniciar(e);
+        return false;
+    }
 }
 
 // The activation work: at every showing and after each message of a failed check.
@@ -932,7 +930,7 @@ bool TTelaSenha::PContaTentativa(const QString &Usuario)
     const bool encerra = FLogin->ContaTentativa();
     qCWarning(lcLogin).noquote() << QStringLiteral(
                                         "login recusado para o usuário \"%1\" (tentativa %2 de %3)")
-                                        .arg((Usuario.isNull() ? FUsuario->text() : Usuario).trimmed())
+                                        .arg(rtl::trim(Usuario.isNull() ? FUsuario->text() : Usuario))
                                         .arg(FLogin->Tentativas())
                                         .arg(AutenticacaoLogin::MaximoTentativas);
     if (encerra) {

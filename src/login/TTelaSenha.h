@@ -245,6 +245,9 @@ private:
     bool semConexao() const;
     // The creation work, unless it has to wait for the connection. True when it ran without an error.
     bool executaCriacao();
+    // The activation work of a showing (the reader started, FormActivate) while the window shows. False
+    // when it failed (said).
+    bool executaAtivacao();
     // When the creation work waits for the connection: the connection tried again and, once made, the
     // start-up of both windows runs at once (creation, activation, the start timer's work), keeping the user
     // and password typed, so that the caller's action goes on. True when the action ends there (still no
