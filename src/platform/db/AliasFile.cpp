@@ -21,6 +21,13 @@ QString &explicitPath()
     return path;
 }
 
+// Whether there is a file at `path`: a folder at the name is passed over, as the lookup does.
+bool usable(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.exists() && !file.isDir();
+}
+
 // Sections of the file: name -> lines, names upper-cased. Only a regular file of at most
 // rtl::kMaxSettingsFileSize is read, never blocking. Why a file there is not read goes to `error`;
 // without it, that text is thrown.
@@ -28,7 +35,7 @@ QList<QPair<QString, QStringList>> readSections(QString *error = nullptr)
 {
     QList<QPair<QString, QStringList>> sections;
     const QString path = AliasFile::path();
-    if (!AliasFile::exists())
+    if (!usable(path))
         return sections;
     QByteArray bytes;
     int why = 0;
@@ -78,9 +85,7 @@ QString AliasFile::path()
 
 bool AliasFile::exists()
 {
-    // A folder at the name is passed over, as the lookup does: no file there.
-    const QFileInfo file(path());
-    return file.exists() && !file.isDir();
+    return usable(path());
 }
 
 QString AliasFile::notFoundMessage()

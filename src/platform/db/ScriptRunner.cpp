@@ -82,9 +82,10 @@ QStringList ScriptRunner::split(const QString &script)
 QString ScriptRunner::readFile(const QString &path)
 {
     QByteArray data;
-    const rtl::FileRead result = rtl::readRegularFile(path, kMaxScriptSize, &data);
+    int error = 0;
+    const rtl::FileRead result = rtl::readRegularFile(path, kMaxScriptSize, &data, &error);
     if (result != rtl::FileRead::Ok)
-        throw rtl::Exception(rtl::readFailure(path, result, kMaxScriptSize));
+        throw rtl::Exception(rtl::readFailure(path, result, kMaxScriptSize, error));
     return QString::fromUtf8(data);
 }
 
